@@ -1,0 +1,34 @@
+# Each folder of src/ is one static library made of every .cpp in it (and in
+# its subfolders when RECURSE is given), so adding a file needs no edit here.
+function(yunmira_module name)
+  cmake_parse_arguments(M "RECURSE" "" "DEPS" ${ARGN})
+  if(M_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  endif()
+  if(sources)
+    add_library(yunmira_${name} STATIC ${sources})
+    set_property(TARGET yunmira_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+    set(scope PUBLIC)
+  else()
+    # A floor with no code yet still passes on what is below it.
+    add_library(yunmira_${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(yunmira_${name} ${scope} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+  target_link_libraries(yunmira_${name} ${scope} ${M_DEPS})
+endfunction()
+
+# One GoogleTest binary per folder of tests/: every *_test.cpp in it.
+function(yunmira_test_folder name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} yunmira_testsupport GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "YUNMIRA_BIN=$<TARGET_FILE:yunmira>;YUNMIRA_TOOL=$<TARGET_FILE:yunmira-tool>;YUNMIRA_SOURCE=${PROJECT_SOURCE_DIR}")
+endfunction()

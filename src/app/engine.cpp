@@ -1,0 +1,31 @@
+// engine.cpp: engine start-up and shutdown.
+#include "app/engine.h"
+
+#include "game/random.h"
+#include "input/input.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+std::string StartupDirectory;
+long long CommandLineSeed = -1;
+
+bool InitEngine() {
+    StartupDirectory = GameDirectory();
+    SeedRandom(CommandLineSeed >= 0 ? static_cast<uint32_t>(CommandLineSeed) : PlatformUnixTime());
+    InitInput(nullptr, OnHotKey);
+    return true;
+}
+
+void ShutdownEngine() {
+    ShutdownInput();
+    StartupDirectory.clear();
+}
+
+void RestoreStartupDirectory() {
+    if (!StartupDirectory.empty()) SetGameDirectory(StartupDirectory);
+}
+
+int OnHotKey(int index) {
+    if (index == 4) PlatformPostMessage(WM_CLOSE, 0, 0);
+    return 1;
+}

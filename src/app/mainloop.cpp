@@ -1,0 +1,133 @@
+// mainloop.cpp: entry point, window procedure, message loop and frame pacing.
+#include "app/mainloop.h"
+
+#include "app/engine.h"
+#include "input/input.h"
+#include "platform/big5.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+
+ScreenProc CurrentScreenProc = EmptyScreenProc;
+uint32_t FrameTime = 15;
+uint32_t FrameCount = 0;
+bool StartupFailed = false;
+
+namespace {
+
+uint32_t MinimumFrame = 15;
+uint32_t MaximumFrame = 40;
+uint32_t LastFrameEnd = 0;
+FrameHook Hook = nullptr;
+
+} // namespace
+
+int EmptyScreenProc() {
+    return 0;
+}
+
+void SetScreen(ScreenProc proc) {
+    CurrentScreenProc = proc ? proc : EmptyScreenProc;
+}
+
+void SetFramePacing(uint32_t minimumMs, uint32_t maximumMs) {
+    MinimumFrame = minimumMs;
+    MaximumFrame = maximumMs;
+    LastFrameEnd = PlatformTimeMs();
+}
+
+void SetFrameHook(FrameHook hook) {
+    Hook = hook;
+}
+
+void PollFrame() {
+    PollKeyboard();
+    PollMouse();
+    PollHotKeys();
+
+    // Pace the frame: at least MinimumFrame since the end of the last one.
+    // The wait sleeps rather than spins (PlatformWaitUntil).
+    PlatformFrameBoundary();
+    uint32_t now, elapsed;
+    for (;;) {
+        now = PlatformTimeMs();
+        elapsed = now - LastFrameEnd;
+        FrameTime = elapsed;
+        if (elapsed >= MinimumFrame) break;
+        PlatformWaitUntil(LastFrameEnd + MinimumFrame);
+    }
+    LastFrameEnd = now;
+    if (elapsed > MaximumFrame) FrameTime = MaximumFrame;
+}
+
+bool ConfirmQuit(uintptr_t noQuestion) {
+    if (noQuestion != 0) return true;
+    std::string caption = PlatformWindowCaption();
+    if (caption.size() > 255) caption.resize(255);
+    return PlatformMessageBox("Quit?", caption.c_str(), MB_OKCANCEL) == IDOK;
+}
+
+intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        PlatformPostQuit(0);
+        return 0;
+    case WM_MOVE:
+    case WM_SIZE:
+        return 0;
+    case WM_PAINT:
+        PlatformRepresent();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:
+        if (!ConfirmQuit(wParam)) return 0;
+        ShutdownGame();
+        ShutdownEngine();
+        return PlatformDefaultWindowProc(message, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        return 0;
+    default:
+        return PlatformDefaultWindowProc(message, wParam, lParam);
+    }
+}
+
+bool InitWindow() {
+    if (!PlatformCreateWindow("Yunmira", MainWindowProc)) return false;
+    SetScreen(EmptyScreenProc);
+    if (!InitEngine()) return false;
+    InitGame();
+    PlatformShowWindow();
+    return true;
+}
+
+void InitGame() {}
+
+void ShutdownGame() {}
+
+int RunGame() {
+    // Only one copy runs; the second one ends quietly.
+    if (!PlatformAcquireInstanceLock("Yunmira")) return 0;
+    if (!InitWindow()) {
+        StartupFailed = true;
+        // Without a window nothing could close it: end at once.
+        if (!PlatformWindowExists()) {
+            ShutdownGame();
+            ShutdownEngine();
+            return 1;
+        }
+        PlatformPostMessage(WM_CLOSE, 1, 0);
+    }
+    for (;;) {
+        if (PlatformPeekMessage()) {
+            PlatformMessage msg;
+            if (!PlatformGetMessage(&msg)) return StartupFailed ? 1 : static_cast<int>(msg.wParam);
+            PlatformDispatchMessage(msg);
+            continue;
+        }
+        if (Hook && !Hook()) continue;
+        PollFrame();
+        CurrentScreenProc();
+        ++FrameCount;
+    }
+}

@@ -1,0 +1,58 @@
+// mainloop.h: the program's spine. The message loop runs one frame whenever
+// the window's queue is empty: PollFrame samples input and paces the frame,
+// then the current screen procedure runs once.
+#pragma once
+
+#include <cstdint>
+
+// A screen procedure: called once per frame while it is current. The result
+// is ignored.
+using ScreenProc = int (*)();
+
+// The screen procedure the loop calls each frame; never null.
+extern ScreenProc CurrentScreenProc;
+
+// Length of the last frame in milliseconds, 15 to 40.
+extern uint32_t FrameTime;
+
+// Frames run so far.
+extern uint32_t FrameCount;
+
+// True when start-up failed (the program then exits with code 1).
+extern bool StartupFailed;
+
+// Makes proc the current screen procedure from the next frame on; null
+// installs EmptyScreenProc. The caller finishes its own frame normally.
+void SetScreen(ScreenProc proc);
+
+// Stores the frame length limits and takes now as the end of the last frame.
+// Called by InitInput with (15, 40).
+void SetFramePacing(uint32_t minimumMs, uint32_t maximumMs);
+
+// Per frame, before the screen procedure: keyboard, mouse, hot keys, pacing.
+void PollFrame();
+
+// The game window's procedure.
+intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// True when the window may close: asks "Quit?" unless noQuestion is not 0.
+bool ConfirmQuit(uintptr_t noQuestion);
+
+// Creates the window and starts engine and game; false when any step fails.
+bool InitWindow();
+
+// Loads the game data and installs the first screen.
+void InitGame();
+
+// Releases the game data; every step skips what does not exist.
+void ShutdownGame();
+
+// A procedure run whenever the queue is empty, before a frame. It returns
+// false when no frame should run yet (for example because it has posted
+// messages that must be handled first). The headless script uses it.
+using FrameHook = bool (*)();
+void SetFrameHook(FrameHook hook);
+
+// The entry point: single-instance test, window, message loop. Returns the
+// exit code.
+int RunGame();

@@ -1,0 +1,47 @@
+// state_json.cpp: the state JSON. Each subsystem's keys are written by one
+// block below.
+#include "app/state_json.h"
+
+#include "app/json.h"
+#include "app/mainloop.h"
+#include "platform/big5.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+
+namespace {
+
+void NameOrNull(JsonObject* o, const char* key, const char* name) {
+    if (name)
+        o->String(key, name);
+    else
+        o->Null(key);
+}
+
+void WriteMessages(JsonObject* o) {
+    o->Key("messages");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (const PlatformMessageRecord& m : PlatformMessageLog()) {
+        if (!first) *out += ',';
+        first = false;
+        JsonObject box(out);
+        box.String("caption", Utf8FromBig5(m.caption));
+        box.String("text", Utf8FromBig5(m.text));
+        box.Close();
+    }
+    *out += ']';
+}
+
+} // namespace
+
+std::string StateJson() {
+    std::string out;
+    JsonObject o(&out);
+    o.Number("frame", FrameCount);
+    NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
+    WriteMessages(&o);
+    o.Close();
+    out += '\n';
+    return out;
+}

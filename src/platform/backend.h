@@ -1,0 +1,44 @@
+// backend.h: the record of procedures each backend provides (internal to
+// platform/). The shared parts (queue, window procedure, message log, scripted
+// input, the last picture) live in platform.cpp and call through this record.
+#pragma once
+
+#include "platform/platform.h"
+
+struct PlatformBackend {
+    bool (*start)(const PlatformOptions& options);
+    void (*stop)();
+    bool (*createWindow)(const char* captionUtf8);
+    void (*showWindow)();
+    void (*destroyWindow)();
+    void (*desktopMode)(int* width, int* height, int* bits);
+    // Moves pending window-system events into the queue (PlatformQueueEvent).
+    void (*pumpEvents)();
+    // Blocks until the window system has an event, or returns at once.
+    void (*waitForEvent)();
+    uint32_t (*timeMs)();
+    void (*waitUntil)(uint32_t deadline);
+    void (*frameBoundary)();
+    void (*setFrameLength)(uint32_t ms);
+    void (*readDevices)(PlatformInput* out);
+    int (*messageBox)(const char* textUtf8, const char* captionUtf8, int buttons);
+    void (*present)(const PictureView& picture);
+    // Text used to keep one copy per desktop ("" when none applies).
+    std::string (*desktopIdentity)();
+};
+
+extern const PlatformBackend SdlBackend;
+extern const PlatformBackend HeadlessBackend;
+
+// For the backends: appends a window-system event to the message queue.
+void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The running backend's desktop identity (for the instance lock).
+std::string PlatformDesktopIdentity();
+
+// For the backends: the options given to PlatformStart.
+const PlatformOptions& PlatformStartOptions();
+
+// Shared by both backends: a monotonic millisecond clock and a precise sleep.
+uint64_t HostMonotonicNs();
+void HostSleepUntilNs(uint64_t deadlineNs);

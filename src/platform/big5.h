@@ -1,0 +1,30 @@
+// big5.h: Big5 (Windows code page 950) and UTF-8.
+//
+// The game keeps its text in Big5 bytes, exactly as its files hold them. UTF-8
+// appears only at the boundary: drawing, message boxes, typed text, JSON,
+// logs and the tools' sources.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Big5 to UTF-8. An invalid or cut byte pair becomes U+FFFD and decoding
+// goes on with the next byte.
+std::string Utf8FromBig5(std::string_view big5);
+
+// UTF-8 to Big5. A character that Big5 lacks (or invalid UTF-8) becomes '?'
+// and sets *lossy when given.
+std::string Big5FromUtf8(std::string_view utf8, bool* lossy = nullptr);
+
+// The game's own texts: a UTF-8 literal in the sources, converted to Big5
+// once. The returned pointer stays valid for the whole run.
+const char* B5(const char* utf8Literal);
+
+// Length in bytes of the Big5 character that starts at s (1 or 2); a lead
+// byte followed by the terminating zero counts as 1.
+int Big5CharLength(const char* s);
+
+// True for a byte that starts a two-byte Big5 character.
+inline bool IsBig5Lead(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}

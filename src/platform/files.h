@@ -1,0 +1,70 @@
+// files.h: the game's data files.
+//
+// The game names its files as Windows paths relative to its folder
+// ("img\start.im4"). Each is resolved inside the game directory: backslash and
+// slash both separate components, each component is matched case-insensitively
+// (original data often comes from a case-insensitive disk), and absolute paths
+// or ".." are refused, so no data path can reach outside the game folder.
+//
+// The handle functions keep the semantics of the _lopen family: a handle is a
+// small non-negative number, FILE_ERROR (-1) reports every failure, a short
+// read returns what was read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int FILE_ERROR = -1;
+
+enum FileMode { FILE_READ = 0, FILE_WRITE = 1, FILE_READWRITE = 2 };
+enum FileOrigin { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
+
+// Sets the directory that game paths are resolved in (the game folder).
+// Returns false when it is not a directory.
+bool SetGameDirectory(const std::string& hostPath);
+
+// The game directory as an absolute host path.
+const std::string& GameDirectory();
+
+// Resolves a game path to a host path. When mayCreate is true the last
+// component may be missing (its name is then used as written). Returns false
+// for a refused path or a missing file.
+bool ResolveGamePath(const char* gamePath, bool mayCreate, std::string* hostPath);
+
+// Opens an existing file; returns a handle or FILE_ERROR.
+int FileOpen(const char* gamePath, FileMode mode);
+
+// Creates (or empties) a file for writing; returns a handle or FILE_ERROR.
+int FileCreate(const char* gamePath);
+
+// Reads up to size bytes; returns the count read (0 at the end) or FILE_ERROR.
+long FileRead(int handle, void* buffer, long size);
+
+// Writes size bytes; returns the count written or FILE_ERROR.
+long FileWrite(int handle, const void* buffer, long size);
+
+// Moves the file position; returns the new position or FILE_ERROR.
+long FileSeek(int handle, long offset, FileOrigin origin);
+
+// The size of the open file in bytes, or FILE_ERROR.
+long FileSize(int handle);
+
+// Closes a handle; FILE_ERROR is ignored.
+void FileClose(int handle);
+
+// True when the game path names an existing regular file.
+bool GameFileExists(const char* gamePath);
+
+// Reads a whole game file. Fails (false) when it is missing or larger than
+// maxBytes, so a lying file can never make a huge allocation.
+bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* out);
+
+// Replaces a game file atomically: a temporary file beside it is written,
+// flushed and renamed over it, so a crash leaves the previous file intact.
+bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size);
+
+// The same two operations on host paths (command-line files, tools).
+bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
+bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);

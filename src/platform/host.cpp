@@ -1,0 +1,103 @@
+// host.cpp: the operating system services both backends share: clocks,
+// sleeping, local time, the single-instance lock and starting programs.
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+uint64_t HostMonotonicNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void HostSleepUntilNs(uint64_t deadlineNs) {
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(deadlineNs / 1000000000ull);
+    ts.tv_nsec = static_cast<long>(deadlineNs % 1000000000ull);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {}
+}
+
+PlatformLocalTime PlatformGetLocalTime() {
+    time_t now = time(nullptr);
+    tm t;
+    localtime_r(&now, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday};
+}
+
+uint32_t PlatformUnixTime() {
+    return static_cast<uint32_t>(time(nullptr));
+}
+
+static std::string RuntimeDirectory() {
+    const char* xdg = getenv("XDG_RUNTIME_DIR");
+    if (xdg && *xdg) return xdg;
+    std::string dir = "/tmp/yunmira-" + std::to_string(getuid());
+    mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
+bool PlatformAcquireInstanceLock(const std::string& lockName) {
+    // One lock file per user (the runtime directory is the user's) and per
+    // desktop; the descriptor stays open, and so locked, until the process ends.
+    std::string key = lockName + "|" + PlatformDesktopIdentity();
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(key));
+    std::string path = RuntimeDirectory() + "/yunmira-" + hash + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true; // without a runtime directory nobody can be kept out
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::string PlatformProgramDirectory() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    std::string path(buf);
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args) {
+    std::string path = PlatformProgramDirectory() + "/" + programName;
+    if (access(path.c_str(), X_OK) != 0) return false;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // Fork twice so that the program is nobody's child of ours: it is neither
+    // waited for nor left behind as a zombie.
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        setsid();
+        pid_t grandchild = fork();
+        if (grandchild == 0) {
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,0 +1,265 @@
+// platform.cpp: the parts of the platform that both backends share.
+#include "platform/platform.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/big5.h"
+
+namespace {
+
+const PlatformBackend* Backend = &HeadlessBackend;
+PlatformOptions Options;
+bool Started = false;
+
+PlatformWindowProc WindowProc = nullptr;
+bool WindowAlive = false;
+std::string Caption;
+
+std::deque<PlatformMessage> Queue;
+std::vector<PlatformMessageRecord> MessageLog;
+
+bool Scripted = false;
+PlatformInput ScriptedInput;
+int ScriptedAnswer = 0;
+
+std::vector<uint8_t> LastPicture; // RGBA, 640 x 480
+bool HavePicture = false;
+PictureView LastView;
+std::vector<uint8_t> LastRaw;
+
+} // namespace
+
+bool PlatformStart(const PlatformOptions& options) {
+    Options = options;
+    Backend = options.headless ? &HeadlessBackend : &SdlBackend;
+    Started = Backend->start(options);
+    return Started;
+}
+
+void PlatformStop() {
+    if (!Started) return;
+    if (WindowAlive) PlatformDestroyWindow();
+    Backend->stop();
+    Started = false;
+}
+
+bool PlatformIsHeadless() {
+    return Backend == &HeadlessBackend;
+}
+
+const PlatformOptions& PlatformStartOptions() {
+    return Options;
+}
+
+bool PlatformCreateWindow(const char* captionBig5, PlatformWindowProc proc) {
+    if (WindowAlive) return false;
+    if (!Backend->createWindow(Utf8FromBig5(captionBig5).c_str())) return false;
+    Caption = captionBig5;
+    WindowProc = proc;
+    WindowAlive = true;
+    return true;
+}
+
+void PlatformShowWindow() {
+    if (WindowAlive) Backend->showWindow();
+}
+
+void PlatformDestroyWindow() {
+    if (!WindowAlive) return;
+    WindowAlive = false;
+    Backend->destroyWindow();
+    if (WindowProc) WindowProc(WM_DESTROY, 0, 0);
+}
+
+bool PlatformWindowExists() {
+    return WindowAlive;
+}
+
+std::string PlatformWindowCaption() {
+    return WindowAlive ? Caption : std::string();
+}
+
+intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
+    if (message == WM_CLOSE) PlatformDestroyWindow();
+    return 0;
+}
+
+void PlatformDesktopMode(int* width, int* height, int* bits) {
+    Backend->desktopMode(width, height, bits);
+}
+
+void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Queue.push_back({message, wParam, lParam});
+}
+
+void PlatformPostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    Queue.push_back({message, wParam, lParam});
+}
+
+void PlatformPostQuit(int exitCode) {
+    Queue.push_back({WM_QUIT, static_cast<uintptr_t>(exitCode), 0});
+}
+
+bool PlatformPeekMessage() {
+    Backend->pumpEvents();
+    return !Queue.empty();
+}
+
+bool PlatformGetMessage(PlatformMessage* out) {
+    while (Queue.empty()) {
+        Backend->waitForEvent();
+        Backend->pumpEvents();
+    }
+    *out = Queue.front();
+    Queue.pop_front();
+    return out->message != WM_QUIT;
+}
+
+intptr_t PlatformDispatchMessage(const PlatformMessage& message) {
+    if (!WindowProc) return 0;
+    return WindowProc(message.message, message.wParam, message.lParam);
+}
+
+uint32_t PlatformTimeMs() {
+    return Backend->timeMs();
+}
+
+void PlatformWaitUntil(uint32_t deadline) {
+    Backend->waitUntil(deadline);
+}
+
+void PlatformSleep(uint32_t ms) {
+    Backend->waitUntil(Backend->timeMs() + ms);
+}
+
+void PlatformFrameBoundary() {
+    Backend->frameBoundary();
+}
+
+void PlatformSetFrameLength(uint32_t ms) {
+    Backend->setFrameLength(ms);
+}
+
+void PlatformReadInput(PlatformInput* out) {
+    if (Scripted) {
+        *out = ScriptedInput;
+        return;
+    }
+    Backend->readDevices(out);
+}
+
+void PlatformScriptMouse(int x, int y) {
+    Scripted = true;
+    ScriptedInput.mouseX = x;
+    ScriptedInput.mouseY = y;
+}
+
+void PlatformScriptButton(int button, bool down) {
+    Scripted = true;
+    (button == 0 ? ScriptedInput.mouseLeft : ScriptedInput.mouseRight) = down;
+}
+
+void PlatformScriptKey(int dikCode, bool down) {
+    Scripted = true;
+    if (dikCode >= 0 && dikCode < 256) ScriptedInput.keys[dikCode] = down ? 0x80 : 0;
+}
+
+int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons) {
+    std::string text = Utf8FromBig5(textBig5 ? textBig5 : "");
+    std::string caption = Utf8FromBig5(captionBig5 ? captionBig5 : "");
+    MessageLog.push_back({captionBig5 ? captionBig5 : "", textBig5 ? textBig5 : ""});
+    std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (ScriptedAnswer != 0) return (buttons & MB_OKCANCEL) ? ScriptedAnswer : IDOK;
+    return Backend->messageBox(text.c_str(), caption.c_str(), buttons);
+}
+
+void PlatformScriptAnswer(int answer) {
+    ScriptedAnswer = answer == IDCANCEL ? IDCANCEL : IDOK;
+}
+
+const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
+    return MessageLog;
+}
+
+static int BytesPerPixel(PixelLayout layout) {
+    switch (layout) {
+    case PixelLayout::RGB565:
+    case PixelLayout::RGB555:
+        return 2;
+    case PixelLayout::BGR24:
+        return 3;
+    case PixelLayout::XRGB8888:
+        return 4;
+    }
+    return 4;
+}
+
+void PlatformPresent(const PictureView& picture) {
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+    // Keep a packed copy; the RGBA form is made only when someone asks.
+    int rowBytes = picture.width * BytesPerPixel(picture.layout);
+    LastRaw.resize(static_cast<size_t>(rowBytes) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(&LastRaw[static_cast<size_t>(y) * rowBytes],
+                    picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch, rowBytes);
+    LastView = picture;
+    LastView.pixels = LastRaw.data();
+    LastView.pitch = rowBytes;
+    HavePicture = true;
+    if (WindowAlive) Backend->present(LastView);
+}
+
+void PlatformRepresent() {
+    if (HavePicture && WindowAlive) Backend->present(LastView);
+}
+
+std::vector<uint8_t> PlatformLastPictureRgba() {
+    std::vector<uint8_t> rgba(640 * 480 * 4, 0);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    if (!HavePicture) return rgba;
+    int w = LastView.width < 640 ? LastView.width : 640;
+    int h = LastView.height < 480 ? LastView.height : 480;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* d = &rgba[(static_cast<size_t>(y) * 640 + x) * 4];
+            uint32_t v;
+            switch (LastView.layout) {
+            case PixelLayout::RGB565:
+                v = row[x * 2] | (row[x * 2 + 1] << 8);
+                d[0] = static_cast<uint8_t>(((v >> 11) & 31) * 255 / 31);
+                d[1] = static_cast<uint8_t>(((v >> 5) & 63) * 255 / 63);
+                d[2] = static_cast<uint8_t>((v & 31) * 255 / 31);
+                break;
+            case PixelLayout::RGB555:
+                v = row[x * 2] | (row[x * 2 + 1] << 8);
+                d[0] = static_cast<uint8_t>(((v >> 10) & 31) * 255 / 31);
+                d[1] = static_cast<uint8_t>(((v >> 5) & 31) * 255 / 31);
+                d[2] = static_cast<uint8_t>((v & 31) * 255 / 31);
+                break;
+            case PixelLayout::BGR24:
+                d[0] = row[x * 3 + 2];
+                d[1] = row[x * 3 + 1];
+                d[2] = row[x * 3];
+                break;
+            case PixelLayout::XRGB8888:
+                d[0] = row[x * 4 + 2];
+                d[1] = row[x * 4 + 1];
+                d[2] = row[x * 4];
+                break;
+            }
+            d[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+std::string PlatformDesktopIdentity() {
+    return Backend->desktopIdentity();
+}

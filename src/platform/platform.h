@@ -1,0 +1,218 @@
+// platform.h: what the game needs of the machine it runs on.
+//
+// One small interface with two backends: the real one (an SDL2 window) and the
+// headless one (no window, a virtual clock, input from a script). The backend
+// is chosen once by PlatformStart; nothing above platform/ knows which runs.
+// Constants the game passes around keep the numbers Windows gave them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Window messages
+// ---------------------------------------------------------------------------
+
+enum : uint32_t {
+    WM_DESTROY = 0x0002,
+    WM_MOVE = 0x0003,
+    WM_SIZE = 0x0005,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_ERASEBKGND = 0x0014,
+    WM_KEYDOWN = 0x0100,
+    WM_CHAR = 0x0102,
+};
+constexpr uint32_t VK_BACK = 0x08;
+
+struct PlatformMessage {
+    uint32_t message = 0;
+    uintptr_t wParam = 0;
+    intptr_t lParam = 0;
+};
+
+// The game's window procedure; it receives every dispatched message.
+using PlatformWindowProc = intptr_t (*)(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// ---------------------------------------------------------------------------
+// Start and stop
+// ---------------------------------------------------------------------------
+
+struct PlatformOptions {
+    bool headless = false;
+    // The desktop the headless backend pretends to have.
+    int desktopWidth = 1920;
+    int desktopHeight = 1080;
+    int desktopBits = 32;
+};
+
+// Chooses and starts the backend. Returns false (with a line on standard
+// error) when the real backend cannot start its video system.
+bool PlatformStart(const PlatformOptions& options);
+
+// Stops the backend and releases everything it holds. Safe to call twice.
+void PlatformStop();
+
+// True when the headless backend runs. Only start-up and tests ask this.
+bool PlatformIsHeadless();
+
+// ---------------------------------------------------------------------------
+// The one window
+// ---------------------------------------------------------------------------
+
+// Creates the game window, hidden, with the Big5 caption. The window shows
+// a 640 x 480 picture. Returns false when it cannot be created.
+bool PlatformCreateWindow(const char* captionBig5, PlatformWindowProc proc);
+
+// Shows the window created by PlatformCreateWindow.
+void PlatformShowWindow();
+
+// Destroys the window: the window procedure receives WM_DESTROY at once.
+void PlatformDestroyWindow();
+
+// True while the window exists.
+bool PlatformWindowExists();
+
+// The window caption as Big5 bytes ("" without a window).
+std::string PlatformWindowCaption();
+
+// What Windows' default window procedure does: WM_CLOSE destroys the window.
+intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The desktop's size in pixels and its colour depth in bits.
+void PlatformDesktopMode(int* width, int* height, int* bits);
+
+// ---------------------------------------------------------------------------
+// Message queue
+// ---------------------------------------------------------------------------
+
+// Appends a message to the queue of the window.
+void PlatformPostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Appends WM_QUIT carrying the exit code.
+void PlatformPostQuit(int exitCode);
+
+// Gathers the window system's events into the queue and tells whether a
+// message is waiting. Never blocks.
+bool PlatformPeekMessage();
+
+// Takes the oldest message, waiting for one when the queue is empty. Returns
+// false when the message taken is WM_QUIT (its exit code is in wParam).
+bool PlatformGetMessage(PlatformMessage* out);
+
+// Calls the window procedure with the message and returns its result.
+intptr_t PlatformDispatchMessage(const PlatformMessage& message);
+
+// ---------------------------------------------------------------------------
+// Clock
+// ---------------------------------------------------------------------------
+
+// Milliseconds on a monotonic clock (wraps after 49 days, as timeGetTime).
+uint32_t PlatformTimeMs();
+
+// Returns once PlatformTimeMs() has reached deadline (unsigned comparison of
+// the difference). The real backend sleeps for most of the wait instead of
+// spinning; the headless one moves its virtual clock forward.
+void PlatformWaitUntil(uint32_t deadline);
+
+// Sleeps about ms milliseconds (the virtual clock moves on headless).
+void PlatformSleep(uint32_t ms);
+
+// Called once per frame before the frame is paced. The headless clock moves
+// forward by the scripted frame length here; the real clock ignores it.
+void PlatformFrameBoundary();
+
+// The headless frame length in milliseconds (default 15). Ignored by the
+// real backend, whose frames last as long as they take.
+void PlatformSetFrameLength(uint32_t ms);
+
+struct PlatformLocalTime {
+    int year, month, day, hour, minute, second, weekday;
+};
+PlatformLocalTime PlatformGetLocalTime();
+
+// Seconds since 1970, for seeding the random generator.
+uint32_t PlatformUnixTime();
+
+// ---------------------------------------------------------------------------
+// Input, sampled once per frame
+// ---------------------------------------------------------------------------
+
+struct PlatformInput {
+    int32_t mouseX = 0, mouseY = 0; // picture coordinates (0..639, 0..479 inside)
+    bool mouseLeft = false, mouseRight = false;
+    bool keyboardLost = false; // focus left the window since the last read
+    uint8_t keys[256] = {};    // by DirectInput key code, 0x80 = down
+};
+
+// Reads the input of this frame. While a script drives the game, the scripted
+// state below is returned instead of the devices'.
+void PlatformReadInput(PlatformInput* out);
+
+// Scripted input: from the first call on, the devices are ignored.
+void PlatformScriptMouse(int x, int y);
+void PlatformScriptButton(int button, bool down); // 0 left, 1 right
+void PlatformScriptKey(int dikCode, bool down);
+
+// ---------------------------------------------------------------------------
+// Message boxes
+// ---------------------------------------------------------------------------
+
+enum { MB_OK = 0x0, MB_OKCANCEL = 0x1 };
+enum { IDOK = 1, IDCANCEL = 2 };
+
+// Shows a modal message box (Big5 text and caption) and returns IDOK or
+// IDCANCEL. Every box is also written to standard error as
+// "message: CAPTION: TEXT" and kept in the message log. Once
+// PlatformScriptAnswer was called, boxes are answered without being shown.
+int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons);
+
+// From now on message boxes are answered with IDOK or IDCANCEL.
+void PlatformScriptAnswer(int answer);
+
+struct PlatformMessageRecord {
+    std::string caption; // Big5
+    std::string text;    // Big5
+};
+const std::vector<PlatformMessageRecord>& PlatformMessageLog();
+
+// ---------------------------------------------------------------------------
+// The picture
+// ---------------------------------------------------------------------------
+
+enum class PixelLayout { RGB565, RGB555, BGR24, XRGB8888 };
+
+struct PictureView {
+    const uint8_t* pixels = nullptr;
+    int width = 640, height = 480;
+    int pitch = 0; // bytes from one row to the next
+    PixelLayout layout = PixelLayout::XRGB8888;
+};
+
+// Shows a picture in the window, scaled to the window's size keeping 4:3.
+// A copy is kept as the last presented picture.
+void PlatformPresent(const PictureView& picture);
+
+// Shows the last presented picture again (after the window was exposed).
+void PlatformRepresent();
+
+// The last presented picture as 640 x 480 RGBA bytes (black before the first).
+std::vector<uint8_t> PlatformLastPictureRgba();
+
+// ---------------------------------------------------------------------------
+// Processes
+// ---------------------------------------------------------------------------
+
+// True when no other copy of the game runs for this user and desktop. The
+// lock is held until the process ends. lockName keys the headless backend,
+// which has no desktop of its own.
+bool PlatformAcquireInstanceLock(const std::string& lockName);
+
+// Starts one of our programs that lie beside the game binary, detached and
+// not waited for. Returns false when it could not be started.
+bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args);
+
+// The directory holding the running binary.
+std::string PlatformProgramDirectory();

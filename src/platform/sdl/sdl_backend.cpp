@@ -1,0 +1,316 @@
+// sdl_backend.cpp: the real window through SDL2.
+//
+// The game always sees a 640 x 480 client area. The window shows it scaled
+// to its own size, keeping 4:3 with black bars: sharp (nearest) at whole
+// multiples, smooth (linear) otherwise, as a desktop's display scaling shows
+// old programs. Sizes are physical pixels, so HiDPI desktops get a sharp
+// picture too.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/big5.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace {
+
+constexpr int PictureWidth = 640;
+constexpr int PictureHeight = 480;
+
+SDL_Window* Window = nullptr;
+SDL_Renderer* Renderer = nullptr;
+SDL_Texture* Texture = nullptr;
+PixelLayout TextureLayout = PixelLayout::XRGB8888;
+int TextureScaleNearest = -1; // the scale mode last set on Texture
+bool KeyboardLost = false;
+uint64_t ClockBaseNs = 0;
+
+// The rectangle of the output (in pixels) that the picture fills.
+SDL_Rect PictureRect() {
+    int ow = PictureWidth, oh = PictureHeight;
+    if (Renderer) SDL_GetRendererOutputSize(Renderer, &ow, &oh);
+    SDL_Rect r;
+    if (static_cast<long>(ow) * 3 >= static_cast<long>(oh) * 4) {
+        r.h = oh;
+        r.w = oh * 4 / 3;
+    } else {
+        r.w = ow;
+        r.h = ow * 3 / 4;
+    }
+    if (r.w < 1) r.w = 1;
+    if (r.h < 1) r.h = 1;
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
+
+// Output pixels per window coordinate (above 1 on HiDPI desktops).
+void PixelScale(float* sx, float* sy) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(Window, &ww, &wh);
+    SDL_GetRendererOutputSize(Renderer, &ow, &oh);
+    *sx = ww > 0 ? static_cast<float>(ow) / ww : 1.0f;
+    *sy = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
+}
+
+bool Start(const PlatformOptions&) {
+    ClockBaseNs = HostMonotonicNs();
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "yunmira: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Stop() {
+    SDL_Quit();
+}
+
+bool CreateWindow(const char* captionUtf8) {
+    SDL_DisplayMode desktop;
+    int w = PictureWidth, h = PictureHeight;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // The largest whole factor that fits in three quarters of the desktop.
+        int k = std::min(desktop.w * 3 / 4 / PictureWidth, desktop.h * 3 / 4 / PictureHeight);
+        if (k < 1) k = 1;
+        w = PictureWidth * k;
+        h = PictureHeight * k;
+    }
+    Window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!Window) {
+        std::fprintf(stderr, "yunmira: cannot create the window: %s\n", SDL_GetError());
+        return false;
+    }
+    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!Renderer) {
+        std::fprintf(stderr, "yunmira: cannot draw in the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(Window);
+        Window = nullptr;
+        return false;
+    }
+    // On a HiDPI desktop window coordinates are points: size the window so
+    // that its pixels, not its points, are the whole multiple.
+    float sx, sy;
+    PixelScale(&sx, &sy);
+    if (sx > 1.01f || sy > 1.01f) {
+        SDL_SetWindowSize(Window, static_cast<int>(w / sx), static_cast<int>(h / sy));
+        SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_SetWindowMinimumSize(Window, 320, 240);
+    SDL_StartTextInput();
+    return true;
+}
+
+void ShowWindow() {
+    SDL_ShowWindow(Window);
+    SDL_RaiseWindow(Window);
+}
+
+void DestroyWindow() {
+    if (Texture) SDL_DestroyTexture(Texture);
+    if (Renderer) SDL_DestroyRenderer(Renderer);
+    if (Window) SDL_DestroyWindow(Window);
+    Texture = nullptr;
+    Renderer = nullptr;
+    Window = nullptr;
+}
+
+void DesktopMode(int* width, int* height, int* bits) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        *width = 1024;
+        *height = 768;
+        *bits = 32;
+        return;
+    }
+    *width = mode.w;
+    *height = mode.h;
+    int b = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    *bits = b == 24 ? 32 : b; // an X-RGB desktop reports 24 bits of colour in 32-bit pixels
+}
+
+void ToggleFullscreen() {
+    bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void QueueTypedText(const char* utf8) {
+    std::string big5 = Big5FromUtf8(utf8);
+    for (unsigned char c : big5)
+        PlatformQueueEvent(WM_CHAR, c, 0);
+}
+
+void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        PlatformQueueEvent(WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            PlatformQueueEvent(WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            PlatformQueueEvent(WM_PAINT, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            PlatformQueueEvent(WM_MOVE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            PlatformQueueEvent(WM_SIZE, 0, 0);
+            PlatformQueueEvent(WM_PAINT, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            KeyboardLost = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) &&
+            !e.key.repeat) {
+            ToggleFullscreen();
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+            PlatformQueueEvent(WM_KEYDOWN, VK_BACK, 0);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        QueueTypedText(e.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+}
+
+void WaitForEvent() {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+}
+
+uint32_t TimeMs() {
+    return static_cast<uint32_t>((HostMonotonicNs() - ClockBaseNs) / 1000000ull);
+}
+
+void WaitUntil(uint32_t deadline) {
+    int32_t remaining = static_cast<int32_t>(deadline - TimeMs());
+    if (remaining <= 0) return;
+#ifndef YUNMIRA_BUSY_WAIT
+    // Sleep on an absolute deadline to just short of the millisecond the
+    // frame may begin, then wait out the rest, which is a few microseconds.
+    uint64_t nowNs = HostMonotonicNs();
+    uint64_t msStartNs = ClockBaseNs + static_cast<uint64_t>(deadline) * 1000000ull;
+    if (msStartNs > nowNs + 100000ull) HostSleepUntilNs(msStartNs - 100000ull);
+#endif
+    while (static_cast<int32_t>(deadline - TimeMs()) > 0) {}
+}
+
+void FrameBoundary() {}
+void SetFrameLength(uint32_t) {}
+
+void ReadDevices(PlatformInput* out) {
+    *out = PlatformInput{};
+    if (!Window) return;
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    for (int i = 0; i < n; ++i)
+        if (keys[i]) {
+            uint8_t dik = DikFromScancode(static_cast<SDL_Scancode>(i));
+            if (dik) out->keys[dik] = 0x80;
+        }
+    out->keyboardLost = KeyboardLost;
+    KeyboardLost = false;
+
+    int mx = 0, my = 0;
+    Uint32 buttons = SDL_GetMouseState(&mx, &my);
+    out->mouseLeft = buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
+    out->mouseRight = buttons & SDL_BUTTON(SDL_BUTTON_RIGHT);
+    float sx, sy;
+    PixelScale(&sx, &sy);
+    SDL_Rect r = PictureRect();
+    float px = (mx * sx - r.x) * PictureWidth / r.w;
+    float py = (my * sy - r.y) * PictureHeight / r.h;
+    out->mouseX = static_cast<int32_t>(px < 0 ? px - 1 : px);
+    out->mouseY = static_cast<int32_t>(py < 0 ? py - 1 : py);
+}
+
+int MessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    SDL_MessageBoxButtonData data[2] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = Window;
+    box.title = captionUtf8;
+    box.message = textUtf8;
+    box.numbuttons = (buttons & MB_OKCANCEL) ? 2 : 1;
+    box.buttons = data;
+    int id = IDOK;
+    if (SDL_ShowMessageBox(&box, &id) != 0) return IDOK;
+    return id == IDCANCEL ? IDCANCEL : IDOK;
+}
+
+Uint32 SdlFormat(PixelLayout layout) {
+    switch (layout) {
+    case PixelLayout::RGB565:
+        return SDL_PIXELFORMAT_RGB565;
+    case PixelLayout::RGB555:
+        return SDL_PIXELFORMAT_RGB555;
+    case PixelLayout::BGR24:
+        return SDL_PIXELFORMAT_BGR24;
+    case PixelLayout::XRGB8888:
+        return SDL_PIXELFORMAT_RGB888;
+    }
+    return SDL_PIXELFORMAT_RGB888;
+}
+
+void Present(const PictureView& picture) {
+    if (!Renderer) return;
+    if (!Texture || TextureLayout != picture.layout) {
+        if (Texture) SDL_DestroyTexture(Texture);
+        Texture = SDL_CreateTexture(Renderer, SdlFormat(picture.layout),
+                                    SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
+        TextureLayout = picture.layout;
+        TextureScaleNearest = -1;
+        if (!Texture) return;
+    }
+    SDL_UpdateTexture(Texture, nullptr, picture.pixels, picture.pitch);
+    SDL_Rect r = PictureRect();
+    int nearest = (r.w % PictureWidth == 0 && r.h % PictureHeight == 0) ? 1 : 0;
+    if (nearest != TextureScaleNearest) {
+        SDL_SetTextureScaleMode(Texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        TextureScaleNearest = nearest;
+    }
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    SDL_RenderCopy(Renderer, Texture, nullptr, &r);
+    SDL_RenderPresent(Renderer);
+}
+
+std::string DesktopIdentity() {
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* x11 = SDL_getenv("DISPLAY");
+    return std::string(wayland ? wayland : "") + "|" + (x11 ? x11 : "");
+}
+
+} // namespace
+
+const PlatformBackend SdlBackend = {
+    Start,       Stop,         CreateWindow, ShowWindow,      DestroyWindow, DesktopMode,
+    PumpEvents,  WaitForEvent, TimeMs,       WaitUntil,       FrameBoundary, SetFrameLength,
+    ReadDevices, MessageBox,   Present,      DesktopIdentity,
+};

@@ -1,0 +1,95 @@
+// Game paths: resolved inside the game folder, case-insensitively, never
+// outside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "tests/support/support.h"
+
+namespace fs = std::filesystem;
+
+class GamePaths : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = MakeTempDir();
+        fs::create_directories(root + "/Img");
+        fs::create_directories(root + "/story");
+        WriteTextFile(root + "/Img/Start.IM4", "start");
+        WriteTextFile(root + "/story/story.sty", "sty");
+        WriteTextFile(root + "/system.tvx", "tvx");
+        ASSERT_TRUE(SetGameDirectory(root));
+        root = GameDirectory();
+    }
+    std::string root;
+};
+
+TEST_F(GamePaths, ResolvesCaseAndSeparators) {
+    struct Case {
+        const char* path;
+        const char* expected; // relative to the root, or null when refused
+    } cases[] = {
+        {"img\\start.im4", "Img/Start.IM4"}, {"IMG\\START.IM4", "Img/Start.IM4"},
+        {"img/start.im4", "Img/Start.IM4"},  {"story\\story.sty", "story/story.sty"},
+        {".\\system.tvx", "system.tvx"},     {"img\\\\start.im4", "Img/Start.IM4"},
+        {"img\\missing.im4", nullptr},       {"img", nullptr}, // a folder is no file
+        {"..\\system.tvx", nullptr},         {"img\\..\\system.tvx", nullptr},
+        {"\\system.tvx", nullptr},           {"/etc/passwd", nullptr},
+        {"C:\\system.tvx", nullptr},         {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        bool ok = ResolveGamePath(c.path, false, &host);
+        if (c.expected) {
+            EXPECT_TRUE(ok) << c.path;
+            EXPECT_EQ(host, root + "/" + c.expected) << c.path;
+        } else {
+            EXPECT_FALSE(ok) << c.path;
+        }
+    }
+}
+
+TEST_F(GamePaths, CreatesInExistingFoldersOnly) {
+    std::string host;
+    EXPECT_TRUE(ResolveGamePath("IMG\\new.im4", true, &host));
+    EXPECT_EQ(host, root + "/Img/new.im4");
+    EXPECT_FALSE(ResolveGamePath("nofolder\\new.im4", true, &host));
+    EXPECT_FALSE(ResolveGamePath("..\\escape.txt", true, &host));
+}
+
+TEST_F(GamePaths, HandlesKeepFileFunctionSemantics) {
+    int h = FileOpen("IMG\\start.im4", FILE_READ);
+    ASSERT_NE(h, FILE_ERROR);
+    EXPECT_EQ(FileSize(h), 5);
+    char buf[16] = {};
+    EXPECT_EQ(FileRead(h, buf, 16), 5); // a short read returns what was read
+    EXPECT_STREQ(buf, "start");
+    EXPECT_EQ(FileRead(h, buf, 16), 0);
+    EXPECT_EQ(FileSeek(h, 1, FILE_BEGIN), 1);
+    EXPECT_EQ(FileSeek(h, -1, FILE_END), 4);
+    FileClose(h);
+    EXPECT_EQ(FileOpen("img\\none", FILE_READ), FILE_ERROR);
+    EXPECT_EQ(FileRead(FILE_ERROR, buf, 1), FILE_ERROR);
+
+    int w = FileCreate("story\\out.bin");
+    ASSERT_NE(w, FILE_ERROR);
+    EXPECT_EQ(FileWrite(w, "abc", 3), 3);
+    FileClose(w);
+    EXPECT_EQ(ReadTextFile(root + "/story/out.bin"), "abc");
+}
+
+TEST_F(GamePaths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
+    ASSERT_TRUE(WriteGameFileAtomic("SYSTEM.TVX", "new contents", 12));
+    EXPECT_EQ(ReadTextFile(root + "/system.tvx"), "new contents");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(GamePaths, WholeFileReadRefusesFilesAboveTheLimit) {
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(ReadGameFile("system.tvx", 3, &data));
+    EXPECT_EQ(data.size(), 3u);
+    EXPECT_FALSE(ReadGameFile("system.tvx", 2, &data));
+}

@@ -1,0 +1,34 @@
+// support.h: what the tests share: scratch folders and running the programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A new empty folder under the system's temporary folder, removed when the
+// test binary ends.
+std::string MakeTempDir();
+
+// Writes text to a file (host path).
+void WriteTextFile(const std::string& path, const std::string& text);
+
+// Reads a whole file (host path); "" when missing.
+std::string ReadTextFile(const std::string& path);
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+// Runs a program with arguments, in the folder cwd (the current one when
+// empty), and waits for it.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd = "");
+
+// The game binary and the tool binary of this build.
+std::string GameBinary();
+std::string ToolBinary();
+
+// Runs the game headless on gameDir with the script text.
+RunResult RunHeadless(const std::string& gameDir, const std::string& script,
+                      const std::vector<std::string>& extraArgs = {});

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: the game starts, its close box asks "Quit?",
+# Cancel keeps it running, OK ends it with exit code 0.
+set -euo pipefail
+game_bin=$(realpath "$1")
+send_close=$(realpath "$(dirname "$game_bin")/../tests/send_close")
+work=$(mktemp -d)
+trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1920x1440x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
+
+mkdir "$work/game"
+"$game_bin" "$work/game" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# Every top-level window captioned "Yunmira" (the game's and its message
+# boxes'), as decimal ids, oldest first.
+windows() {
+  xwininfo -root -children 2>/dev/null | awk '$2 == "\"Yunmira\":" {print $1}' |
+    while read -r id; do printf '%d\n' "$id"; done | sort -n
+}
+wait_for_windows() {  # count
+  for _ in $(seq 100); do
+    [ "$(windows | wc -l)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_windows 1 || fail "no window appeared"
+main_window=$(windows | head -1)
+
+geometry=$(xdotool getwindowgeometry "$main_window" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "1280x960" ] || fail "window is $geometry, expected 1280x960 (factor 2 on 1920x1440)"
+
+answer() {  # key
+  "$send_close" "$main_window"
+  wait_for_windows 2 || fail "no \"Quit?\" box appeared"
+  box=$(windows | grep -v "^$main_window\$" | tail -1)
+  sleep 0.3
+  xdotool windowfocus "$box" 2>/dev/null || true
+  sleep 0.2
+  xdotool key --window "$box" "$1"
+}
+
+answer Escape
+sleep 0.5
+kill -0 $game_pid 2>/dev/null || fail "the game ended after Cancel"
+grep -q "message: Yunmira: Quit?" "$work/game.log" || fail "the box was not \"Quit?\""
+
+answer Return
+for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $game_pid 2>/dev/null && fail "the game still runs after OK"
+wait $game_pid && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "real window test: passed"
