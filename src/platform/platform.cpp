@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/big5.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -184,19 +185,6 @@ void PlatformScriptAnswer(int answer) {
 
 const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
     return MessageLog;
-}
-
-static int BytesPerPixel(PixelLayout layout) {
-    switch (layout) {
-    case PixelLayout::RGB565:
-    case PixelLayout::RGB555:
-        return 2;
-    case PixelLayout::BGR24:
-        return 3;
-    case PixelLayout::XRGB8888:
-        return 4;
-    }
-    return 4;
 }
 
 void PlatformPresent(const PictureView& picture) {
