@@ -2,6 +2,7 @@
 #include "app/mainloop.h"
 
 #include "app/engine.h"
+#include "display/display.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
