@@ -51,11 +51,26 @@ answer() {  # key
 answer Escape
 sleep 0.5
 kill -0 $game_pid 2>/dev/null || fail "the game ended after Cancel"
-grep -q "message: Yunmira: Quit?" "$work/game.log" || fail "the box was not \"Quit?\""
+[ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -eq 1 ] ||
+  fail "expected one \"Quit?\" box after one close request"
+
 
 answer Return
 for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $game_pid 2>/dev/null && fail "the game still runs after OK"
 wait $game_pid && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
+[ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -eq 2 ] || fail "expected two \"Quit?\" boxes"
+
+# The system asking the program to end (SIGTERM) closes it without a question.
+mkdir "$work/game2"
+"$game_bin" "$work/game2" >"$work/game.log" 2>&1 &
+game_pid=$!
+wait_for_windows 1 || fail "no window appeared the second time"
+kill -TERM $game_pid
+for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $game_pid 2>/dev/null && fail "SIGTERM did not end the game"
+wait $game_pid && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after SIGTERM"
+grep -q "Quit?" "$work/game.log" && fail "SIGTERM asked \"Quit?\""
 echo "real window test: passed"
