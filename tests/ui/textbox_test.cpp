@@ -179,6 +179,16 @@ TEST_F(TextBoxTest, BadBytesAndControlBytesNeverStallOrOverrun) {
     EXPECT_EQ(Draw("    ", 200), nullptr);
 }
 
+TEST(TextBoxMarks, TheMarksAreTheseBig5Bytes) {
+    struct Case {
+        const char* utf8;
+        const char* big5;
+    } cases[] = {{"「", "\xA1\x75"}, {"」", "\xA1\x76"}, {"＜", "\xA1\xD5"}, {"＞", "\xA1\xD6"},
+                 {"“", "\xA1\xA7"},  {"”", "\xA1\xA8"},  {"我", "\xA7\xDA"}, {"[BN]", "[BN]"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(B5(c.utf8), c.big5) << c.utf8;
+}
+
 TEST(TextBoxNoDc, NullDcOrTextDrawsNothing) {
     EXPECT_EQ(DrawTextBox(nullptr, BoxRect{0, 0, 10, 10}, "A", 16, 1), nullptr);
 }
