@@ -46,6 +46,10 @@ class Tables : public ::testing::Test {
         FreeItemTable();
         FreeGatherTable();
     }
+    void TearDown() override {
+        FreeItemTable();
+        FreeGatherTable();
+    }
     void LoadItems(const std::vector<ItemSpec>& specs) {
         WriteGameBytes(dir, "prop.pro", ItemFileBytes(MakeItemFile(specs)));
         LoadItemTable("prop.pro");
