@@ -3,8 +3,11 @@
 // are refused with the file and line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "game/gather_file.h"
 #include "game/item_file.h"
@@ -292,6 +295,38 @@ TEST(SettingsTool, SettingsRoundTripIncludingBytesAfterThem) {
     EXPECT_NE(r.err.find("bad.txt:2:"), std::string::npos) << r.err;
     WriteBytes(dir + "/short.tvx", std::vector<uint8_t>(100));
     EXPECT_EQ(Tool({"settings", "dump", dir + "/short.tvx"}).exitCode, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The example of docs/story-script.md compiles as it stands.
+TEST(StoryTool, TheDocumentedExampleCompiles) {
+    // The source folder: named by CTest, else found from this file's path.
+    const char* env = std::getenv("YUNMIRA_SOURCE");
+    std::string source =
+        env && *env
+            ? env
+            : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+    std::string doc = ReadTextFile(source + "/docs/story-script.md");
+    size_t from = doc.find("## Example");
+    size_t to = doc.find("## Errors");
+    ASSERT_NE(from, std::string::npos);
+    std::string script;
+    std::istringstream lines(doc.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);)
+        if (line.compare(0, 4, "    ") == 0) script += line.substr(4) + "\n";
+    std::string dir = MakeTempDir();
+    WriteTextFile(dir + "/example.txt", script);
+    RunResult r = Tool({"sty", "compile", dir + "/example.txt", dir + "/example.sty"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    uint32_t header = 0;
+    std::list<StoryEvent> events;
+    ASSERT_TRUE(ParseStoryFile(ReadBytes(dir + "/example.sty"), &header, &events));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.front().Conditions[61], 2);
+    EXPECT_EQ(events.front().Commands.size(), 15u);
 }
 
 } // namespace
