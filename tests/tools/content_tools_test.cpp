@@ -60,10 +60,10 @@ event "早晨"
   IfValue Flag 12 == 2
     IfValue ManaFame > 100
       Select "問題"
-      Option "好"
-      EndOption
-      Option "不"
-      EndOption
+        Option "好"
+          EndOption
+        Option "不"
+          EndOption
       EndSelect
     Else
       GainItem "藥草,3"

@@ -1,5 +1,6 @@
 // sty.cpp: yunmira-tool sty: story scripts compiled into ".sty" files and
 // ".sty" files decompiled into scripts (docs/story-script.md).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <list>
@@ -142,6 +143,34 @@ std::string CommandLine(const EventCommand& c) {
     return RawLine(c);
 }
 
+// The decompiler's indentation, for reading only: IF branches one step in,
+// Option rows one step inside their Select and their branches one more.
+struct Indent {
+    int depth = 0;
+    std::vector<int> selects; // the level of each open Select
+
+    int Level(uint32_t code) {
+        int at = depth;
+        if (code == 0x82000001) {
+            at = depth - 1;
+        } else if (code == 0x82000002) {
+            at = depth = std::max(0, depth - 1);
+        } else if (code == 0x81100001) {
+            selects.push_back(depth);
+            depth += 1;
+        } else if (code == 0x81100002 && !selects.empty()) {
+            at = selects.back() + 1;
+            depth = at + 1;
+        } else if (code == 0x81000003 && !selects.empty()) {
+            at = depth = selects.back();
+            selects.pop_back();
+        } else if ((code >> 24) == 0x82) {
+            ++depth;
+        }
+        return std::max(0, at);
+    }
+};
+
 std::string Decompile(uint32_t header, const std::list<StoryEvent>& events) {
     std::string out = "# Yunmira story script\nheader " + Hex32(header) + "\n";
     for (const StoryEvent& e : events) {
@@ -161,17 +190,9 @@ std::string Decompile(uint32_t header, const std::list<StoryEvent>& events) {
             if (w[n]) out += "  flag " + std::to_string(n) + " " + std::to_string(w[n]) + "\n";
         for (int n : {0, 125, 126, 127})
             if (w[n]) out += "  word " + std::to_string(n) + " " + std::to_string(w[n]) + "\n";
-        int depth = 0;
-        for (const EventCommand& c : e.Commands) {
-            uint32_t cls = c.Type >> 24;
-            int at = depth;
-            if (c.Type == 0x82000001) at = depth - 1;
-            if (c.Type == 0x82000002) at = --depth;
-            if (at < 0) at = 0;
-            if (depth < 0) depth = 0;
-            out += std::string(2 + 2 * at, ' ') + CommandLine(c) + "\n";
-            if (cls == 0x82 && c.Type != 0x82000001 && c.Type != 0x82000002) ++depth;
-        }
+        Indent indent;
+        for (const EventCommand& c : e.Commands)
+            out += std::string(2 + 2 * indent.Level(c.Type), ' ') + CommandLine(c) + "\n";
         out += "end\n";
     }
     return out;
