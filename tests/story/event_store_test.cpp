@@ -49,9 +49,9 @@ StoryEvent Build(const Ev& wanted) {
     return e;
 }
 
-std::vector<uint8_t> StoryBytes(const std::vector<Ev>& specs) {
+std::vector<uint8_t> StoryBytes(const std::vector<Ev>& defs) {
     std::list<StoryEvent> events;
-    for (const Ev& s : specs)
+    for (const Ev& s : defs)
         events.push_back(Build(s));
     return StoryFileBytes(0x1234, events);
 }
@@ -87,8 +87,8 @@ class Store : public ::testing::Test {
         f.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
     }
-    void Resident(const std::vector<Ev>& specs) {
-        Write("story/story.sty", StoryBytes(specs));
+    void Resident(const std::vector<Ev>& defs) {
+        Write("story/story.sty", StoryBytes(defs));
         LoadStoryFile("story\\story.sty");
     }
     std::string Chosen(const char* place) {
