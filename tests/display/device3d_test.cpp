@@ -205,3 +205,46 @@ TEST_F(Device, CullingAndSixteenBitTargets) {
     EXPECT_EQ(CreateDevice3D(IID_IDirect3DHALDevice, target), nullptr);
     EXPECT_EQ(CreateDevice3D(IID_IDirect3DTnLHalDevice, target), nullptr);
 }
+
+TEST(SurfaceBlit, KeyedRowsOfEveryLengthAndTheRectangleRules) {
+    for (PixelLayout layout :
+         {PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::BGR24, PixelLayout::XRGB8888}) {
+        PlatformSurface* src = CreateSurface(21, 3, layout);
+        PlatformSurface* dst = CreateSurface(24, 4, layout);
+        for (int x = 0; x < 21; ++x) {
+            PlatformRect r{x, 0, x + 1, 3};
+            FillSurface(src, &r, x % 3 == 0 ? 0x5A5A : 0x100 + x);
+        }
+        SetSurfaceColorKey(src, true, 0x5A5A);
+        FillSurface(dst, nullptr, 0x77);
+        ASSERT_EQ(BlitSurfaceFast(dst, 2, 1, src, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+        for (int x = 0; x < 24; ++x) {
+            bool from = x >= 2 && x < 23;
+            uint32_t want = from && (x - 2) % 3 != 0 ? 0x100u + (x - 2) : 0x77u;
+            EXPECT_EQ(SurfacePixel(dst, x, 1), want) << x;
+            EXPECT_EQ(SurfacePixel(dst, x, 0), 0x77u) << x;
+        }
+        // Rectangles outside either surface fail and draw nothing.
+        std::vector<uint8_t> before = dst->pixels;
+        PlatformRect outside{15, 0, 22, 3}, empty{4, 1, 4, 2}, negative{-1, 0, 3, 1};
+        EXPECT_EQ(BlitSurfaceFast(dst, 0, 0, src, &outside, 0), DDERR_INVALIDRECT);
+        EXPECT_EQ(BlitSurfaceFast(dst, 0, 0, src, &empty, 0), DDERR_INVALIDRECT);
+        EXPECT_EQ(BlitSurfaceFast(dst, 0, 0, src, &negative, 0), DDERR_INVALIDRECT);
+        EXPECT_EQ(BlitSurfaceFast(dst, 4, 0, src, nullptr, 0), DDERR_INVALIDRECT);
+        EXPECT_EQ(BlitSurfaceFast(dst, -1, 0, src, nullptr, 0), DDERR_INVALIDRECT);
+        EXPECT_EQ(dst->pixels, before);
+        // A stretched blit doubles each pixel.
+        PlatformRect s1{1, 0, 3, 1}, d1{0, 3, 4, 4};
+        ASSERT_EQ(BlitSurface(dst, &d1, src, &s1, 0), DD_OK);
+        EXPECT_EQ(SurfacePixel(dst, 0, 3), 0x101u);
+        EXPECT_EQ(SurfacePixel(dst, 1, 3), 0x101u);
+        EXPECT_EQ(SurfacePixel(dst, 2, 3), 0x102u);
+        EXPECT_EQ(SurfacePixel(dst, 3, 3), 0x102u);
+        PlatformSurfaceDesc d = DescribeSurface(dst);
+        EXPECT_EQ(d.bitCount, BitsPerPixel(layout));
+        EXPECT_EQ(d.width, 24);
+        EXPECT_EQ(d.pitch % 4, 0);
+        DestroySurface(src);
+        DestroySurface(dst);
+    }
+}

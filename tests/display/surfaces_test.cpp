@@ -238,3 +238,71 @@ TEST_F(Surfaces, CreationFallsBackAndClears) {
     DestroySurface(b);
     DestroySurface(c);
 }
+
+// The rows of eight go through vector code and the tails through the table:
+// both must give the table's values for every pixel.
+TEST_F(Surfaces, WideRowsEqualTheTableFormula) {
+    for (int bits : {16, 15, 24, 32}) {
+        SCOPED_TRACE(bits);
+        StartDisplay(bits);
+        uint32_t state = 99;
+        auto next = [&] {
+            state = state * 214013 + 2531011;
+            return (state >> 16) & 0x7FFF;
+        };
+        ImageRecord rec = SolidRecord(37, 3, 0, 0, 0, 0);
+        for (size_t i = 0; i < rec.Pixels.size(); ++i)
+            rec.Pixels[i] = static_cast<uint8_t>(next());
+        for (size_t i = 3; i < rec.Pixels.size(); i += 16)
+            rec.Pixels[i] = (i / 16) % 2 ? 0 : 255;
+        int bpp = BytesPerPixel(ComposeSurface->layout);
+        for (uint8_t& b : ComposeSurface->pixels)
+            b = static_cast<uint8_t>(next());
+        std::vector<uint32_t> before;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 37; ++x)
+                before.push_back(SurfacePixel(ComposeSurface, x + 1, y));
+        ASSERT_EQ(BlendRecord(1, 0, &rec, nullptr), DD_OK);
+        auto T = [](uint32_t a, uint32_t n) { return static_cast<uint32_t>(BlendTable[a * 256 + n]); };
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const uint8_t* s = &rec.Pixels[(y * 37 + x) * 4];
+                uint32_t a = s[3], ia = 255 - a, t = before[y * 37 + x], want = 0;
+                uint32_t word = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(a) << 24);
+                uint32_t copy = bits == 16   ? ((s[2] & 0xF8) << 8) | ((s[1] & 0xFC) << 3) | (s[0] >> 3)
+                                : bits == 15 ? ((s[2] & 0xF8) << 7) | ((s[1] & 0xF8) << 2) | (s[0] >> 3)
+                                : bits == 24 ? (word & 0xFFFFFF)
+                                             : word;
+                if (a == 0) {
+                    want = t;
+                } else if (a == 255) {
+                    want = copy;
+                } else if (bits == 16) {
+                    want = ((T(a, s[2]) + T(ia, ((t >> 11) & 31) << 3)) << 11) |
+                           ((T(a, s[1]) + T(ia, ((t >> 5) & 63) << 2)) << 6) |
+                           (T(a, s[0]) + T(ia, (t & 31) << 3));
+                } else if (bits == 15) {
+                    want = ((T(a, s[2]) + T(ia, ((t >> 10) & 31) << 3)) << 10) |
+                           ((T(a, s[1]) + T(ia, ((t >> 5) & 31) << 3)) << 5) |
+                           (T(a, s[0]) + T(ia, (t & 31) << 3));
+                } else {
+                    want = ((T(a, s[2]) + T(ia, (t >> 16) & 255)) << 16) |
+                           ((T(a, s[1]) + T(ia, (t >> 8) & 255)) << 8) |
+                           (T(a, s[0]) + T(ia, t & 255));
+                }
+                ASSERT_EQ(SurfacePixel(ComposeSurface, x + 1, y), want) << x << "," << y;
+            }
+        ASSERT_EQ(CopyRecordToSurface(ComposeSurface, 2, 0, &rec, nullptr), DD_OK);
+        for (int x = 0; x < 37; ++x) {
+            const uint8_t* s = &rec.Pixels[x * 4];
+            uint32_t word = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(s[3]) << 24);
+            uint32_t copy = bits == 16   ? ((s[2] & 0xF8) << 8) | ((s[1] & 0xFC) << 3) | (s[0] >> 3)
+                            : bits == 15 ? ((s[2] & 0xF8) << 7) | ((s[1] & 0xF8) << 2) | (s[0] >> 3)
+                            : bits == 24 ? (word & 0xFFFFFF)
+                                         : word;
+            ASSERT_EQ(SurfacePixel(ComposeSurface, x + 2, 0), copy) << x;
+        }
+        (void)bpp;
+        StopDisplay();
+    }
+}
