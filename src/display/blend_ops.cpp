@@ -91,9 +91,7 @@ struct Set32 {
     static void Copy8(const uint8_t* s, uint8_t* d) { pixel_rows::Copy32Row(s, d); }
     static constexpr PixelLayout Layout = PixelLayout::XRGB8888;
     // The source word unchanged, alpha byte included.
-    static void Copy(const uint8_t* s, uint8_t* d) {
-        std::memcpy(d, s, 4);
-    }
+    static void Copy(const uint8_t* s, uint8_t* d) { std::memcpy(d, s, 4); }
     static void Mix(const uint8_t* s, uint8_t* d, uint32_t a) {
         uint32_t ia = 255 - a;
         uint32_t b = T(a, s[0]) + T(ia, d[0]);
@@ -110,8 +108,7 @@ struct Span {
     int sl, st, sr, sb, x, y;
 };
 
-bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x, int y,
-          Span* out) {
+bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x, int y, Span* out) {
     int sl = 0, st = 0, sr = rec->Width, sb = rec->Height;
     if (rect) {
         sl = rect->left;
@@ -166,8 +163,7 @@ int32_t Draw(PlatformSurface* surface, int x, int y, const ImageRecord* rec,
                         : Set::Layout == PixelLayout::BGR24  ? 3
                                                              : 2;
     for (int row = s.st; row < s.sb; ++row) {
-        const uint8_t* src =
-            &rec->Pixels[(static_cast<size_t>(row) * rec->Width + s.sl) * 4];
+        const uint8_t* src = &rec->Pixels[(static_cast<size_t>(row) * rec->Width + s.sl) * 4];
         uint8_t* dst = base + static_cast<size_t>(s.y + row - s.st) * surface->pitch + s.x * bpp;
         int col = s.sl;
         if constexpr (Set::Wide) {

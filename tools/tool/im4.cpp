@@ -101,8 +101,8 @@ int Extract(const std::string& path, const std::string& dir) {
         }
         ImageRecord r;
         if (!ReadRecord(bytes, version, entries[i], &r))
-            return Fail(path, "damaged record of image " + std::to_string(i + 1) + " \"" + name +
-                                  "\"");
+            return Fail(path,
+                        "damaged record of image " + std::to_string(i + 1) + " \"" + name + "\"");
         if (r.Width == 0 || r.Height == 0 || r.Width > MaxSide || r.Height > MaxSide)
             return Fail(path, "image \"" + name + "\" has a size a PNG file cannot hold");
         std::vector<uint8_t> rgba(r.Pixels.size());
