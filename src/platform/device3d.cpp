@@ -582,10 +582,9 @@ int32_t Device3DClear(PlatformDevice3D* device, uint32_t flags, uint32_t color, 
                    static_cast<int32_t>(vp.dwX + vp.dwWidth),
                    static_cast<int32_t>(vp.dwY + vp.dwHeight)};
     if (flags & D3DCLEAR_TARGET) {
-        Color c = FromArgb(color);
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                WriteTarget(device->target, x, y, c, false);
+        // The colour is converted once, at the viewport's corner, and filled.
+        WriteTarget(device->target, r.left, r.top, FromArgb(color), false);
+        FillSurface(device->target, &r, SurfacePixel(device->target, r.left, r.top));
     }
     if ((flags & D3DCLEAR_ZBUFFER) && device->zbuffer)
         for (int y = r.top; y < r.bottom; ++y)
