@@ -189,6 +189,7 @@ TEST_F(Archive, TruncatedAtEveryByteGivesNullAndOneMessage) {
             ASSERT_EQ(Messages(), before + 1) << len;
             EXPECT_EQ(LastMessage().text, std::string("img\\test.im4") + B5("檔案已損壞"));
             EXPECT_EQ(LastMessage().caption, B5("取檔"));
+            EXPECT_EQ(Utf8FromBig5(LastMessage().text), "img\\test.im4檔案已損壞");
         }
         Write(whole);
         EXPECT_NE(LoadImageRecord("img\\test.im4", "last"), nullptr);
