@@ -102,7 +102,7 @@ struct Set32 {
     }
 };
 
-// The part of the image to draw and where, after clipping to a W x H target.
+// What of the image is drawn and where, after clipping to a W x H target.
 // False when nothing is drawn.
 struct Span {
     int sl, st, sr, sb, x, y;
@@ -129,7 +129,7 @@ bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x,
         y = 0;
     }
     if (y + (sb - st) > H) sb = st + (H - y);
-    // A source rectangle reaching outside the image draws only the part of it
+    // A source rectangle reaching outside the image draws only what of it
     // that lies inside, where it would have been.
     if (sl < 0) {
         x -= sl;

@@ -183,7 +183,7 @@ TEST_F(Surfaces, NothingDrawnForEmptyOrOutlyingRectangles) {
         ASSERT_EQ(b, 0);
     for (uint8_t b : ComposeSurface->pixels)
         ASSERT_EQ(b, 0);
-    // A rectangle reaching past the image draws the part inside, in place.
+    // A rectangle reaching past the image draws what lies inside, in place.
     PlatformRect past{-1, 0, 6, 1};
     CopyRecordToSurface(s, 0, 0, &rec, &past);
     EXPECT_EQ(SurfacePixel(s, 0, 0), 0u);
