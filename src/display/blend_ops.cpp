@@ -129,8 +129,8 @@ bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x,
         y = 0;
     }
     if (y + (sb - st) > H) sb = st + (H - y);
-    // A source rectangle reaching outside the image draws only what of it
-    // that lies inside, where it would have been.
+    // A source rectangle reaching outside the image draws only its pixels
+    // that lie inside the image, where they would have been.
     if (sl < 0) {
         x -= sl;
         sl = 0;
