@@ -101,23 +101,7 @@ std::string RuleBroken(const std::vector<uint8_t>& rgba, int w, int h, DrawRule 
     return "";
 }
 
-class DemoBuild : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        game_ = MakeTempDir() + "/demo";
-        work_ = MakeTempDir();
-        result_ = RunProgram(
-            DemoBinary(), {"build", SourceDir(), game_, "--tool", ToolBinary(), "--work", work_});
-    }
-    static std::string game_, work_;
-    static RunResult result_;
-};
-std::string DemoBuild::game_, DemoBuild::work_;
-RunResult DemoBuild::result_;
-
-TEST_F(DemoBuild, EveryManifestPictureIsInItsArchiveWithSizeAndRule) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
-    EXPECT_EQ(result_.out.find("not packed"), std::string::npos) << result_.out;
+void CheckManifestPictures(const std::string& game, const std::string& work) {
     std::vector<ArtSection> sections;
     std::string error;
     ASSERT_TRUE(ReadArtManifest(SourceDir() + "/art/manifest.txt", &sections, &error)) << error;
@@ -127,7 +111,7 @@ TEST_F(DemoBuild, EveryManifestPictureIsInItsArchiveWithSizeAndRule) {
         std::map<std::string, ArchiveImage> archive;
         if (section.packed) {
             std::string why;
-            ASSERT_TRUE(ReadArchive(game_ + "/" + HostRelative(section.path), &archive, &why))
+            ASSERT_TRUE(ReadArchive(game + "/" + HostRelative(section.path), &archive, &why))
                 << section.path << ": " << why;
             EXPECT_EQ(archive.size(), section.images.size()) << section.path;
         }
@@ -148,7 +132,7 @@ TEST_F(DemoBuild, EveryManifestPictureIsInItsArchiveWithSizeAndRule) {
                     std::swap(rgba[i], rgba[i + 2]);
             } else {
                 // Inputs of the item table and figure file builds stay as PNG files.
-                std::string folder = work_ + "/" + HostRelative(section.path);
+                std::string folder = work + "/" + HostRelative(section.path);
                 for (char& c : folder)
                     if (c == ' ') c = '_';
                 std::string why;
@@ -165,7 +149,7 @@ TEST_F(DemoBuild, EveryManifestPictureIsInItsArchiveWithSizeAndRule) {
     EXPECT_GT(checked, 70);
 }
 
-TEST_F(DemoBuild, TheScreensFindTheirPictures) {
+void CheckScreenNames(const std::string& game) {
     // Names the screens open, spelled here independently of the manifest.
     const struct {
         const char* archive;
@@ -186,29 +170,27 @@ TEST_F(DemoBuild, TheScreensFindTheirPictures) {
         {"img/village.im4",
          {"長老家外", "蹇山", "無妄森林", "無妄一角", "歸妹大澤", "渙水", "八卦亭"}},
     };
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
     for (const auto& w : wanted) {
         std::map<std::string, ArchiveImage> archive;
         std::string why;
-        ASSERT_TRUE(ReadArchive(game_ + "/" + w.archive, &archive, &why)) << w.archive << why;
+        ASSERT_TRUE(ReadArchive(game + "/" + w.archive, &archive, &why)) << w.archive << why;
         for (const char* name : w.names)
             EXPECT_TRUE(archive.count(Big5FromUtf8(name))) << w.archive << " lacks " << name;
     }
     std::map<std::string, ArchiveImage> digits;
     std::string why;
-    ASSERT_TRUE(ReadArchive(game_ + "/img/day.im4", &digits, &why));
+    ASSERT_TRUE(ReadArchive(game + "/img/day.im4", &digits, &why));
     const ArchiveImage& strip = digits[Big5FromUtf8("數字")];
     EXPECT_EQ(strip.width, 120); // ten cells of 12 x 19
     EXPECT_EQ(strip.height, 19);
 }
 
-TEST_F(DemoBuild, EverySoundIsAConsistentPcmWaveFile) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+void CheckSounds(const std::string& game) {
     const char* sounds[] = {"start", "map1", "map2", "ES016", "ES017", "ES018", "ES023"};
     for (const char* name : sounds) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> b;
-        ASSERT_TRUE(ReadHostFile(game_ + "/wav/" + name + ".wav", 16 << 20, &b));
+        ASSERT_TRUE(ReadHostFile(game + "/wav/" + name + ".wav", 16 << 20, &b));
         ASSERT_GE(b.size(), 44u);
         ASSERT_EQ(std::memcmp(&b[0], "RIFF", 4), 0);
         EXPECT_EQ(Le32(b, 4), b.size() - 8);
@@ -249,12 +231,33 @@ TEST_F(DemoBuild, EverySoundIsAConsistentPcmWaveFile) {
     }
 }
 
-TEST_F(DemoBuild, FolderStaysSmall) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+void CheckFolderSize(const std::string& game) {
     uintmax_t total = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(game_))
+    for (const auto& entry : fs::recursive_directory_iterator(game))
         if (entry.is_regular_file()) total += entry.file_size();
     EXPECT_LE(total, 20u * 1000 * 1000);
+}
+
+// One build serves all the checks: building is the slow part.
+TEST(DemoBuild, FolderHoldsEveryPictureAndSoundInTheirFormats) {
+    std::string game = MakeTempDir() + "/demo", work = MakeTempDir();
+    RunResult r = RunProgram(DemoBinary(),
+                             {"build", SourceDir(), game, "--tool", ToolBinary(), "--work", work});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("not packed"), std::string::npos) << r.out;
+    {
+        SCOPED_TRACE("manifest pictures");
+        CheckManifestPictures(game, work);
+    }
+    {
+        SCOPED_TRACE("names the screens open");
+        CheckScreenNames(game);
+    }
+    {
+        SCOPED_TRACE("sounds");
+        CheckSounds(game);
+    }
+    CheckFolderSize(game);
 }
 
 TEST(DemoManifest, BadLinesAreRefusedWithTheirLine) {
