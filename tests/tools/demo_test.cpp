@@ -85,7 +85,11 @@ std::string RuleBroken(const std::vector<uint8_t>& rgba, int w, int h, DrawRule 
                 return "a pixel that is not opaque";
             if (rule == DrawRule::Alpha1 && p[3] != 0 && p[3] != 255) return "a partial alpha";
             soft |= p[3] != 0 && p[3] != 255;
-            nonKey |= !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+            bool key = p[0] == 255 && p[1] == 0 && p[2] == 255;
+            nonKey |= !key;
+            // On a 5-6-5 display these become the key's value and vanish.
+            if (rule == DrawRule::Key && !key && p[0] >= 248 && p[1] < 4 && p[2] >= 248)
+                return "a drawn pixel that a 16-bit display turns into the key";
         }
     if (rule == DrawRule::Key) {
         const uint8_t* tl = px(0, 0);

@@ -153,8 +153,9 @@ void ApplyRule(const ArtImage& image, RgbaPicture* pic) {
                     p[c] = uint8_t((p[c] * a + mc[c] * (255 - a)) / 255);
             }
             p[3] = 255;
-            // An opaque pixel that happens to be the key would vanish.
-            if (a >= 128 && p[0] == 255 && p[1] == 0 && p[2] == 255) p[1] = 8;
+            // An opaque pixel that a 16-bit display turns into the key's value
+            // would vanish with it.
+            if (a >= 128 && p[0] >= 248 && p[1] < 4 && p[2] >= 248) p[1] = 8;
             break;
         case DrawRule::Alpha:
             if (a == 0) p[0] = p[1] = p[2] = 0;
