@@ -4,6 +4,7 @@
 
 #include "app/json.h"
 #include "app/mainloop.h"
+#include "audio/sound.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -33,6 +34,27 @@ void WriteMessages(JsonObject* o) {
     *out += ']';
 }
 
+void WriteSound(JsonObject* o) {
+    if (CurrentMusic)
+        o->String("music", Utf8FromBig5(CurrentMusic->fileName));
+    else
+        o->Null("music");
+    o->Bool("music_playing", SoundBufferPlaying(CurrentMusic) != 0);
+    o->Key("sounds_playing");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (const SoundEntry& e : SoundList) {
+        if (&e == CurrentMusic || !SoundBufferPlaying(&e)) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(e.fileName));
+    }
+    *out += ']';
+    o->Bool("music_on", MusicEnabled() != 0);
+    o->Bool("effects_on", EffectsEnabled() != 0);
+}
+
 } // namespace
 
 std::string StateJson() {
@@ -40,6 +62,7 @@ std::string StateJson() {
     JsonObject o(&out);
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
+    WriteSound(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

@@ -211,7 +211,8 @@ std::vector<uint8_t> PlatformLastPictureRgba();
 bool PlatformAcquireInstanceLock(const std::string& lockName);
 
 // Starts one of our programs that lie beside the game binary, detached and
-// not waited for. Returns false when it could not be started.
+// not waited for. Returns false when it could not be started. The headless
+// backend starts nothing: it writes "start: NAME ARGS" to standard error.
 bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args);
 
 // The directory holding the running binary.

@@ -41,14 +41,20 @@ TEST(Script, BadCommandLineExitsTwo) {
     }
 }
 
+// The sound keys of a run that has played nothing.
+const std::string NoSound = "\"music\":null,\"music_playing\":false,\"sounds_playing\":[],"
+                            "\"music_on\":true,\"effects_on\":true,";
+
 TEST(Script, StateCountsFramesAndEndingClosesWithoutQuestion) {
     std::string game = MakeTempDir();
     std::string out = MakeTempDir() + "/state.json";
     RunResult r =
         RunHeadless(game, "frames 3\nclick 10 20\nstate " + out + "\nframes 1\nstate -\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(ReadTextFile(out), "{\"frame\":5,\"screen\":\"EmptyScreenProc\",\"messages\":[]}\n");
-    EXPECT_EQ(r.out, "{\"frame\":6,\"screen\":\"EmptyScreenProc\",\"messages\":[]}\n");
+    EXPECT_EQ(ReadTextFile(out),
+              "{\"frame\":5,\"screen\":\"EmptyScreenProc\"," + NoSound + "\"messages\":[]}\n");
+    EXPECT_EQ(r.out,
+              "{\"frame\":6,\"screen\":\"EmptyScreenProc\"," + NoSound + "\"messages\":[]}\n");
     EXPECT_EQ(r.err.find("Quit?"), std::string::npos);
 }
 
@@ -58,8 +64,9 @@ TEST(Script, CloseAsksAndTheScriptAnswers) {
                                     "frames 5\nstate -\n");
     EXPECT_EQ(r.exitCode, 0);
     // Cancel kept the game running; OK ended it before the last state.
-    EXPECT_EQ(r.out, "{\"frame\":2,\"screen\":\"EmptyScreenProc\",\"messages\":[{\"caption\":"
-                     "\"Yunmira\",\"text\":\"Quit?\"}]}\n");
+    EXPECT_EQ(r.out, "{\"frame\":2,\"screen\":\"EmptyScreenProc\"," + NoSound +
+                         "\"messages\":[{\"caption\":"
+                         "\"Yunmira\",\"text\":\"Quit?\"}]}\n");
     EXPECT_NE(r.err.find("message: Yunmira: Quit?"), std::string::npos);
 }
 

@@ -29,6 +29,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 std::string GameBinary();
 std::string ToolBinary();
 
-// Runs the game headless on gameDir with the script text.
+// Writes the device configurator's default "system.tvx" into gameDir.
+void WriteDefaultSystemTvx(const std::string& gameDir);
+
+// Runs the game headless on gameDir with the script text. A gameDir without
+// "system.tvx" gets the default one first (RunProgram runs without it).
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
                       const std::vector<std::string>& extraArgs = {});
