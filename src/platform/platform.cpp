@@ -93,6 +93,30 @@ void PlatformDesktopMode(int* width, int* height, int* bits) {
     Backend->desktopMode(width, height, bits);
 }
 
+bool PlatformSetDisplayMode(int width, int height, int bits) {
+    return Backend->setDisplayMode(width, height, bits);
+}
+
+bool PlatformChangeDesktopMode(int width, int height, int bits) {
+    return Backend->changeDesktopMode(width, height, bits);
+}
+
+void PlatformPlaceWindow(WindowPlacement placement, int x, int y) {
+    Backend->placeWindow(placement, x, y);
+}
+
+void PlatformClientOrigin(int* x, int* y) {
+    Backend->clientOrigin(x, y);
+}
+
+bool PlatformScreenSaverActive() {
+    return Backend->screenSaverActive();
+}
+
+void PlatformSetScreenSaverActive(bool active) {
+    Backend->setScreenSaverActive(active);
+}
+
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     Queue.push_back({message, wParam, lParam});
 }

@@ -138,6 +138,41 @@ void DesktopMode(int* width, int* height, int* bits) {
     *bits = b == 24 ? 32 : b; // an X-RGB desktop reports 24 bits of colour in 32-bit pixels
 }
 
+// The picture is scaled to the screen; the desktop's resolution stays.
+bool SetDisplayMode(int, int, int bits) {
+    return bits == 16 || bits == 24 || bits == 32;
+}
+
+bool ChangeDesktopMode(int, int, int) {
+    return false;
+}
+
+void PlaceWindow(WindowPlacement placement, int, int) {
+    if (!Window) return;
+    if (placement == WindowPlacement::Centred) {
+        SDL_SetWindowFullscreen(Window, 0);
+        SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void ClientOrigin(int* x, int* y) {
+    *x = *y = 0;
+    if (Window) SDL_GetWindowPosition(Window, x, y);
+}
+
+bool ScreenSaverActive() {
+    return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
+
+void SetScreenSaverActive(bool active) {
+    if (active)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
 void ToggleFullscreen() {
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -315,6 +350,8 @@ std::string DesktopIdentity() {
 
 const PlatformBackend SdlBackend = {
     Start,       Stop,         CreateWindow, ShowWindow,      DestroyWindow, DesktopMode,
+    SetDisplayMode, ChangeDesktopMode, PlaceWindow, ClientOrigin, ScreenSaverActive,
+    SetScreenSaverActive,
     PumpEvents,  WaitForEvent, TimeMs,       WaitUntil,       FrameBoundary, SetFrameLength,
     ReadDevices, MessageBox,   Present,      DesktopIdentity,
 };
