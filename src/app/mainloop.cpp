@@ -3,6 +3,7 @@
 
 #include "app/engine.h"
 #include "display/display.h"
+#include "display/surfaces.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
@@ -75,9 +76,10 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         return 0;
     case WM_MOVE:
     case WM_SIZE:
+        UpdateWindowRect();
         return 0;
     case WM_PAINT:
-        PlatformRepresent();
+        RepaintWindow();
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -106,9 +108,13 @@ bool InitWindow() {
     return true;
 }
 
-void InitGame() {}
+void InitGame() {
+    InitDisplaySurfaces();
+}
 
-void ShutdownGame() {}
+void ShutdownGame() {
+    ReleaseDisplaySurfaces();
+}
 
 int RunGame() {
     // Only one copy runs; the second one ends quietly.
