@@ -8,6 +8,8 @@
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
 
 namespace {
 
@@ -55,6 +57,32 @@ void WriteSound(JsonObject* o) {
     o->Bool("effects_on", EffectsEnabled() != 0);
 }
 
+// The story screen: its step, the dialogue (whole, and from the page shown
+// on) and the choice rows registered now.
+void WriteStory(JsonObject* o) {
+    bool story = CurrentScreenProc == StoryScreen;
+    NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
+    bool talking = story && StoryDrawProc == DialogueDraw;
+    if (talking) {
+        o->String("dialogue", Utf8FromBig5(DialogueBuffer));
+        o->String("dialogue_page", Utf8FromBig5(DialoguePage ? DialoguePage : ""));
+    } else {
+        o->Null("dialogue");
+        o->Null("dialogue_page");
+    }
+    o->Key("choices");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (int i = 0; i < HotRegionCount; ++i) {
+        if (!HotRegionTable[i].Image || HotRegionTable[i].Image != ChoiceTexts[i].c_str()) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(ChoiceTexts[i]));
+    }
+    *out += ']';
+}
+
 } // namespace
 
 std::string StateJson() {
@@ -63,6 +91,7 @@ std::string StateJson() {
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
     WriteSound(&o);
+    WriteStory(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';
