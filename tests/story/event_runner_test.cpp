@@ -66,7 +66,7 @@ Cmd Mark(uint16_t n) {
 TEST_F(Runner, StatCommandsAddClampAndSetBookAssigns) {
     struct Case {
         uint32_t code;
-        int32_t GameStateRecord::* stat;
+        int32_t GameStateRecord::*stat;
         int32_t start, value, expected;
     };
     const Case cases[] = {
@@ -83,20 +83,23 @@ TEST_F(Runner, StatCommandsAddClampAndSetBookAssigns) {
     for (const Case& c : cases) {
         GameState.*c.stat = c.start;
         Run({{c.code, Int(c.value)}});
-        EXPECT_EQ(GameState.*c.stat, c.expected) << std::hex << c.code << " " << std::dec << c.value;
+        EXPECT_EQ(GameState.*c.stat, c.expected)
+            << std::hex << c.code << " " << std::dec << c.value;
     }
 }
 
 TEST_F(Runner, ShortPayloadsReadAsZeroAndUnknownCodesDoNothing) {
     GameState.Money = 100;
     StoryFlags[3] = 9;
-    Run({{CMD_ADD_MONEY, {0xFF, 0xFF}},    // too short for an i32
-         {CMD_SET_FLAG, Words({3})},       // no value word: flag 3 := 0
-         {0x04200099, Int(5)},             // unlisted stat code
-         {0x06300002, Words({12, 1})},     // unlisted flag code
-         {CMD_SET_FLAG, Words({120, 5})},  // past the last flag: ignored
+    Run({{CMD_ADD_MONEY, {0xFF, 0xFF}},   // too short for an i32
+         {CMD_SET_FLAG, Words({3})},      // no value word: flag 3 := 0
+         {0x04200099, Int(5)},            // unlisted stat code
+         {0x06300002, Words({12, 1})},    // unlisted flag code
+         {CMD_SET_FLAG, Words({120, 5})}, // past the last flag: ignored
          {CMD_SET_FLAG, Words({119, 4})},
-         IfFlag(3, 0, 0), Mark(10), EndIf()});
+         IfFlag(3, 0, 0),
+         Mark(10),
+         EndIf()});
     EXPECT_EQ(GameState.Money, 100);
     EXPECT_EQ(StoryFlags[3], 0);
     EXPECT_EQ(StoryFlags[12], 0);
@@ -113,10 +116,16 @@ TEST_F(Runner, ItemsAreGainedLostAndTested) {
          {CMD_GAIN_ITEM, Text("石頭, 2x")},
          {CMD_GAIN_ITEM, Text("石頭,abc")},
          {0x05100007, Text("石頭")}, // other class-0x05 codes change nothing
-         {CMD_IF_ITEM, Text("靈芝,3")}, Mark(10), EndIf(),
-         {CMD_IF_ITEM, Text("靈芝,4")}, Mark(11), EndIf(),
+         {CMD_IF_ITEM, Text("靈芝,3")},
+         Mark(10),
+         EndIf(),
+         {CMD_IF_ITEM, Text("靈芝,4")},
+         Mark(11),
+         EndIf(),
          {CMD_LOSE_ITEM, Text("靈芝,5")},
-         {CMD_IF_ITEM, Text("靈芝")}, Mark(12), EndIf()});
+         {CMD_IF_ITEM, Text("靈芝")},
+         Mark(12),
+         EndIf()});
     EXPECT_EQ(ItemNamed("靈芝")->Held, 0);
     EXPECT_EQ(ItemNamed("石頭")->Held, 3);
     EXPECT_EQ(GameState.Mana, 6) << "LoseItem leaves the stats alone";
@@ -127,10 +136,15 @@ TEST_F(Runner, ItemsAreGainedLostAndTested) {
 TEST_F(Runner, UnknownItemsAreReportedAndChangeNothing) {
     LoadTestItems(dir, {{"靈芝", 2}});
     PlatformScriptAnswer(IDOK);
-    Run({{CMD_GAIN_ITEM, Text("沒這個,2")}, {CMD_LOSE_ITEM, Text("沒這個")},
-         {CMD_IF_ITEM, Text("沒這個")}, Mark(10), Else(), Mark(11), EndIf()});
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"找不到這個道具", "找不到這個道具",
-                                                    "沒有這個道具"}));
+    Run({{CMD_GAIN_ITEM, Text("沒這個,2")},
+         {CMD_LOSE_ITEM, Text("沒這個")},
+         {CMD_IF_ITEM, Text("沒這個")},
+         Mark(10),
+         Else(),
+         Mark(11),
+         EndIf()});
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"找不到這個道具", "找不到這個道具", "沒有這個道具"}));
     EXPECT_EQ(Marks(), std::vector<int>{11});
 }
 
@@ -149,9 +163,9 @@ TEST_F(Runner, IfValueComparesEachSubject) {
     GameState.Money = 300;
     StoryFlags[4] = 65535;
     const Case cases[] = {
-        {0x82500006, 1, 100, true},  {0x82500006, 1, 101, false}, {0x82500005, 0, 7, true},
-        {0x82500007, 2, 3, true},    {0x82500008, 0, 60, true},   {0x82500009, 2, 41, false},
-        {0x8250000A, 1, 4, true},    {0x8250000B, 0, 0, true},    {0x8250000C, 1, 299, true},
+        {0x82500006, 1, 100, true},  {0x82500006, 1, 101, false},  {0x82500005, 0, 7, true},
+        {0x82500007, 2, 3, true},    {0x82500008, 0, 60, true},    {0x82500009, 2, 41, false},
+        {0x8250000A, 1, 4, true},    {0x8250000B, 0, 0, true},     {0x8250000C, 1, 299, true},
         {0x8250000C, 3, 300, false}, {0x82500004, 0, 12345, true}, // not a test: runs as true
     };
     for (const Case& c : cases) {
@@ -174,32 +188,48 @@ TEST_F(Runner, BranchWalks) {
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"false IF runs the Else branch", {no, Mark(10), Else(), Mark(11), EndIf(), Mark(12)},
-         {11, 12}, {}},
-        {"true IF skips the Else branch", {yes, Mark(10), Else(), Mark(11), EndIf(), Mark(12)},
-         {10, 12}, {}},
+        {"false IF runs the Else branch",
+         {no, Mark(10), Else(), Mark(11), EndIf(), Mark(12)},
+         {11, 12},
+         {}},
+        {"true IF skips the Else branch",
+         {yes, Mark(10), Else(), Mark(11), EndIf(), Mark(12)},
+         {10, 12},
+         {}},
         {"false IF without Else", {no, Mark(10), EndIf(), Mark(11)}, {11}, {}},
         {"nested, outer false",
          {no, yes, Mark(10), Else(), Mark(11), EndIf(), Mark(12), Else(), Mark(13), EndIf(),
           Mark(14)},
-         {13, 14}, {}},
+         {13, 14},
+         {}},
         {"nested, outer true and inner false",
          {yes, no, Mark(10), Else(), Mark(11), EndIf(), Mark(12), Else(), Mark(13), EndIf(),
           Mark(14)},
-         {11, 12, 14}, {}},
+         {11, 12, 14},
+         {}},
         {"an IF right after an Else opens a level when the Else executes",
          {yes, Mark(10), Else(), yes, Mark(11), EndIf(), Mark(12), EndIf(), Mark(13)},
-         {10, 13}, {}},
+         {10, 13},
+         {}},
         {"an IF right after an Else is stepped over when skipping at depth 1",
          {no, yes, Mark(10), Else(), yes, Mark(11), EndIf(), Mark(12), EndIf(), Mark(13)},
-         {13}, {}},
+         {13},
+         {}},
         {"an unevaluated IF runs as true and still opens a level",
-         {no, other, Mark(10), EndIf(), Mark(11), EndIf(), Mark(12)}, {12}, {}},
-        {"a false IF without Else or EndIf runs on", {no, Mark(10), Mark(11)}, {10, 11},
+         {no, other, Mark(10), EndIf(), Mark(11), EndIf(), Mark(12)},
+         {12},
+         {}},
+        {"a false IF without Else or EndIf runs on",
+         {no, Mark(10), Mark(11)},
+         {10, 11},
          {"找不到ELSE或ENDIF"}},
-        {"an Else without EndIf runs on", {yes, Mark(10), Else(), Mark(11)}, {10, 11},
+        {"an Else without EndIf runs on",
+         {yes, Mark(10), Else(), Mark(11)},
+         {10, 11},
          {"這個事件沒有結尾"}},
-        {"an Else whose jump runs out of commands", {yes, Mark(10), Else(), yes}, {10},
+        {"an Else whose jump runs out of commands",
+         {yes, Mark(10), Else(), yes},
+         {10},
          {"這個事件沒有結尾"}},
     };
     for (const Case& c : cases) {
@@ -222,15 +252,22 @@ TEST_F(Runner, SelectRegistersRowsAndAClickRunsTheBranch) {
     for (Case c : {Case{"問題", 1}, Case{"", 0}}) {
         for (int n = 10; n < 20; ++n)
             StoryFlags[n] = 0;
-        Run({{CMD_SELECT, Text(c.question)}, {CMD_OPTION, Text("甲")}, Mark(10),
-             {CMD_END_OPTION, {}}, {CMD_OPTION, Text("乙")}, Mark(11), {CMD_END_OPTION, {}},
-             {CMD_END_SELECT, {}}, Mark(12)});
+        Run({{CMD_SELECT, Text(c.question)},
+             {CMD_OPTION, Text("甲")},
+             Mark(10),
+             {CMD_END_OPTION, {}},
+             {CMD_OPTION, Text("乙")},
+             Mark(11),
+             {CMD_END_OPTION, {}},
+             {CMD_END_SELECT, {}},
+             Mark(12)});
         ASSERT_EQ(StoryStepProc, ChoiceStep);
         EXPECT_EQ(StoryDrawProc, ChoiceDraw);
         int r = c.firstOptionRow;
         if (r == 1) {
             EXPECT_EQ(ChoiceTexts[0], B5u("問題"));
-            EXPECT_EQ(HotRegionTable[0].Bottom, HotRegionTable[0].Y) << "the question's box is empty";
+            EXPECT_EQ(HotRegionTable[0].Bottom, HotRegionTable[0].Y)
+                << "the question's box is empty";
             EXPECT_EQ(HotRegionTable[0].Action, 0u);
         }
         for (int i = 0; i < 2; ++i) {
@@ -257,8 +294,14 @@ TEST_F(Runner, SelectRegistersRowsAndAClickRunsTheBranch) {
 }
 
 TEST_F(Runner, ABranchWithoutEndOptionRunsIntoTheNext) {
-    Run({{CMD_SELECT, Text("")}, {CMD_OPTION, Text("甲")}, Mark(10), {CMD_OPTION, Text("乙")},
-         Mark(11), {CMD_END_OPTION, {}}, {CMD_END_SELECT, {}}, Mark(12)});
+    Run({{CMD_SELECT, Text("")},
+         {CMD_OPTION, Text("甲")},
+         Mark(10),
+         {CMD_OPTION, Text("乙")},
+         Mark(11),
+         {CMD_END_OPTION, {}},
+         {CMD_END_SELECT, {}},
+         Mark(12)});
     ASSERT_EQ(StoryStepProc, ChoiceStep);
     MousePos = {121, 381};
     MouseLeftClick = 1;
@@ -287,13 +330,22 @@ TEST_F(Runner, SelectAuthoringErrorsAbandonTheChoice) {
         bool waits; // the commands after the Select reach a Select that waits
     };
     const std::vector<Case> cases = {
-        {{{CMD_SELECT, Text("")}, {CMD_OPTION, Text("甲")}, Mark(10), {CMD_SELECT, Text("")},
+        {{{CMD_SELECT, Text("")},
+          {CMD_OPTION, Text("甲")},
+          Mark(10),
+          {CMD_SELECT, Text("")},
           {CMD_END_SELECT, {}}},
-         "重複選項", {10}, true},
+         "重複選項",
+         {10},
+         true},
         {{{CMD_SELECT, Text("問")}, {CMD_OPTION, {}}, Mark(10), {CMD_END_SELECT, {}}},
-         "沒定義文字", {10}, false},
-        {{{CMD_SELECT, Text("問")}, {CMD_OPTION, Text("甲")}, Mark(10)}, "沒有Select選項尾",
-         {10}, false},
+         "沒定義文字",
+         {10},
+         false},
+        {{{CMD_SELECT, Text("問")}, {CMD_OPTION, Text("甲")}, Mark(10)},
+         "沒有Select選項尾",
+         {10},
+         false},
     };
     for (const Case& c : cases) {
         for (int n = 10; n < 20; ++n)

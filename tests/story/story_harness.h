@@ -132,7 +132,8 @@ inline ImageArchiveImage Picture(const std::string& name, int w, int h, uint8_t 
     return img;
 }
 
-inline void WriteArchive(const std::string& hostPath, const std::vector<ImageArchiveImage>& images) {
+inline void WriteArchive(const std::string& hostPath,
+                         const std::vector<ImageArchiveImage>& images) {
     std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
     std::vector<uint8_t> bytes = WriteImageArchive(false, images);
     WriteTextFile(hostPath, std::string(bytes.begin(), bytes.end()));
@@ -172,6 +173,7 @@ inline bool Hook() {
             ResetStoryEngine();
             SetTestLayout();
             ResetGameState();
+            std::memset(StoryFlags, 0, sizeof StoryFlags);
             ClearItemCounts();
             Current->setup();
         }
