@@ -1,17 +1,20 @@
 // event_choice.cpp: which resident event runs now at a place.
+#include <string_view>
+
 #include "game/game_state.h"
 #include "game/items.h"
 #include "story/event_store.h"
 
 namespace {
 
-bool PlaceMatches(const StoryEvent& e, const char* place) {
+// The place is measured once per choice, so most events fail on a length.
+bool PlaceMatches(const StoryEvent& e, const std::string_view* place) {
     if (e.Place.empty() && e.AltPlace.empty()) return true;
     if (!place) return false;
-    return (!e.Place.empty() && e.Place == place) || (!e.AltPlace.empty() && e.AltPlace == place);
+    return (!e.Place.empty() && e.Place == *place) || (!e.AltPlace.empty() && e.AltPlace == *place);
 }
 
-bool Qualifies(const StoryEvent& e, const char* place) {
+bool Qualifies(const StoryEvent& e, const std::string_view* place) {
     const uint16_t* c = e.Conditions;
     if (!PlaceMatches(e, place)) return false;
     if (c[COND_MONTH] && c[COND_MONTH] != GameState.Month) return false;
@@ -32,9 +35,11 @@ bool Qualifies(const StoryEvent& e, const char* place) {
 } // namespace
 
 StoryEvent* ChooseEventForPlace(const char* place) {
+    std::string_view name = place ? place : "";
+    const std::string_view* given = place ? &name : nullptr;
     StoryEvent* best = nullptr;
     for (StoryEvent& e : ResidentEvents) {
-        if (!Qualifies(e, place)) continue;
+        if (!Qualifies(e, given)) continue;
         // Only a larger priority replaces: on a tie the first met stays.
         if (!best || e.Conditions[COND_PRIORITY] > best->Conditions[COND_PRIORITY]) best = &e;
     }
