@@ -16,6 +16,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
 mkdir "$work/game"
+"$(dirname "$game_bin")/yunmira-setup" --defaults "$work/game"
 "$game_bin" "$work/game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
