@@ -148,6 +148,7 @@ void PlatformSetFrameLength(uint32_t ms) {
 void PlatformReadInput(PlatformInput* out) {
     if (Scripted) {
         *out = ScriptedInput;
+        ScriptedInput.keyboardLost = false;
         return;
     }
     Backend->readDevices(out);
@@ -167,6 +168,11 @@ void PlatformScriptButton(int button, bool down) {
 void PlatformScriptKey(int dikCode, bool down) {
     Scripted = true;
     if (dikCode >= 0 && dikCode < 256) ScriptedInput.keys[dikCode] = down ? 0x80 : 0;
+}
+
+void PlatformScriptKeyboardLost() {
+    Scripted = true;
+    ScriptedInput.keyboardLost = true;
 }
 
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons) {

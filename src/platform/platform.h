@@ -155,6 +155,8 @@ void PlatformReadInput(PlatformInput* out);
 void PlatformScriptMouse(int x, int y);
 void PlatformScriptButton(int button, bool down); // 0 left, 1 right
 void PlatformScriptKey(int dikCode, bool down);
+// The window loses the keyboard once: the next read reports keyboardLost.
+void PlatformScriptKeyboardLost();
 
 // ---------------------------------------------------------------------------
 // Message boxes
