@@ -8,6 +8,7 @@
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "ui/textentry.h"
 
 ScreenProc CurrentScreenProc = EmptyScreenProc;
 uint32_t FrameTime = 15;
@@ -88,7 +89,10 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         ShutdownEngine();
         return PlatformDefaultWindowProc(message, wParam, lParam);
     case WM_KEYDOWN:
+        TextEntryKey(wParam);
+        return 0;
     case WM_CHAR:
+        TextEntryChar(wParam);
         return 0;
     default:
         return PlatformDefaultWindowProc(message, wParam, lParam);

@@ -148,3 +148,18 @@ const char* B5(const char* utf8Literal) {
 int Big5CharLength(const char* s) {
     return IsBig5Lead(static_cast<unsigned char>(s[0])) && s[1] != 0 ? 2 : 1;
 }
+
+uint32_t Big5DecodeChar(const char* s, size_t n, int* length) {
+    *length = 1;
+    if (n == 0) return 0xFFFD;
+    auto c = static_cast<unsigned char>(s[0]);
+    if (c < 0x80) return c;
+    if (n >= 2) {
+        uint16_t code = static_cast<uint16_t>(c << 8 | static_cast<unsigned char>(s[1]));
+        if (uint32_t cp = GetTables().toUnicode[code]) {
+            *length = 2;
+            return cp;
+        }
+    }
+    return 0xFFFD;
+}

@@ -5,6 +5,8 @@
 // logs and the tools' sources.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,12 @@ const char* B5(const char* utf8Literal);
 // Length in bytes of the Big5 character that starts at s (1 or 2); a lead
 // byte followed by the terminating zero counts as 1.
 int Big5CharLength(const char* s);
+
+// The character at s, of at most n bytes: its code point and, in *length,
+// its byte count. ASCII is one byte; a valid pair is two; any other byte
+// (an invalid or cut pair) gives U+FFFD for that one byte, so that reading
+// goes on with the next byte and never passes s + n.
+uint32_t Big5DecodeChar(const char* s, size_t n, int* length);
 
 // True for a byte that starts a two-byte Big5 character.
 inline bool IsBig5Lead(unsigned char c) {

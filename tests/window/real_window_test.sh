@@ -7,10 +7,11 @@ send_close=$(realpath "$(dirname "$game_bin")/../tests/send_close")
 work=$(mktemp -d)
 trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1920x1440x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
@@ -52,11 +53,27 @@ answer() {  # key
 answer Escape
 sleep 0.5
 kill -0 $game_pid 2>/dev/null || fail "the game ended after Cancel"
-grep -q "message: Yunmira: Quit?" "$work/game.log" || fail "the box was not \"Quit?\""
+[ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -eq 1 ] ||
+  fail "expected one \"Quit?\" box after one close request"
+
 
 answer Return
 for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $game_pid 2>/dev/null && fail "the game still runs after OK"
 wait $game_pid && code=0 || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
+[ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -eq 2 ] || fail "expected two \"Quit?\" boxes"
+
+# The system asking the program to end (SIGTERM) closes it without a question.
+mkdir "$work/game2"
+"$(dirname "$game_bin")/yunmira-setup" --defaults "$work/game2"
+"$game_bin" "$work/game2" >"$work/game.log" 2>&1 &
+game_pid=$!
+wait_for_windows 1 || fail "no window appeared the second time"
+kill -TERM $game_pid
+for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $game_pid 2>/dev/null && fail "SIGTERM did not end the game"
+wait $game_pid && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after SIGTERM"
+grep -q "Quit?" "$work/game.log" && fail "SIGTERM asked \"Quit?\""
 echo "real window test: passed"

@@ -60,6 +60,8 @@ bool Start(const PlatformOptions&) {
     ClockBaseNs = HostMonotonicNs();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The close box is answered by the window event alone, which asks "Quit?".
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "yunmira: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -150,7 +152,9 @@ void QueueTypedText(const char* utf8) {
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        PlatformQueueEvent(WM_CLOSE, 0, 0);
+        // Only a signal (SIGTERM, SIGINT) sends this: the system asks the
+        // program to end, so it closes without the question.
+        PlatformQueueEvent(WM_CLOSE, 1, 0);
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {

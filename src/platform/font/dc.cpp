@@ -1,0 +1,245 @@
+// dc.cpp: device contexts on surfaces: text colour, background, TextOut and
+// the measurement of Big5 text.
+#include <cstring>
+
+#include "platform/big5.h"
+#include "platform/font/font_internal.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb FromColorRef(ColorRef c) {
+    return {static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+            static_cast<int>(c >> 16 & 0xFF)};
+}
+
+// Reading and writing one pixel in each of the four layouts. 16-bit
+// channels widen by repeating their top bits, so that white stays white.
+Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
+    switch (layout) {
+    case PixelLayout::RGB565: {
+        unsigned v = p[0] | p[1] << 8;
+        unsigned r = v >> 11 & 31, g = v >> 5 & 63, b = v & 31;
+        return {static_cast<int>(r << 3 | r >> 2), static_cast<int>(g << 2 | g >> 4),
+                static_cast<int>(b << 3 | b >> 2)};
+    }
+    case PixelLayout::RGB555: {
+        unsigned v = p[0] | p[1] << 8;
+        unsigned r = v >> 10 & 31, g = v >> 5 & 31, b = v & 31;
+        return {static_cast<int>(r << 3 | r >> 2), static_cast<int>(g << 3 | g >> 2),
+                static_cast<int>(b << 3 | b >> 2)};
+    }
+    case PixelLayout::BGR24:
+    case PixelLayout::XRGB8888:
+        return {p[2], p[1], p[0]};
+    }
+    return {0, 0, 0};
+}
+
+void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
+    switch (layout) {
+    case PixelLayout::RGB565: {
+        unsigned v = (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3);
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        return;
+    }
+    case PixelLayout::RGB555: {
+        unsigned v = (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3);
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        return;
+    }
+    case PixelLayout::BGR24:
+        p[0] = static_cast<uint8_t>(c.b);
+        p[1] = static_cast<uint8_t>(c.g);
+        p[2] = static_cast<uint8_t>(c.r);
+        return;
+    case PixelLayout::XRGB8888:
+        p[0] = static_cast<uint8_t>(c.b);
+        p[1] = static_cast<uint8_t>(c.g);
+        p[2] = static_cast<uint8_t>(c.r);
+        p[3] = 0;
+        return;
+    }
+}
+
+void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > s->width) x1 = s->width;
+    if (y1 > s->height) y1 = s->height;
+    int bpp = BytesPerPixel(s->layout);
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = s->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+        for (int x = x0; x < x1; ++x)
+            WritePixel(row + x * bpp, s->layout, c);
+    }
+}
+
+// The text colour as the surface stores it, packed once per TextOut.
+struct Ink {
+    Rgb rgb;
+    uint8_t bytes[4];
+};
+
+Ink MakeInk(PixelLayout layout, Rgb c) {
+    Ink ink{c, {0, 0, 0, 0}};
+    WritePixel(ink.bytes, layout, c);
+    return ink;
+}
+
+void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
+    switch (bpp) {
+    case 4: {
+        uint32_t v;
+        std::memcpy(&v, ink.bytes, 4);
+        for (int i = 0; i < count; ++i, p += 4)
+            std::memcpy(p, &v, 4);
+        return;
+    }
+    case 2:
+        for (int i = 0; i < count; ++i, p += 2) {
+            p[0] = ink.bytes[0];
+            p[1] = ink.bytes[1];
+        }
+        return;
+    default:
+        for (int i = 0; i < count; ++i, p += 3) {
+            p[0] = ink.bytes[0];
+            p[1] = ink.bytes[1];
+            p[2] = ink.bytes[2];
+        }
+        return;
+    }
+}
+
+void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
+               const Ink& ink) {
+    const Rgb c = ink.rgb;
+    for (int i = 0; i < count; ++i, p += bpp) {
+        int a = cov[i];
+        Rgb d = ReadPixel(p, layout);
+        d.r += (c.r - d.r) * a / 255;
+        d.g += (c.g - d.g) * a / 255;
+        d.b += (c.b - d.b) * a / 255;
+        WritePixel(p, layout, d);
+    }
+}
+
+void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline, const Ink& ink) {
+    const int bpp = BytesPerPixel(s->layout);
+    const int gx0 = penX + g.left, gy0 = baseline - g.top;
+    uint8_t* base = s->pixels.data();
+    for (const GlyphSpan& span : g.spans) {
+        int y = gy0 + span.y;
+        if (y < 0 || y >= s->height) continue;
+        int x0 = gx0 + span.x0, x1 = gx0 + span.x1;
+        int skip = x0 < 0 ? -x0 : 0;
+        x0 += skip;
+        if (x1 > s->width) x1 = s->width;
+        if (x0 >= x1) continue;
+        uint8_t* p = base + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
+                     static_cast<size_t>(x0) * static_cast<size_t>(bpp);
+        if (span.solid)
+            FillSpan(p, x1 - x0, bpp, ink);
+        else
+            BlendSpan(p, g.coverage.data() + span.y * g.width + span.x0 + skip, x1 - x0, bpp,
+                      s->layout, ink);
+    }
+}
+
+PlatformFont* FontOf(const PlatformDC* dc) {
+    return dc->font ? dc->font : DefaultFont();
+}
+
+int MeasureWidth(PlatformFont* font, const char* text, size_t length) {
+    int width = 0;
+    for (size_t i = 0; i < length;) {
+        int n = 1;
+        uint32_t cp = Big5DecodeChar(text + i, length - i, &n);
+        width += GetFontGlyph(font, cp).advance;
+        i += static_cast<size_t>(n);
+    }
+    return width;
+}
+
+} // namespace
+
+PlatformDC* PlatformGetDC(PlatformSurface* surface) {
+    auto* dc = new PlatformDC;
+    dc->surface = surface;
+    LockSurface(surface);
+    return dc;
+}
+
+void PlatformReleaseDC(PlatformDC* dc) {
+    if (!dc) return;
+    UnlockSurface(dc->surface);
+    delete dc;
+}
+
+ColorRef PlatformSetTextColor(PlatformDC* dc, ColorRef color) {
+    ColorRef old = dc->textColor;
+    dc->textColor = color & 0xFFFFFF;
+    return old;
+}
+
+ColorRef PlatformGetTextColor(const PlatformDC* dc) {
+    return dc->textColor;
+}
+
+ColorRef PlatformSetBkColor(PlatformDC* dc, ColorRef color) {
+    ColorRef old = dc->backColor;
+    dc->backColor = color & 0xFFFFFF;
+    return old;
+}
+
+int PlatformSetBkMode(PlatformDC* dc, int mode) {
+    int old = dc->backMode;
+    if (mode == TRANSPARENT || mode == OPAQUE) dc->backMode = mode;
+    return old;
+}
+
+PlatformFont* PlatformSelectFont(PlatformDC* dc, PlatformFont* font) {
+    PlatformFont* old = dc->font;
+    dc->font = font;
+    return old;
+}
+
+bool PlatformTextOut(PlatformDC* dc, int x, int y, const char* big5, int length) {
+    if (!dc || !dc->surface || dc->surface->pixels.empty()) return false;
+    PlatformFont* font = FontOf(dc);
+    if (!font || length <= 0 || !big5) return font != nullptr;
+    auto n = static_cast<size_t>(length);
+    PlatformSurface* s = dc->surface;
+    if (dc->backMode == OPAQUE)
+        FillRect(s, x, y, x + MeasureWidth(font, big5, n), y + font->metrics.height,
+                 FromColorRef(dc->backColor));
+    Ink ink = MakeInk(s->layout, FromColorRef(dc->textColor));
+    int baseline = y + font->metrics.ascent;
+    int pen = x;
+    for (size_t i = 0; i < n;) {
+        int len = 1;
+        uint32_t cp = Big5DecodeChar(big5 + i, n - i, &len);
+        const FontGlyph& g = GetFontGlyph(font, cp);
+        DrawGlyph(s, g, pen, baseline, ink);
+        pen += g.advance;
+        i += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+bool PlatformGetTextExtent(PlatformDC* dc, const char* big5, int length, int* width, int* height) {
+    if (width) *width = 0;
+    if (height) *height = 0;
+    if (!dc) return false;
+    PlatformFont* font = FontOf(dc);
+    if (!font) return false;
+    if (width && big5 && length > 0) *width = MeasureWidth(font, big5, static_cast<size_t>(length));
+    if (height) *height = font->metrics.height;
+    return true;
+}

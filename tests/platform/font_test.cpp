@@ -1,0 +1,210 @@
+// Fonts and the device context: the Ming face rule, CreateFont heights, and
+// drawing and measuring Big5 text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/big5.h"
+#include "platform/font.h"
+#include "tests/support/testfont.h"
+
+namespace {
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int count = 0;
+};
+
+uint32_t PixelAt(const PlatformSurface* s, int x, int y) {
+    const uint8_t* p = s->pixels.data() + y * s->pitch + x * 4;
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+}
+
+void FillSurface(PlatformSurface* s, uint32_t value) {
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x) {
+            uint8_t* p = s->pixels.data() + y * s->pitch + x * 4;
+            p[0] = value & 0xFF;
+            p[1] = value >> 8 & 0xFF;
+            p[2] = value >> 16 & 0xFF;
+            p[3] = 0;
+        }
+}
+
+// The bounding box of the pixels that differ from background.
+Box ChangedPixels(const PlatformSurface* s, uint32_t background) {
+    Box b;
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x)
+            if (PixelAt(s, x, y) != background) {
+                ++b.count;
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x + 1);
+                b.bottom = std::max(b.bottom, y + 1);
+            }
+    return b;
+}
+
+class FontTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallTestFont());
+        surface = CreateSurface(200, 60, PixelLayout::XRGB8888);
+        dc = PlatformGetDC(surface);
+    }
+    void TearDown() override {
+        PlatformReleaseDC(dc);
+        DestroySurface(surface);
+    }
+    int Width(const char* big5) {
+        int w = -1, h = -1;
+        EXPECT_TRUE(PlatformGetTextExtent(dc, big5, static_cast<int>(std::strlen(big5)), &w, &h));
+        return w;
+    }
+    PlatformSurface* surface = nullptr;
+    PlatformDC* dc = nullptr;
+};
+
+TEST_F(FontTest, FixedFontMeasuresBig5AndBadBytes) {
+    PlatformFont* font = PlatformCreateFont(16, TestFontFamily);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(PlatformGetFontMetrics(font).family, TestFontFamily);
+    EXPECT_EQ(PlatformGetFontMetrics(font).height, 16);
+    EXPECT_EQ(PlatformGetFontMetrics(font).ascent, 14);
+    PlatformSelectFont(dc, font);
+    struct Case {
+        const char* text;
+        int width;
+    } cases[] = {
+        {"AB", 16},
+        {B5("我你"), 32},
+        {B5("A我 B"), 8 + 16 + 8 + 8},
+        {"A\xC6", 8 + 12},         // a lead byte right before the end: one mark
+        {"\xC6\x20Z", 12 + 8 + 8}, // an invalid pair: a mark, then the next byte
+        {"\x80", 12},              // never a lead byte
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Width(c.text), c.width) << Utf8FromBig5(c.text);
+    int w = 0, h = 0;
+    // The length limits the reading even where the text goes on.
+    ASSERT_TRUE(PlatformGetTextExtent(dc, B5("我你"), 1, &w, &h));
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(h, 16);
+    PlatformSelectFont(dc, nullptr);
+    PlatformDeleteFont(font);
+}
+
+TEST_F(FontTest, TransparentAndOpaqueBackgrounds) {
+    PlatformFont* font = PlatformCreateFont(-16, TestFontFamily);
+    ASSERT_NE(font, nullptr);
+    PlatformSelectFont(dc, font);
+    FillSurface(surface, 0x404040);
+    PlatformSetTextColor(dc, PlatformRgb(255, 0, 0));
+    PlatformSetBkMode(dc, TRANSPARENT);
+    const char* text = B5("A 我");
+    ASSERT_TRUE(PlatformTextOut(dc, 10, 5, text, static_cast<int>(std::strlen(text))));
+    // A at 10..18, the space 18..26 left alone, 我 at 26..42; rows 5..21.
+    Box b = ChangedPixels(surface, 0x404040);
+    EXPECT_EQ(b.left, 10);
+    EXPECT_EQ(b.top, 5);
+    EXPECT_EQ(b.right, 42);
+    EXPECT_EQ(b.bottom, 21);
+    EXPECT_EQ(b.count, (8 + 16) * 16);
+    EXPECT_EQ(PixelAt(surface, 10, 5), 0xFF0000u);
+    EXPECT_EQ(PixelAt(surface, 20, 10), 0x404040u);
+
+    FillSurface(surface, 0x404040);
+    PlatformSetBkMode(dc, OPAQUE);
+    PlatformSetBkColor(dc, PlatformRgb(0, 0, 255));
+    ASSERT_TRUE(PlatformTextOut(dc, 10, 5, text, static_cast<int>(std::strlen(text))));
+    EXPECT_EQ(PixelAt(surface, 20, 10), 0x0000FFu);
+    EXPECT_EQ(ChangedPixels(surface, 0x404040).count, 32 * 16);
+
+    // Clipped at the surface's edges without writing outside it.
+    FillSurface(surface, 0);
+    ASSERT_TRUE(PlatformTextOut(dc, -4, 50, text, static_cast<int>(std::strlen(text))));
+    ASSERT_TRUE(PlatformTextOut(dc, 190, -8, text, static_cast<int>(std::strlen(text))));
+    EXPECT_EQ(ChangedPixels(surface, 0).count, (28 * 10) + (10 * 8));
+    PlatformSelectFont(dc, nullptr);
+    PlatformDeleteFont(font);
+}
+
+TEST(MingFont, NamesMapToUmingWithItsBitmapStrikes) {
+    for (const char* name : {"新細明體", "PMingLiU", "MingLiU"}) {
+        PlatformFont* font = PlatformCreateFont(-16, B5(name));
+        ASSERT_NE(font, nullptr) << name;
+        PlatformFontMetrics m = PlatformGetFontMetrics(font);
+        EXPECT_EQ(m.family.rfind("AR PL UMing", 0), 0u) << name << " gave " << m.family;
+        EXPECT_EQ(m.pixelSize, 16);
+        EXPECT_TRUE(m.bitmapStrike) << "16 px must come from the embedded strike";
+        PlatformDeleteFont(font);
+    }
+}
+
+TEST(MingFont, HeightsFollowCreateFont) {
+    // Positive: the cell height; negative: the em; 0: a 16-pixel em.
+    struct Case {
+        int height;
+        int cell;
+        int em;
+    } cases[] = {{-12, -1, 12}, {-16, -1, 16}, {0, -1, 16}, {16, 16, -1}, {24, 24, -1}};
+    for (const Case& c : cases) {
+        PlatformFont* font = PlatformCreateFont(c.height, B5("新細明體"));
+        ASSERT_NE(font, nullptr);
+        PlatformFontMetrics m = PlatformGetFontMetrics(font);
+        if (c.cell > 0) {
+            EXPECT_EQ(m.height, c.cell) << c.height;
+            EXPECT_LE(m.pixelSize, c.cell) << c.height;
+        }
+        if (c.em > 0) {
+            EXPECT_EQ(m.pixelSize, c.em) << c.height;
+        }
+        EXPECT_EQ(m.ascent + m.descent, m.height);
+        PlatformDeleteFont(font);
+    }
+    // A height a broken settings file might hold is limited, not obeyed.
+    PlatformFont* huge = PlatformCreateFont(-100000, B5("新細明體"));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_LE(PlatformGetFontMetrics(huge).pixelSize, 256);
+    PlatformDeleteFont(huge);
+}
+
+TEST(MingFont, Big5LineLandsInItsRectangleInItsColour) {
+    PlatformFont* font = PlatformCreateFont(-16, B5("新細明體"));
+    ASSERT_NE(font, nullptr);
+    PlatformSurface* s = CreateSurface(320, 40, PixelLayout::XRGB8888);
+    FillSurface(s, 0x204060);
+    PlatformDC* dc = PlatformGetDC(s);
+    PlatformSelectFont(dc, font);
+    PlatformSetBkMode(dc, TRANSPARENT);
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 0));
+    const char* text = B5("靈狐洞的小狐狸");
+    int len = static_cast<int>(std::strlen(text));
+    int w = 0, h = 0;
+    ASSERT_TRUE(PlatformGetTextExtent(dc, text, len, &w, &h));
+    EXPECT_EQ(w, 7 * 16); // full-width characters of a 16-pixel em
+    ASSERT_TRUE(PlatformTextOut(dc, 30, 10, text, len));
+    Box b = ChangedPixels(s, 0x204060);
+    EXPECT_GT(b.count, 7 * 20); // every character left ink
+    EXPECT_GE(b.left, 30);
+    EXPECT_GE(b.top, 10);
+    EXPECT_LE(b.right, 30 + w);
+    EXPECT_LE(b.bottom, 10 + h);
+    // One-bit strike: every touched pixel is exactly the text colour, and the
+    // background between strokes is left as it was.
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x) {
+            uint32_t p = PixelAt(s, x, y);
+            if (p != 0x204060u) {
+                ASSERT_EQ(p, 0xFFFF00u) << x << "," << y;
+            }
+        }
+    PlatformReleaseDC(dc);
+    DestroySurface(s);
+    PlatformDeleteFont(font);
+}
+
+} // namespace
