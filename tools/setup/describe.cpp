@@ -12,7 +12,7 @@ const char* DisplayModeWords(int32_t mode) {
     case 1:
         return "full screen";
     case 2:
-        return "full screen at the desktop's own resolution";
+        return "full screen, the desktop switched to 640 x 480";
     case 0:
         return "a window (full screen on a desktop at most 640 wide)";
     default:
