@@ -24,9 +24,9 @@ constexpr const char* EngineCaption = "Torvex 4.0";
 // A configuration file larger than this is not one.
 constexpr size_t MaxConfigBytes = 1 << 20;
 
-// True once the stored switches were applied: only then do the switches in
-// memory say what the player chose, and only then are they written back.
-bool SwitchesApplied = false;
+// True once start-up has succeeded. Only then are the switches written back:
+// a start-up that failed leaves "system.tvx" exactly as it was.
+bool EngineStarted = false;
 
 void EngineError(const char* utf8) {
     PlatformMessageBox(B5(utf8), EngineCaption, MB_OK);
@@ -48,7 +48,7 @@ bool ReadEngineConfig(std::vector<uint8_t>* bytes) {
 
 bool InitEngine() {
     ResetSound();
-    SwitchesApplied = false;
+    EngineStarted = false;
     StartupDirectory = GameDirectory();
     SeedRandom(CommandLineSeed >= 0 ? static_cast<uint32_t>(CommandLineSeed) : PlatformUnixTime());
 
@@ -73,7 +73,6 @@ bool InitEngine() {
     }
     SetMusicEnabled(ConfigInt(block + BlockMusicOffset) != 0);
     SetEffectsEnabled(ConfigInt(block + BlockEffectsOffset) != 0);
-    SwitchesApplied = true;
     if (!InitInput(block, OnHotKey)) {
         EngineError(" 輸入裝置建立失敗");
         return false;
@@ -84,11 +83,12 @@ bool InitEngine() {
         v.z = 0.5f;
         v.rhw = 0.5f;
     }
+    EngineStarted = true;
     return true;
 }
 
 void SaveSoundSwitches() {
-    if (!SwitchesApplied) return;
+    if (!EngineStarted) return;
     RestoreStartupDirectory();
     std::vector<uint8_t> bytes;
     if (!ReadGameFile(ConfigFile, MaxConfigBytes, &bytes)) return;
@@ -106,7 +106,7 @@ void SaveSoundSwitches() {
 
 void ShutdownEngine() {
     SaveSoundSwitches();
-    SwitchesApplied = false;
+    EngineStarted = false;
     ShutdownSound();
     ShutdownInput();
     ShutdownDisplay();

@@ -37,8 +37,8 @@ void ShutdownEngine();
 void RestoreStartupDirectory();
 
 // Writes the current music and effects switches into "system.tvx", changing
-// nothing else in the file. Does nothing unless start-up got as far as
-// applying the stored switches, so a failed start-up never changes the file.
+// nothing else in the file. Does nothing unless start-up succeeded, so a
+// failed start-up never changes the file.
 void SaveSoundSwitches();
 
 // The engine's hot-key handler: F5 music, F6 effects, Esc asks to quit.

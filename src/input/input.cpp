@@ -108,12 +108,14 @@ const InputDevice* FindDevice(const uint8_t guid[16]) {
 bool LoadInputConfig(const uint8_t* block) {
     EnumerateInputDevices();
     bool setUp = false;
+    bool keyboardSlot = false;
     for (int slot = 0; slot < PlayerSlotCount; ++slot) {
         const uint8_t* guid = block + ConfigSlotGuidsOffset + 16 * slot;
         const InputDevice* device = FindDevice(guid);
         if (!device) continue;
         if (std::memcmp(device->instanceGuid, SysKeyboardGuid, 16) == 0) {
-            if (!HaveKeyboard) CreateGameKeyboard();
+            if (!keyboardSlot) CreateGameKeyboard();
+            keyboardSlot = true;
             setUp = true; // also when the keyboard failed
             continue;
         }
@@ -121,7 +123,9 @@ bool LoadInputConfig(const uint8_t* block) {
         setUp = CreateJoystickDevice(guid, &handle);
         if (setUp) PlayerDevices.push_front(handle);
     }
-    if (!HaveKeyboard) CreateGameKeyboard();
+    // Without a keyboard slot the keyboard still serves KeyState and the hot
+    // keys; a slot whose keyboard failed has said so already.
+    if (!keyboardSlot) CreateGameKeyboard();
     std::memcpy(HotKeys, block + ConfigHotKeysOffset, 7);
     return setUp;
 }
@@ -130,7 +134,7 @@ bool LoadInputConfig(const uint8_t* block) {
 
 void EnumerateInputDevices() {
     InputDeviceList.clear();
-    if (PlatformOpenKeyboard() == DEVICE_OK) {
+    if (HaveKeyboard || CreateKeyboardDevice()) {
         InputDevice keyboard;
         std::memcpy(keyboard.instanceGuid, SysKeyboardGuid, 16);
         keyboard.instanceName = B5("鍵盤");

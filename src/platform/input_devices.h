@@ -61,15 +61,19 @@ std::string PlatformGuidText(const uint8_t guid[16]);
 // the keyboard and the mouse open and there are no joysticks. Tests use it.
 // ---------------------------------------------------------------------------
 
+// A device opens with the first result once and with the later result every
+// time after (a pad taken by another program after it was listed).
 struct PlatformVirtualJoystick {
     uint8_t guid[16] = {};
     std::string name;
     PlatformDeviceResult opens = DEVICE_OK;
+    PlatformDeviceResult opensLater = DEVICE_OK;
 };
 
 struct PlatformVirtualDevices {
     bool inputSystem = true;
     PlatformDeviceResult keyboard = DEVICE_OK;
+    PlatformDeviceResult keyboardLater = DEVICE_OK;
     PlatformDeviceResult mouse = DEVICE_OK;
     bool listingFails = false; // listing fails after the joysticks below
     std::vector<PlatformVirtualJoystick> joysticks;

@@ -80,31 +80,75 @@ void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
     }
 }
 
-void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline, Rgb c) {
-    int bpp = BytesPerPixel(s->layout);
-    int gx0 = penX + g.left, gy0 = baseline - g.top;
-    int ya = gy0 < 0 ? -gy0 : 0, yb = g.rows;
-    if (gy0 + yb > s->height) yb = s->height - gy0;
-    int xa = gx0 < 0 ? -gx0 : 0, xb = g.width;
-    if (gx0 + xb > s->width) xb = s->width - gx0;
-    for (int y = ya; y < yb; ++y) {
-        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y * g.width);
-        uint8_t* row =
-            s->pixels.data() + static_cast<size_t>(gy0 + y) * static_cast<size_t>(s->pitch);
-        for (int x = xa; x < xb; ++x) {
-            int a = cov[x];
-            if (a == 0) continue;
-            uint8_t* p = row + (gx0 + x) * bpp;
-            if (a == 255) {
-                WritePixel(p, s->layout, c);
-                continue;
-            }
-            Rgb d = ReadPixel(p, s->layout);
-            d.r += (c.r - d.r) * a / 255;
-            d.g += (c.g - d.g) * a / 255;
-            d.b += (c.b - d.b) * a / 255;
-            WritePixel(p, s->layout, d);
+// The text colour as the surface stores it, packed once per TextOut.
+struct Ink {
+    Rgb rgb;
+    uint8_t bytes[4];
+};
+
+Ink MakeInk(PixelLayout layout, Rgb c) {
+    Ink ink{c, {0, 0, 0, 0}};
+    WritePixel(ink.bytes, layout, c);
+    return ink;
+}
+
+void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
+    switch (bpp) {
+    case 4: {
+        uint32_t v;
+        std::memcpy(&v, ink.bytes, 4);
+        for (int i = 0; i < count; ++i, p += 4)
+            std::memcpy(p, &v, 4);
+        return;
+    }
+    case 2:
+        for (int i = 0; i < count; ++i, p += 2) {
+            p[0] = ink.bytes[0];
+            p[1] = ink.bytes[1];
         }
+        return;
+    default:
+        for (int i = 0; i < count; ++i, p += 3) {
+            p[0] = ink.bytes[0];
+            p[1] = ink.bytes[1];
+            p[2] = ink.bytes[2];
+        }
+        return;
+    }
+}
+
+void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
+               const Ink& ink) {
+    const Rgb c = ink.rgb;
+    for (int i = 0; i < count; ++i, p += bpp) {
+        int a = cov[i];
+        Rgb d = ReadPixel(p, layout);
+        d.r += (c.r - d.r) * a / 255;
+        d.g += (c.g - d.g) * a / 255;
+        d.b += (c.b - d.b) * a / 255;
+        WritePixel(p, layout, d);
+    }
+}
+
+void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline, const Ink& ink) {
+    const int bpp = BytesPerPixel(s->layout);
+    const int gx0 = penX + g.left, gy0 = baseline - g.top;
+    uint8_t* base = s->pixels.data();
+    for (const GlyphSpan& span : g.spans) {
+        int y = gy0 + span.y;
+        if (y < 0 || y >= s->height) continue;
+        int x0 = gx0 + span.x0, x1 = gx0 + span.x1;
+        int skip = x0 < 0 ? -x0 : 0;
+        x0 += skip;
+        if (x1 > s->width) x1 = s->width;
+        if (x0 >= x1) continue;
+        uint8_t* p = base + static_cast<size_t>(y) * static_cast<size_t>(s->pitch) +
+                     static_cast<size_t>(x0) * static_cast<size_t>(bpp);
+        if (span.solid)
+            FillSpan(p, x1 - x0, bpp, ink);
+        else
+            BlendSpan(p, g.coverage.data() + span.y * g.width + span.x0 + skip, x1 - x0, bpp,
+                      s->layout, ink);
     }
 }
 
@@ -175,14 +219,14 @@ bool PlatformTextOut(PlatformDC* dc, int x, int y, const char* big5, int length)
     if (dc->backMode == OPAQUE)
         FillRect(s, x, y, x + MeasureWidth(font, big5, n), y + font->metrics.height,
                  FromColorRef(dc->backColor));
-    Rgb colour = FromColorRef(dc->textColor);
+    Ink ink = MakeInk(s->layout, FromColorRef(dc->textColor));
     int baseline = y + font->metrics.ascent;
     int pen = x;
     for (size_t i = 0; i < n;) {
         int len = 1;
         uint32_t cp = Big5DecodeChar(big5 + i, n - i, &len);
         const FontGlyph& g = GetFontGlyph(font, cp);
-        DrawGlyph(s, g, pen, baseline, colour);
+        DrawGlyph(s, g, pen, baseline, ink);
         pen += g.advance;
         i += static_cast<size_t>(len);
     }

@@ -239,6 +239,25 @@ bool PlatformAddFontFile(const char* hostPath) {
     return FcConfigAppFontAddFile(Config, reinterpret_cast<const FcChar8*>(hostPath)) == FcTrue;
 }
 
+void BuildGlyphSpans(FontGlyph* g) {
+    g->spans.clear();
+    for (int y = 0; y < g->rows; ++y) {
+        const uint8_t* row = g->coverage.data() + static_cast<size_t>(y * g->width);
+        for (int x = 0; x < g->width;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            bool solid = row[x] == 255;
+            int start = x;
+            while (x < g->width && row[x] != 0 && (row[x] == 255) == solid)
+                ++x;
+            g->spans.push_back(GlyphSpan{static_cast<int16_t>(y), static_cast<int16_t>(start),
+                                         static_cast<int16_t>(x), solid});
+        }
+    }
+}
+
 PlatformFont* DefaultFont() {
     if (!Default) Default = PlatformCreateFont(0, nullptr);
     return Default;
@@ -256,5 +275,6 @@ const FontGlyph& GetFontGlyph(PlatformFont* font, uint32_t codePoint) {
         return font->glyphs.emplace(codePoint, mark).first->second;
     }
     if (index == 0 || !RenderGlyph(face, index, &g, &fromBitmap)) g = HollowBox(font->metrics);
+    BuildGlyphSpans(&g);
     return font->glyphs.emplace(codePoint, std::move(g)).first->second;
 }

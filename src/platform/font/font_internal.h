@@ -7,12 +7,23 @@
 
 #include "platform/font.h"
 
+// A run of one row of a glyph: solid runs are filled with the text colour,
+// the others blended by their coverage.
+struct GlyphSpan {
+    int16_t y, x0, x1;
+    bool solid;
+};
+
 struct FontGlyph {
     int left = 0, top = 0; // bitmap origin relative to the pen on the baseline
     int width = 0, rows = 0;
     int advance = 0;
     std::vector<uint8_t> coverage; // width * rows, 0..255
+    std::vector<GlyphSpan> spans;  // the inked runs, row by row
 };
+
+// Fills in glyph.spans from its coverage.
+void BuildGlyphSpans(FontGlyph* glyph);
 
 // The face (an FT_Face held as an opaque pointer so that only the loader
 // sees FreeType) and its rendered glyphs.

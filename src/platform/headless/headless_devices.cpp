@@ -8,13 +8,17 @@ namespace {
 
 PlatformVirtualDevices Virtual;
 int NextHandle = 1;
+bool KeyboardOpened = false;
+std::vector<bool> JoystickOpened;
 
 bool OpenSystem() {
     return Virtual.inputSystem;
 }
 void CloseSystem() {}
 PlatformDeviceResult OpenKeyboard() {
-    return Virtual.keyboard;
+    PlatformDeviceResult r = KeyboardOpened ? Virtual.keyboardLater : Virtual.keyboard;
+    if (r == DEVICE_OK) KeyboardOpened = true;
+    return r;
 }
 PlatformDeviceResult OpenMouse() {
     return Virtual.mouse;
@@ -31,11 +35,16 @@ bool ListJoysticks(std::vector<PlatformJoystickInfo>* out) {
 }
 
 PlatformDeviceResult OpenJoystick(const uint8_t guid[16], int* handle) {
-    for (const PlatformVirtualJoystick& j : Virtual.joysticks)
-        if (std::memcmp(j.guid, guid, 16) == 0) {
-            if (j.opens == DEVICE_OK) *handle = NextHandle++;
-            return j.opens;
+    for (size_t i = 0; i < Virtual.joysticks.size(); ++i) {
+        const PlatformVirtualJoystick& j = Virtual.joysticks[i];
+        if (std::memcmp(j.guid, guid, 16) != 0) continue;
+        PlatformDeviceResult r = JoystickOpened[i] ? j.opensLater : j.opens;
+        if (r == DEVICE_OK) {
+            JoystickOpened[i] = true;
+            *handle = NextHandle++;
         }
+        return r;
+    }
     return DEVICE_CREATE_FAILED;
 }
 
@@ -45,6 +54,8 @@ void CloseJoystick(int) {}
 
 void PlatformSetVirtualDevices(const PlatformVirtualDevices& devices) {
     Virtual = devices;
+    KeyboardOpened = false;
+    JoystickOpened.assign(devices.joysticks.size(), false);
 }
 
 const PlatformDeviceBackend HeadlessDeviceBackend = {

@@ -123,22 +123,23 @@ int CreateBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t s
         data = widened.data();
         size = widened.size();
     }
-    if (size > 0x7FFFFFFF) return 0;
-    SDL_AudioStream* stream = SDL_NewAudioStream(SourceFormat(format), format.channels,
-                                                 static_cast<int>(format.samplesPerSec),
-                                                 AUDIO_S16SYS, OutputChannels, OutputRate);
-    if (!stream) return 0;
+    if (size > 0x7FFFFFFF / 16) return 0;
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, SourceFormat(format), static_cast<Uint8>(format.channels),
+                                  static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
+                                  OutputChannels, OutputRate);
+    if (built < 0) return 0;
+    std::vector<uint8_t> work(size * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work.data(), data, size);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(size);
+    bool ok = built == 0 || SDL_ConvertAudio(&cvt) == 0;
+    int length = built == 0 ? static_cast<int>(size) : cvt.len_cvt;
     Voice v;
-    bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(size)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
-        int available = SDL_AudioStreamAvailable(stream);
-        v.samples.resize(static_cast<size_t>(available) / sizeof(int16_t));
-        int got = available > 0 ? SDL_AudioStreamGet(stream, v.samples.data(), available) : 0;
-        ok = got >= 0;
-        if (ok) v.samples.resize(static_cast<size_t>(got) / sizeof(int16_t));
+        v.samples.resize(static_cast<size_t>(length) / sizeof(int16_t));
+        std::memcpy(v.samples.data(), work.data(), v.samples.size() * sizeof(int16_t));
     }
-    SDL_FreeAudioStream(stream);
     if (!ok) return 0;
     // A sound too short to leave a sample at the output rate still plays
     // (and ends) like any other.

@@ -1,0 +1,196 @@
+// The wrapped text box, measured with the fixed-width test font: ASCII 8
+// pixels, Chinese 16, a replacement mark 12, every cell 16 high and solid.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/big5.h"
+#include "tests/support/testfont.h"
+#include "tests/ui/pixels.h"
+#include "ui/text.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF, Black = 0;
+
+class TextBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallTestFont());
+        font = PlatformCreateFont(16, TestFontFamily);
+        ASSERT_NE(font, nullptr);
+        surface = CreateSurface(320, 120, PixelLayout::XRGB8888);
+        dc = PlatformGetDC(surface);
+        PlatformSelectFont(dc, font);
+        PlatformSetBkMode(dc, TRANSPARENT);
+        PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    }
+    void TearDown() override {
+        PlatformReleaseDC(dc);
+        DestroySurface(surface);
+        PlatformDeleteFont(font);
+    }
+    // Draws text in a box at (0, 0) of width w and height h.
+    const char* Draw(const char* text, int w, int h = 120, int lineHeight = 16) {
+        return DrawTextBox(dc, BoxRect{0, 0, w, h}, text, lineHeight, ColourQuotes);
+    }
+    // The inked columns of line (0-based) as "x0-x1 x2-x3".
+    std::string Runs(int line) {
+        std::string out;
+        int y = line * 16 + 8;
+        for (int x = 0; x < surface->width; ++x) {
+            if (PixelAt(surface, x, y) == Black) continue;
+            int start = x;
+            while (x < surface->width && PixelAt(surface, x, y) != Black)
+                ++x;
+            if (!out.empty()) out += ' ';
+            out += std::to_string(start) + "-" + std::to_string(x);
+        }
+        return out;
+    }
+    PlatformFont* font = nullptr;
+    PlatformSurface* surface = nullptr;
+    PlatformDC* dc = nullptr;
+};
+
+TEST_F(TextBoxTest, TokensWrapByTheirWidth) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* line0;
+        const char* line1;
+    } cases[] = {
+        // Tokens of 40 (four letters and their space): two fit in 100.
+        {"AAAA BBBB CCCC", 100, "0-32 40-72", "0-32"},
+        // ASCII wraps between words only.
+        {"HELLO WORLD", 70, "0-40", "0-40"},
+        // Chinese wraps between any two characters.
+        {B5("你好世界"), 40, "0-32", "0-32"},
+        // A token wider than the box moves to the next line and runs over.
+        {"ABCDEFGHIJ", 70, "", "0-80"},
+        // The space after an ASCII run belongs to its token; spaces before
+        // a Chinese character are skipped.
+        {B5("AB 你"), 100, "0-16 24-40", ""},
+        {B5("你   好"), 100, "0-32", ""},
+    };
+    for (const Case& c : cases) {
+        Fill(surface, Black);
+        EXPECT_EQ(Draw(c.text, c.width), nullptr) << Utf8FromBig5(c.text);
+        EXPECT_EQ(Runs(0), c.line0) << Utf8FromBig5(c.text);
+        EXPECT_EQ(Runs(1), c.line1) << Utf8FromBig5(c.text);
+    }
+}
+
+TEST_F(TextBoxTest, LineAndPageBreaks) {
+    const char* text = "A\r\nB";
+    EXPECT_EQ(Draw(text, 200), nullptr);
+    EXPECT_EQ(Runs(0), "0-8");
+    EXPECT_EQ(Runs(1), "0-8");
+
+    Fill(surface, Black);
+    const char* paged = "A[BN]B";
+    EXPECT_EQ(Draw(paged, 200), paged + 5);
+    EXPECT_EQ(Runs(0), "0-8");
+    EXPECT_EQ(CountOther(surface, 0, 16, 320, 120, Black), 0);
+
+    const char* pagedCrLf = "A [BN]\r\nB";
+    EXPECT_EQ(Draw(pagedCrLf, 200), pagedCrLf + 8);
+    const char* atStart = "[BN]XY";
+    EXPECT_EQ(Draw(atStart, 200), atStart + 4);
+    // "[BN" alone is text.
+    Fill(surface, Black);
+    EXPECT_EQ(Draw("[BN", 200), nullptr);
+    EXPECT_EQ(Runs(0), "0-24");
+}
+
+TEST_F(TextBoxTest, BottomIsComparedOnlyWhenAFurtherLineStarts) {
+    // A box lower than a line still shows its first line.
+    EXPECT_EQ(Draw("AB", 200, 5), nullptr);
+    EXPECT_EQ(Runs(0), "0-16");
+    const char* text = "A\r\nB\r\nC";
+    Fill(surface, Black);
+    EXPECT_EQ(Draw(text, 200, 32), text + 6) << "two lines fit, C begins the next page";
+    EXPECT_EQ(Runs(1), "0-8");
+    EXPECT_EQ(Runs(2), "");
+    // A wrap that would pass the bottom returns the token that did not fit.
+    const char* chinese = B5("你好世界我你");
+    Fill(surface, Black);
+    EXPECT_EQ(Draw(chinese, 40, 32), chinese + 8);
+    EXPECT_EQ(Runs(1), "0-32");
+    // A CR LF at the very end of a full box leaves nothing over.
+    EXPECT_EQ(Draw("A\r\n", 200, 16), nullptr);
+}
+
+TEST_F(TextBoxTest, LineHeightDefaultsToTheHeightOfTheFont) {
+    EXPECT_EQ(DrawTextBox(dc, BoxRect{0, 0, 200, 120}, "A\r\nB", 0, 0), nullptr);
+    EXPECT_EQ(Runs(1), "0-8");
+    Fill(surface, Black);
+    EXPECT_EQ(DrawTextBox(dc, BoxRect{0, 0, 200, 120}, "A\r\nB", 40, 0), nullptr);
+    EXPECT_EQ(PixelAt(surface, 2, 48), White);
+}
+
+TEST_F(TextBoxTest, QuotationsTakeTheirColoursAndClosingMarksRestore) {
+    // 他 說 「 走 吧 」: 16 pixels each.
+    EXPECT_EQ(Draw(B5("他說「走吧」"), 200), nullptr);
+    uint32_t green = 0x80FF80;
+    const uint32_t expect[] = {White, White, White, green, green, White};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(PixelAt(surface, i * 16 + 8, 8), expect[i]) << i;
+    EXPECT_EQ(PlatformGetTextColor(dc), PlatformRgb(255, 255, 255));
+
+    // A closing mark inside another quotation returns to the caller's
+    // colour, not to the outer quotation's.
+    Fill(surface, Black);
+    Draw(B5("＜他「走」吧＞“紅"), 200);
+    uint32_t yellow = 0xFFFF00, red = 0xFF8080;
+    const uint32_t nested[] = {White, yellow, yellow, green, White, White, White, White, red};
+    for (int i = 0; i < 9; ++i) {
+        uint32_t p = PixelAt(surface, i * 16 + 8, 8);
+        if (i == 8) {
+            // 紅 is not in the test font: its mark (12 wide) is drawn in red.
+            EXPECT_EQ(PixelAt(surface, i * 16 + 4, 8), red);
+            continue;
+        }
+        EXPECT_EQ(p, nested[i]) << i;
+    }
+    // The last colour stays on the dc.
+    EXPECT_EQ(PlatformGetTextColor(dc), PlatformRgb(255, 128, 128));
+    // Without the flag the marks are ordinary characters.
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    Fill(surface, Black);
+    DrawTextBox(dc, BoxRect{0, 0, 200, 100}, B5("「走"), 16, 0);
+    EXPECT_EQ(PixelAt(surface, 24, 8), White);
+}
+
+TEST_F(TextBoxTest, BadBytesAndControlBytesNeverStallOrOverrun) {
+    EXPECT_EQ(Draw("", 200), nullptr);
+    EXPECT_EQ(CountOther(surface, 0, 0, 320, 120, Black), 0);
+    // A lead byte right before the end: one replacement mark.
+    EXPECT_EQ(Draw("A\xC6", 200), nullptr);
+    EXPECT_EQ(Runs(0), "0-20");
+    // A tab is passed over; a lone LF or CR breaks the line.
+    Fill(surface, Black);
+    EXPECT_EQ(Draw("A\tB\nC\rD", 200), nullptr);
+    EXPECT_EQ(Runs(0), "0-16");
+    EXPECT_EQ(Runs(1), "0-8");
+    EXPECT_EQ(Runs(2), "0-8");
+    // Only spaces.
+    EXPECT_EQ(Draw("    ", 200), nullptr);
+}
+
+TEST(TextBoxMarks, TheMarksAreTheseBig5Bytes) {
+    struct Case {
+        const char* utf8;
+        const char* big5;
+    } cases[] = {{"「", "\xA1\x75"}, {"」", "\xA1\x76"}, {"＜", "\xA1\xD5"}, {"＞", "\xA1\xD6"},
+                 {"“", "\xA1\xA7"},  {"”", "\xA1\xA8"},  {"我", "\xA7\xDA"}, {"[BN]", "[BN]"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(B5(c.utf8), c.big5) << c.utf8;
+}
+
+TEST(TextBoxNoDc, NullDcOrTextDrawsNothing) {
+    EXPECT_EQ(DrawTextBox(nullptr, BoxRect{0, 0, 10, 10}, "A", 16, 1), nullptr);
+}
+
+} // namespace
