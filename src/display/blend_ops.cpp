@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "display/pixel_rows.h"
 #include "display/surfaces.h"
 
 int32_t* BlendTable = nullptr;
@@ -30,6 +31,9 @@ inline int32_t T(uint32_t a, uint32_t n) {
 }
 
 struct Set565 {
+    static constexpr bool Wide = true;
+    static void Blend8(const uint8_t* s, uint8_t* d) { pixel_rows::Blend565(s, d); }
+    static void Copy8(const uint8_t* s, uint8_t* d) { pixel_rows::Copy565Row(s, d); }
     static constexpr PixelLayout Layout = PixelLayout::RGB565;
     static void Copy(const uint8_t* s, uint8_t* d) {
         Store16(d, ((s[2] & 0xF8) << 8) | ((s[1] & 0xFC) << 3) | (s[0] >> 3));
@@ -46,6 +50,9 @@ struct Set565 {
 };
 
 struct Set555 {
+    static constexpr bool Wide = true;
+    static void Blend8(const uint8_t* s, uint8_t* d) { pixel_rows::Blend555(s, d); }
+    static void Copy8(const uint8_t* s, uint8_t* d) { pixel_rows::Copy555Row(s, d); }
     static constexpr PixelLayout Layout = PixelLayout::RGB555;
     static void Copy(const uint8_t* s, uint8_t* d) {
         Store16(d, ((s[2] & 0xF8) << 7) | ((s[1] & 0xF8) << 2) | (s[0] >> 3));
@@ -61,6 +68,9 @@ struct Set555 {
 };
 
 struct Set24 {
+    static constexpr bool Wide = false;
+    static void Blend8(const uint8_t*, uint8_t*) {}
+    static void Copy8(const uint8_t*, uint8_t*) {}
     static constexpr PixelLayout Layout = PixelLayout::BGR24;
     static void Copy(const uint8_t* s, uint8_t* d) {
         d[0] = s[0];
@@ -76,6 +86,9 @@ struct Set24 {
 };
 
 struct Set32 {
+    static constexpr bool Wide = true;
+    static void Blend8(const uint8_t* s, uint8_t* d) { pixel_rows::Blend32(s, d); }
+    static void Copy8(const uint8_t* s, uint8_t* d) { pixel_rows::Copy32Row(s, d); }
     static constexpr PixelLayout Layout = PixelLayout::XRGB8888;
     // The source word unchanged, alpha byte included.
     static void Copy(const uint8_t* s, uint8_t* d) {
@@ -156,7 +169,16 @@ int32_t Draw(PlatformSurface* surface, int x, int y, const ImageRecord* rec,
         const uint8_t* src =
             &rec->Pixels[(static_cast<size_t>(row) * rec->Width + s.sl) * 4];
         uint8_t* dst = base + static_cast<size_t>(s.y + row - s.st) * surface->pitch + s.x * bpp;
-        for (int col = s.sl; col < s.sr; ++col, src += 4, dst += bpp) {
+        int col = s.sl;
+        if constexpr (Set::Wide) {
+            for (; col + 8 <= s.sr; col += 8, src += 32, dst += 8 * bpp) {
+                if constexpr (Blend)
+                    Set::Blend8(src, dst);
+                else
+                    Set::Copy8(src, dst);
+            }
+        }
+        for (; col < s.sr; ++col, src += 4, dst += bpp) {
             if constexpr (Blend) {
                 uint32_t a = src[3];
                 if (a == 0) continue;

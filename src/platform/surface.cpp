@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t KnownCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN |
@@ -25,8 +29,22 @@ PlatformRect Whole(const PlatformSurface* s) {
 }
 
 template <typename T> void CopyRowKeyed(T* d, const T* s, int n, T key) {
-    // Written without a branch so that the compiler vectorises it.
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the target is kept where the source equals
+    // the key.
+    const __m128i k = sizeof(T) == 2 ? _mm_set1_epi16(static_cast<short>(key))
+                                     : _mm_set1_epi32(static_cast<int>(key));
+    constexpr int step = 16 / sizeof(T);
+    for (; i + step <= n; i += step) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i m = sizeof(T) == 2 ? _mm_cmpeq_epi16(sv, k) : _mm_cmpeq_epi32(sv, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, sv)));
+    }
+#endif
+    for (; i < n; ++i)
         d[i] = s[i] == key ? d[i] : s[i];
 }
 

@@ -5,6 +5,7 @@ int RunSty(int argc, char** argv);
 int RunProp(int argc, char** argv);
 int RunVg(int argc, char** argv);
 int RunSettings(int argc, char** argv);
+int RunIm4Tool(int argc, char** argv);
 
 const std::vector<ToolFormat>& ToolFormats() {
     static const std::vector<ToolFormat> formats = {
@@ -12,6 +13,7 @@ const std::vector<ToolFormat>& ToolFormats() {
         {"prop", RunProp},
         {"vg", RunVg},
         {"settings", RunSettings},
+        {"im4", RunIm4Tool},
     };
     return formats;
 }
