@@ -8,18 +8,18 @@
 #include "game/item_file.h"
 #include "platform/big5.h"
 
-struct ItemSpec {
+struct ItemDef {
     const char* name; // UTF-8
     std::vector<const char*> ingredients;
     int mana = 0, charm = 0, fame = 0, sin = 0;
-    ItemSpec(const char* n, std::vector<const char*> i = {}, int m = 0, int c = 0, int f = 0,
-             int s = 0)
+    ItemDef(const char* n, std::vector<const char*> i = {}, int m = 0, int c = 0, int f = 0,
+            int s = 0)
         : name(n), ingredients(std::move(i)), mana(m), charm(c), fame(f), sin(s) {}
 };
 
-inline ItemFile MakeItemFile(const std::vector<ItemSpec>& specs) {
+inline ItemFile MakeItemFile(const std::vector<ItemDef>& defs) {
     ItemFile f;
-    for (const ItemSpec& s : specs) {
+    for (const ItemDef& s : defs) {
         ItemFileRecord r;
         r.Name = Big5FromUtf8(s.name);
         r.Picture = Big5FromUtf8(std::string(s.name) + "圖");

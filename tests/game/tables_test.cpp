@@ -50,8 +50,8 @@ class Tables : public ::testing::Test {
         FreeItemTable();
         FreeGatherTable();
     }
-    void LoadItems(const std::vector<ItemSpec>& specs) {
-        WriteGameBytes(dir, "prop.pro", ItemFileBytes(MakeItemFile(specs)));
+    void LoadItems(const std::vector<ItemDef>& defs) {
+        WriteGameBytes(dir, "prop.pro", ItemFileBytes(MakeItemFile(defs)));
         LoadItemTable("prop.pro");
     }
     std::string dir;

@@ -30,16 +30,16 @@ struct Ev {
         : name(n), place(p), alt(a), items(i), words(std::move(w)), id(d), commands(c) {}
 };
 
-StoryEvent Build(const Ev& spec) {
+StoryEvent Build(const Ev& wanted) {
     StoryEvent e;
-    e.Name = Big5FromUtf8(spec.name);
-    if (spec.place) e.Place = Big5FromUtf8(spec.place);
-    if (spec.alt) e.AltPlace = Big5FromUtf8(spec.alt);
-    if (spec.items) e.RequiredItems = Big5FromUtf8(spec.items);
-    for (auto [w, v] : spec.words)
+    e.Name = Big5FromUtf8(wanted.name);
+    if (wanted.place) e.Place = Big5FromUtf8(wanted.place);
+    if (wanted.alt) e.AltPlace = Big5FromUtf8(wanted.alt);
+    if (wanted.items) e.RequiredItems = Big5FromUtf8(wanted.items);
+    for (auto [w, v] : wanted.words)
         e.Conditions[w] = static_cast<uint16_t>(v);
-    e.Id = spec.id;
-    for (int i = 0; i < spec.commands; ++i) {
+    e.Id = wanted.id;
+    for (int i = 0; i < wanted.commands; ++i) {
         std::string text = e.Name + char('0' + i);
         std::vector<uint8_t> payload(text.begin(), text.end());
         payload.push_back(0);
@@ -49,9 +49,9 @@ StoryEvent Build(const Ev& spec) {
     return e;
 }
 
-std::vector<uint8_t> StoryBytes(const std::vector<Ev>& specs) {
+std::vector<uint8_t> StoryBytes(const std::vector<Ev>& defs) {
     std::list<StoryEvent> events;
-    for (const Ev& s : specs)
+    for (const Ev& s : defs)
         events.push_back(Build(s));
     return StoryFileBytes(0x1234, events);
 }
@@ -87,8 +87,8 @@ class Store : public ::testing::Test {
         f.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
     }
-    void Resident(const std::vector<Ev>& specs) {
-        Write("story/story.sty", StoryBytes(specs));
+    void Resident(const std::vector<Ev>& defs) {
+        Write("story/story.sty", StoryBytes(defs));
         LoadStoryFile("story\\story.sty");
     }
     std::string Chosen(const char* place) {
