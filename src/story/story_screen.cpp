@@ -63,8 +63,10 @@ int StoryScreen() {
     StoryStepProc();
     // The step may have left the story (the event ended, a video began):
     // the frame is still drawn as the story screen's.
-    ClearBackBuffer();
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    // The scene covers the whole back buffer, so clearing it first would
+    // only be overwritten; it is cleared when the scene cannot be copied.
+    if (BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT) != DD_OK)
+        ClearBackBuffer();
     if (StoryDrawProc) StoryDrawProc();
     if (KeyState[DIK_F] & 0x80) DrawStatusOverlay();
     PresentFrame();
