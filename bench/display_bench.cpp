@@ -101,6 +101,15 @@ void BM_KeyedFastBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedFastBlit)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
+void BM_ClearBackBuffer(benchmark::State& state) {
+    UseDisplay(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ClearBackBuffer();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClearBackBuffer)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
 void BM_LoadLastOf2000(benchmark::State& state) {
     UseDisplay(32);
     std::string dir = (std::filesystem::temp_directory_path() / "yunmira-bench-im4").string();

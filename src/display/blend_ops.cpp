@@ -91,9 +91,7 @@ struct Set32 {
     static void Copy8(const uint8_t* s, uint8_t* d) { pixel_rows::Copy32Row(s, d); }
     static constexpr PixelLayout Layout = PixelLayout::XRGB8888;
     // The source word unchanged, alpha byte included.
-    static void Copy(const uint8_t* s, uint8_t* d) {
-        std::memcpy(d, s, 4);
-    }
+    static void Copy(const uint8_t* s, uint8_t* d) { std::memcpy(d, s, 4); }
     static void Mix(const uint8_t* s, uint8_t* d, uint32_t a) {
         uint32_t ia = 255 - a;
         uint32_t b = T(a, s[0]) + T(ia, d[0]);
@@ -104,14 +102,13 @@ struct Set32 {
     }
 };
 
-// The part of the image to draw and where, after clipping to a W x H target.
+// What of the image is drawn and where, after clipping to a W x H target.
 // False when nothing is drawn.
 struct Span {
     int sl, st, sr, sb, x, y;
 };
 
-bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x, int y,
-          Span* out) {
+bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x, int y, Span* out) {
     int sl = 0, st = 0, sr = rec->Width, sb = rec->Height;
     if (rect) {
         sl = rect->left;
@@ -132,8 +129,8 @@ bool Clip(const ImageRecord* rec, const PlatformRect* rect, int W, int H, int x,
         y = 0;
     }
     if (y + (sb - st) > H) sb = st + (H - y);
-    // A source rectangle reaching outside the image draws only the part of it
-    // that lies inside, where it would have been.
+    // A source rectangle reaching outside the image draws only its pixels
+    // that lie inside the image, where they would have been.
     if (sl < 0) {
         x -= sl;
         sl = 0;
@@ -166,8 +163,7 @@ int32_t Draw(PlatformSurface* surface, int x, int y, const ImageRecord* rec,
                         : Set::Layout == PixelLayout::BGR24  ? 3
                                                              : 2;
     for (int row = s.st; row < s.sb; ++row) {
-        const uint8_t* src =
-            &rec->Pixels[(static_cast<size_t>(row) * rec->Width + s.sl) * 4];
+        const uint8_t* src = &rec->Pixels[(static_cast<size_t>(row) * rec->Width + s.sl) * 4];
         uint8_t* dst = base + static_cast<size_t>(s.y + row - s.st) * surface->pitch + s.x * bpp;
         int col = s.sl;
         if constexpr (Set::Wide) {

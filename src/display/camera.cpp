@@ -20,7 +20,7 @@ float Length(const float a[3]) {
     return std::sqrt(Dot(a, a));
 }
 
-// up - (up . view) view: the part of up that is perpendicular to view.
+// up - (up . view) view: up without its component along view.
 void Perpendicular(const float up[3], const float view[3], float out[3]) {
     float d = Dot(up, view);
     for (int i = 0; i < 3; ++i)

@@ -8,8 +8,8 @@ struct OrbitCameraRecord {
     float Elevation = 45.0f; // degrees above the horizontal, in (-180, 180]
     float Azimuth = 270.0f;  // degrees around the vertical axis, in [0, 360)
     float Distance = 100.0f;
-    int UpSign = 1; // +1 or -1: the up vector along the world y axis
-    D3DMATRIX View{};  // the last view transform handed to the device
+    int UpSign = 1;   // +1 or -1: the up vector along the world y axis
+    D3DMATRIX View{}; // the last view transform handed to the device
 };
 
 // The one camera.

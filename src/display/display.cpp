@@ -123,8 +123,8 @@ void AttachZBuffer() {
     ClearFlags3D = D3DCLEAR_TARGET;
     if (Device3D->rasterCaps & D3DPRASTERCAPS_ZBUFFERLESSHSR) return;
     PlatformSurfaceDesc desc = DescribeSurface(BackBuffer);
-    uint32_t caps = DDSCAPS_ZBUFFER | (IsHardwareType(Device3D->type) ? DDSCAPS_VIDEOMEMORY
-                                                                        : DDSCAPS_SYSTEMMEMORY);
+    uint32_t caps = DDSCAPS_ZBUFFER |
+                    (IsHardwareType(Device3D->type) ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
     std::vector<Device3DPixelFormat> formats = Device3DZBufferFormats(Device3D, desc.bitCount);
     if (formats.empty()) formats = Device3DZBufferFormats(Device3D, 16);
     const Device3DPixelFormat* chosen = nullptr;

@@ -96,4 +96,5 @@ struct ImageArchiveImage {
 
 // The bytes of an archive holding the images in order, with short or long
 // record headers. Unwritten header fields are zero.
-std::vector<uint8_t> WriteImageArchive(bool shortHeaders, const std::vector<ImageArchiveImage>& images);
+std::vector<uint8_t> WriteImageArchive(bool shortHeaders,
+                                       const std::vector<ImageArchiveImage>& images);

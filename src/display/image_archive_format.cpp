@@ -114,7 +114,8 @@ std::vector<uint8_t> WriteImageArchive(bool shortHeaders,
             for (int k = 0; k < 5; ++k)
                 Put32(out, at + 48 + k * 4, static_cast<uint32_t>(extra[k]));
         }
-        if (!im.Pixels.empty()) std::memcpy(&out[at + headerSize], im.Pixels.data(), im.Pixels.size());
+        if (!im.Pixels.empty())
+            std::memcpy(&out[at + headerSize], im.Pixels.data(), im.Pixels.size());
         at += headerSize + im.Pixels.size();
     }
     return out;

@@ -42,8 +42,8 @@ inline Channels Split(const uint8_t* src) {
     // Each channel is at most 255, so the low halves of the 32-bit lanes of
     // pixels 0-3 and 4-7 side by side are the eight 16-bit values.
     auto pack = [](U32x4 a, U32x4 b) {
-        return __builtin_shufflevector(reinterpret_cast<U16x8>(a), reinterpret_cast<U16x8>(b), 0,
-                                       2, 4, 6, 8, 10, 12, 14);
+        return __builtin_shufflevector(reinterpret_cast<U16x8>(a), reinterpret_cast<U16x8>(b), 0, 2,
+                                       4, 6, 8, 10, 12, 14);
     };
     Channels c;
     c.b = pack(lo & 0xFF, hi & 0xFF);

@@ -10,6 +10,9 @@
 #include "display/image_archive.h"
 #include "platform/surface.h"
 
+// An off-screen surface in the display's format; its creator destroys it.
+using Surface = PlatformSurface;
+
 // The composed picture of the current screen, 640 x 480, system memory.
 extern PlatformSurface* SceneSurface;
 // The only target of BlendRecord, ScreenWidth x ScreenHeight.

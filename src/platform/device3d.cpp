@@ -11,11 +11,10 @@ namespace {
 
 constexpr Device3DType MakeType(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t a, uint8_t b,
                                 uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g, uint8_t h) {
-    return Device3DType{{static_cast<uint8_t>(d1), static_cast<uint8_t>(d1 >> 8),
-                         static_cast<uint8_t>(d1 >> 16), static_cast<uint8_t>(d1 >> 24),
-                         static_cast<uint8_t>(d2), static_cast<uint8_t>(d2 >> 8),
-                         static_cast<uint8_t>(d3), static_cast<uint8_t>(d3 >> 8), a, b, c, d, e, f,
-                         g, h}};
+    return Device3DType{
+        {static_cast<uint8_t>(d1), static_cast<uint8_t>(d1 >> 8), static_cast<uint8_t>(d1 >> 16),
+         static_cast<uint8_t>(d1 >> 24), static_cast<uint8_t>(d2), static_cast<uint8_t>(d2 >> 8),
+         static_cast<uint8_t>(d3), static_cast<uint8_t>(d3 >> 8), a, b, c, d, e, f, g, h}};
 }
 
 struct Color {
@@ -98,7 +97,8 @@ Color Texel(const Texture3D* t, int x, int y) {
     const uint8_t* p = &t->pixels[static_cast<size_t>(y) * t->pitch + x * 2];
     uint32_t v = p[0] | (p[1] << 8);
     auto five = [](uint32_t c) { return ((c << 3) | (c >> 2)) / 255.0f; };
-    return Color{five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31), (v & 0x8000) ? 1.0f : 0.0f};
+    return Color{five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31),
+                 (v & 0x8000) ? 1.0f : 0.0f};
 }
 
 int Address(int i, int size, uint32_t mode) {
@@ -325,20 +325,22 @@ void DrawTriangle(PlatformDevice3D* dev, const D3DTLVERTEX& v0, const D3DTLVERTE
                     float v = Operation(ts[D3DTSS_COLOROP],
                                         Argument(ts[D3DTSS_COLORARG1], diffuse, texel, ch),
                                         Argument(ts[D3DTSS_COLORARG2], diffuse, texel, ch),
-                                        ch == 0 ? diffuse.r : ch == 1 ? diffuse.g : diffuse.b);
+                                        ch == 0   ? diffuse.r
+                                        : ch == 1 ? diffuse.g
+                                                  : diffuse.b);
                     (ch == 0 ? s.r : ch == 1 ? s.g : s.b) = v;
                 }
-                s.a = Operation(ts[D3DTSS_ALPHAOP], Argument(ts[D3DTSS_ALPHAARG1], diffuse, texel, 3),
-                                Argument(ts[D3DTSS_ALPHAARG2], diffuse, texel, 3), diffuse.a);
+                s.a =
+                    Operation(ts[D3DTSS_ALPHAOP], Argument(ts[D3DTSS_ALPHAARG1], diffuse, texel, 3),
+                              Argument(ts[D3DTSS_ALPHAARG2], diffuse, texel, 3), diffuse.a);
             }
             if (specular) {
                 s.r = Saturate(s.r + w0 * sa.r + w1 * sb.r + w2 * sc.r);
                 s.g = Saturate(s.g + w0 * sa.g + w1 * sb.g + w2 * sc.g);
                 s.b = Saturate(s.b + w0 * sa.b + w1 * sb.b + w2 * sc.b);
             }
-            if (alphaTest &&
-                !Compare(rs[D3DRENDERSTATE_ALPHAFUNC], s.a * 255.0f,
-                         static_cast<float>(rs[D3DRENDERSTATE_ALPHAREF] & 255)))
+            if (alphaTest && !Compare(rs[D3DRENDERSTATE_ALPHAFUNC], s.a * 255.0f,
+                                      static_cast<float>(rs[D3DRENDERSTATE_ALPHAREF] & 255)))
                 continue;
             Color out = s;
             if (blend) {
@@ -414,8 +416,9 @@ PlatformDevice3D* CreateDevice3D(const Device3DType& type, PlatformSurface* targ
     auto* d = new PlatformDevice3D;
     d->type = type;
     d->target = target;
-    d->viewport = D3DVIEWPORT7{0, 0, static_cast<uint32_t>(target->width),
-                               static_cast<uint32_t>(target->height), 0.0f, 1.0f};
+    d->viewport = D3DVIEWPORT7{
+        0,    0,   static_cast<uint32_t>(target->width), static_cast<uint32_t>(target->height),
+        0.0f, 1.0f};
     SetDefaults(d);
     const PlatformOptions& o = PlatformStartOptions();
     d->rasterCaps = o.deviceNeedsNoZBuffer ? D3DPRASTERCAPS_ZBUFFERLESSHSR : 0;
@@ -579,16 +582,15 @@ int32_t Device3DClear(PlatformDevice3D* device, uint32_t flags, uint32_t color, 
                    static_cast<int32_t>(vp.dwX + vp.dwWidth),
                    static_cast<int32_t>(vp.dwY + vp.dwHeight)};
     if (flags & D3DCLEAR_TARGET) {
-        Color c = FromArgb(color);
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                WriteTarget(device->target, x, y, c, false);
+        // The colour is converted once, at the viewport's corner, and filled.
+        WriteTarget(device->target, r.left, r.top, FromArgb(color), false);
+        FillSurface(device->target, &r, SurfacePixel(device->target, r.left, r.top));
     }
     if ((flags & D3DCLEAR_ZBUFFER) && device->zbuffer)
         for (int y = r.top; y < r.bottom; ++y)
-            std::fill_n(&device->zbuffer->depth[static_cast<size_t>(y) * device->zbuffer->width +
-                                                r.left],
-                        r.right - r.left, z);
+            std::fill_n(
+                &device->zbuffer->depth[static_cast<size_t>(y) * device->zbuffer->width + r.left],
+                r.right - r.left, z);
     return D3D_OK;
 }
 

@@ -220,8 +220,7 @@ std::vector<Device3DPixelFormat> Device3DZBufferFormats(const PlatformDevice3D* 
 std::vector<Device3DPixelFormat> Device3DTextureFormats(const PlatformDevice3D* device);
 
 // A depth buffer of the format's depth; null for a size or depth refused.
-ZBuffer3D* CreateZBuffer3D(int width, int height, const Device3DPixelFormat& format,
-                           uint32_t caps);
+ZBuffer3D* CreateZBuffer3D(int width, int height, const Device3DPixelFormat& format, uint32_t caps);
 void DestroyZBuffer3D(ZBuffer3D* zbuffer);
 
 // Attaches a depth buffer to the device's target (AddAttachedSurface and

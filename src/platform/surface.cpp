@@ -246,10 +246,19 @@ int32_t FillSurface(PlatformSurface* dst, const PlatformRect* rect, uint32_t val
     PlatformRect r = rect ? *rect : Whole(dst);
     if (!Inside(r, dst->width, dst->height)) return DDERR_INVALIDRECT;
     int bpp = BytesPerPixel(dst->layout);
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = &dst->pixels[static_cast<size_t>(y) * dst->pitch + r.left * bpp];
-        for (int x = r.left; x < r.right; ++x, p += bpp)
-            WritePixel(p, bpp, value);
+    size_t rowBytes = static_cast<size_t>(r.right - r.left) * bpp;
+    // The first row pixel by pixel, every other row as a copy of it.
+    uint8_t* first = &dst->pixels[static_cast<size_t>(r.top) * dst->pitch + r.left * bpp];
+    if (bpp == 2) {
+        uint16_t v = static_cast<uint16_t>(value);
+        for (int x = r.left; x < r.right; ++x)
+            std::memcpy(first + (x - r.left) * 2, &v, 2);
+    } else {
+        for (int x = r.left; x < r.right; ++x)
+            WritePixel(first + (x - r.left) * bpp, bpp, value);
     }
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(&dst->pixels[static_cast<size_t>(y) * dst->pitch + r.left * bpp], first,
+                    rowBytes);
     return DD_OK;
 }

@@ -97,8 +97,8 @@ TEST_F(Device, TextureTimesDiffuse) {
 TEST_F(Device, BlendFactors) {
     struct Case {
         uint32_t src, dst;
-        uint16_t texel;   // 1-5-5-5
-        uint32_t under;   // target before
+        uint16_t texel; // 1-5-5-5
+        uint32_t under; // target before
         uint32_t expected;
     } cases[] = {
         // Texture alpha 0 with the usual alpha blend: the target stays.

@@ -286,3 +286,16 @@ TEST_F(Display, LastPictureInEveryLayout) {
         DestroySurface(s);
     }
 }
+
+TEST_F(Display, FailedFullScreenLeavesNothingBehind) {
+    PlatformOptions o = Desktop(1920, 1080, 32);
+    o.displayModeFails = true;
+    StartHeadless(o);
+    EXPECT_EQ(SetupDisplay(nullptr, 1, nullptr), 0);
+    EXPECT_EQ(BackBuffer, nullptr);
+    EXPECT_EQ(Device3D, nullptr);
+    EXPECT_TRUE(PlatformScreenSaverActive());
+    // The caller's retry starts again from nothing; a window still works.
+    EXPECT_EQ(SetupDisplay(nullptr, 0, nullptr), 1);
+    EXPECT_NE(BackBuffer, nullptr);
+}

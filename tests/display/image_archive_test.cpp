@@ -61,15 +61,13 @@ TEST_F(Archive, LookupTriesTheFullNameThenTheNameWithoutItsExtension) {
         const char* request;
         int seed; // 0 = not found
     } cases[] = {
-        {"a", 1},           // the first of two equal names
-        {"a.png", 1},       // the extension goes on the second pass
-        {"b.bmp", 2},       // the full name first
-        {"b.tga", 3},       // then the name without extension
-        {"c.x.y", 4},       // only the last dot is cut
-        {"c", 0},           // an entry's own name is never cut
-        {"d", 0},
-        {"", 0},
-        {B5("開始遊戲底圖"), 5},
+        {"a", 1},     // the first of two equal names
+        {"a.png", 1}, // the extension goes on the second pass
+        {"b.bmp", 2}, // the full name first
+        {"b.tga", 3}, // then the name without extension
+        {"c.x.y", 4}, // only the last dot is cut
+        {"c", 0},     // an entry's own name is never cut
+        {"d", 0},     {"", 0}, {B5("開始遊戲底圖"), 5},
     };
     size_t before = Messages();
     for (const Case& c : cases) {
@@ -191,6 +189,7 @@ TEST_F(Archive, TruncatedAtEveryByteGivesNullAndOneMessage) {
             ASSERT_EQ(Messages(), before + 1) << len;
             EXPECT_EQ(LastMessage().text, std::string("img\\test.im4") + B5("檔案已損壞"));
             EXPECT_EQ(LastMessage().caption, B5("取檔"));
+            EXPECT_EQ(Utf8FromBig5(LastMessage().text), "img\\test.im4檔案已損壞");
         }
         Write(whole);
         EXPECT_NE(LoadImageRecord("img\\test.im4", "last"), nullptr);
@@ -221,7 +220,8 @@ TEST_F(Archive, LyingFieldsGiveNullAndOneMessage) {
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
         Put32(bytes, c.at, c.value);
-        if (std::string(c.what) == "huge sides whose product wraps") Put32(bytes, rec + 36, 0x40000000);
+        if (std::string(c.what) == "huge sides whose product wraps")
+            Put32(bytes, rec + 36, 0x40000000);
         Write(bytes);
         size_t before = Messages();
         EXPECT_EQ(LoadImageRecord("img\\test.im4", "x"), nullptr) << c.what;

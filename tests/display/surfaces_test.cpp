@@ -55,9 +55,9 @@ TEST_F(Surfaces, FormatChosenOnceWithItsTable) {
 TEST_F(Surfaces, OpaqueAndHalfBlendedValues) {
     struct Case {
         int bits;
-        uint32_t opaqueWhite;  // white copied
-        uint32_t halfOnWhite;  // white at alpha 128 over white
-        uint32_t halfOnBlack;  // white at alpha 128 over black
+        uint32_t opaqueWhite; // white copied
+        uint32_t halfOnWhite; // white at alpha 128 over white
+        uint32_t halfOnBlack; // white at alpha 128 over black
     } cases[] = {
         {16, 0xFFFF, 0xF79E, 0x7BCF},
         {15, 0x7FFF, 0x7BDE, 0x3DEF},
@@ -183,7 +183,7 @@ TEST_F(Surfaces, NothingDrawnForEmptyOrOutlyingRectangles) {
         ASSERT_EQ(b, 0);
     for (uint8_t b : ComposeSurface->pixels)
         ASSERT_EQ(b, 0);
-    // A rectangle reaching past the image draws the part inside, in place.
+    // A rectangle reaching past the image draws what lies inside, in place.
     PlatformRect past{-1, 0, 6, 1};
     CopyRecordToSurface(s, 0, 0, &rec, &past);
     EXPECT_EQ(SurfacePixel(s, 0, 0), 0u);
@@ -203,9 +203,10 @@ TEST_F(Surfaces, ColourKeyIsTheTopLeftPixel) {
         uint32_t key = SetSourceColorKey(s);
         EXPECT_EQ(key, SurfacePixel(s, 0, 0));
         // On 32 bits the alpha byte is part of the key.
-        uint32_t expected = bits == 32 ? 0x80112233u : bits == 24 ? 0x112233u
-                            : bits == 16                        ? 0x1106u
-                                                                : 0x0886u;
+        uint32_t expected = bits == 32   ? 0x80112233u
+                            : bits == 24 ? 0x112233u
+                            : bits == 16 ? 0x1106u
+                                         : 0x0886u;
         EXPECT_EQ(key, expected);
         EXPECT_TRUE(s->hasColorKey);
         EXPECT_EQ(s->colorKey, key);
@@ -263,16 +264,20 @@ TEST_F(Surfaces, WideRowsEqualTheTableFormula) {
             for (int x = 0; x < 37; ++x)
                 before.push_back(SurfacePixel(ComposeSurface, x + 1, y));
         ASSERT_EQ(BlendRecord(1, 0, &rec, nullptr), DD_OK);
-        auto T = [](uint32_t a, uint32_t n) { return static_cast<uint32_t>(BlendTable[a * 256 + n]); };
+        auto T = [](uint32_t a, uint32_t n) {
+            return static_cast<uint32_t>(BlendTable[a * 256 + n]);
+        };
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 37; ++x) {
                 const uint8_t* s = &rec.Pixels[(y * 37 + x) * 4];
                 uint32_t a = s[3], ia = 255 - a, t = before[y * 37 + x], want = 0;
-                uint32_t word = s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(a) << 24);
-                uint32_t copy = bits == 16   ? ((s[2] & 0xF8) << 8) | ((s[1] & 0xFC) << 3) | (s[0] >> 3)
-                                : bits == 15 ? ((s[2] & 0xF8) << 7) | ((s[1] & 0xF8) << 2) | (s[0] >> 3)
-                                : bits == 24 ? (word & 0xFFFFFF)
-                                             : word;
+                uint32_t word =
+                    s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(a) << 24);
+                uint32_t copy =
+                    bits == 16   ? ((s[2] & 0xF8) << 8) | ((s[1] & 0xFC) << 3) | (s[0] >> 3)
+                    : bits == 15 ? ((s[2] & 0xF8) << 7) | ((s[1] & 0xF8) << 2) | (s[0] >> 3)
+                    : bits == 24 ? (word & 0xFFFFFF)
+                                 : word;
                 if (a == 0) {
                     want = t;
                 } else if (a == 255) {

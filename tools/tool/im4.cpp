@@ -101,8 +101,8 @@ int Extract(const std::string& path, const std::string& dir) {
         }
         ImageRecord r;
         if (!ReadRecord(bytes, version, entries[i], &r))
-            return Fail(path, "damaged record of image " + std::to_string(i + 1) + " \"" + name +
-                                  "\"");
+            return Fail(path,
+                        "damaged record of image " + std::to_string(i + 1) + " \"" + name + "\"");
         if (r.Width == 0 || r.Height == 0 || r.Width > MaxSide || r.Height > MaxSide)
             return Fail(path, "image \"" + name + "\" has a size a PNG file cannot hold");
         std::vector<uint8_t> rgba(r.Pixels.size());
@@ -123,8 +123,11 @@ int Pack(const std::string& dir, const std::string& path, bool shortHeaders) {
     std::vector<std::string> files;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         std::string file = e.path().filename().string();
-        if (e.is_regular_file() && file.size() > 4 && file.substr(file.size() - 4) == ".png")
-            files.push_back(file);
+        std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : "";
+        for (char& ch : ext)
+            ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        std::error_code kind;
+        if (e.is_regular_file(kind) && ext == ".png") files.push_back(file);
     }
     if (ec) return Fail(dir, "cannot read the folder");
     std::sort(files.begin(), files.end());
