@@ -9,11 +9,8 @@ int RunIm4Tool(int argc, char** argv);
 
 const std::vector<ToolFormat>& ToolFormats() {
     static const std::vector<ToolFormat> formats = {
-        {"sty", RunSty},
-        {"prop", RunProp},
-        {"vg", RunVg},
-        {"settings", RunSettings},
-        {"im4", RunIm4Tool},
+        {"sty", RunSty},           {"prop", RunProp},   {"vg", RunVg},
+        {"settings", RunSettings}, {"im4", RunIm4Tool},
     };
     return formats;
 }
