@@ -13,6 +13,7 @@
 #include "game/items.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
+#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
@@ -134,6 +135,35 @@ void WriteGameState(JsonObject* o) {
         o->Null("running_event");
 }
 
+// The map: where the fox is, the hovered region and every entry in use.
+void WriteMap(JsonObject* o) {
+    if (CurrentPlace)
+        o->String("place", Utf8FromBig5(CurrentPlace));
+    else
+        o->Null("place");
+    o->Number("hover", HoverIndex);
+    o->Key("regions");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (int i = 0; i < HotRegionCount; ++i) {
+        const HotRegion& r = HotRegionTable[i];
+        bool cleared = !r.Cols && !r.Rows && !r.CellWidth && !r.CellHeight && !r.X && !r.Y &&
+                       !r.Right && !r.Bottom && !r.Image && !r.Action && !r.ImageIsSurface;
+        if (cleared) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonObject e(out);
+        e.Number("index", i);
+        e.Number("x", r.X);
+        e.Number("y", r.Y);
+        e.Number("right", r.Right);
+        e.Number("bottom", r.Bottom);
+        e.Close();
+    }
+    *out += ']';
+}
+
 } // namespace
 
 std::string StateJson() {
@@ -144,6 +174,7 @@ std::string StateJson() {
     WriteGameState(&o);
     WriteSound(&o);
     WriteStory(&o);
+    WriteMap(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

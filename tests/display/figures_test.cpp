@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/engine.h"
 #include "display/figure_file.h"
 #include "display/figures.h"
 #include "platform/big5.h"
@@ -56,6 +57,8 @@ class Figures : public ::testing::Test {
   protected:
     void SetUp() override {
         StartDisplay(32);
+        for (FigureVertex& v : FigureQuad)
+            v = {0, 0, 0.5f, 0.5f, 0, 0, 0, 0};
         dir = MakeTempDir();
         ASSERT_TRUE(SetGameDirectory(dir));
     }
