@@ -2,12 +2,19 @@
 // block below.
 #include "app/state_json.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "app/json.h"
 #include "app/mainloop.h"
 #include "audio/sound.h"
+#include "game/game_state.h"
+#include "game/items.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "story/event_store.h"
 
 namespace {
 
@@ -32,6 +39,50 @@ void WriteMessages(JsonObject* o) {
         box.Close();
     }
     *out += ']';
+}
+
+// The game state, the story flags, the held items and the running event.
+void WriteGameState(JsonObject* o) {
+    auto text = [&](const char* key, const char* field, size_t size) {
+        o->String(key, Utf8FromBig5(std::string(field, std::find(field, field + size, '\0'))));
+    };
+    text("fox_name", GameState.FoxName, sizeof GameState.FoxName);
+    text("task", GameState.TaskName, sizeof GameState.TaskName);
+    text("saved_place", GameState.SavedPlace, sizeof GameState.SavedPlace);
+    text("saved_event", GameState.SavedEvent, sizeof GameState.SavedEvent);
+    o->Number("mana_level", GameState.ManaLevel);
+    o->Number("mana", GameState.Mana);
+    o->Number("fame", GameState.Fame);
+    o->Number("charm", GameState.Charm);
+    o->Number("sin", GameState.Sin);
+    o->Number("money", GameState.Money);
+    o->Number("book", GameState.Book);
+    o->Number("month", GameState.Month);
+    o->Number("day", GameState.Day);
+    o->Number("hour", GameState.Hour);
+    o->Number("day_count", GameState.DayCount);
+    o->Key("flags");
+    std::string* out = o->out;
+    *out += '[';
+    for (int i = 0; i < STORY_FLAG_COUNT; ++i) {
+        if (i) *out += ',';
+        *out += std::to_string(StoryFlags[i]);
+    }
+    *out += ']';
+    // Items in table order; of two items with one name, the one a look-up
+    // finds.
+    o->Key("items");
+    JsonObject items(out);
+    std::set<std::string> written;
+    for (const Item* item = FirstItem(); item; item = item->Next)
+        if (item->Held != 0 && written.insert(item->Name).second)
+            items.Number(Utf8FromBig5(item->Name).c_str(), item->Held);
+    items.Close();
+    const RunnerFrame* running = RunningEvent();
+    if (running && running->Name)
+        o->String("running_event", Utf8FromBig5(running->Name));
+    else
+        o->Null("running_event");
 }
 
 void WriteSound(JsonObject* o) {
@@ -62,6 +113,7 @@ std::string StateJson() {
     JsonObject o(&out);
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
+    WriteGameState(&o);
     WriteSound(&o);
     WriteMessages(&o);
     o.Close();

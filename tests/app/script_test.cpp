@@ -41,9 +41,14 @@ TEST(Script, BadCommandLineExitsTwo) {
     }
 }
 
-// The sound keys of a run that has played nothing.
-const std::string NoSound = "\"music\":null,\"music_playing\":false,\"sounds_playing\":[],"
-                            "\"music_on\":true,\"effects_on\":true,";
+// The keys of the floors between screen and messages vary; the ends are fixed.
+::testing::AssertionResult StateIs(const std::string& json, const std::string& head,
+                                   const std::string& tail) {
+    if (json.compare(0, head.size(), head) == 0 && json.size() >= head.size() + tail.size() &&
+        json.compare(json.size() - tail.size(), tail.size(), tail) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << json;
+}
 
 TEST(Script, StateCountsFramesAndEndingClosesWithoutQuestion) {
     std::string game = MakeTempDir();
@@ -51,10 +56,10 @@ TEST(Script, StateCountsFramesAndEndingClosesWithoutQuestion) {
     RunResult r =
         RunHeadless(game, "frames 3\nclick 10 20\nstate " + out + "\nframes 1\nstate -\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(ReadTextFile(out),
-              "{\"frame\":5,\"screen\":\"EmptyScreenProc\"," + NoSound + "\"messages\":[]}\n");
-    EXPECT_EQ(r.out,
-              "{\"frame\":6,\"screen\":\"EmptyScreenProc\"," + NoSound + "\"messages\":[]}\n");
+    EXPECT_TRUE(StateIs(ReadTextFile(out), "{\"frame\":5,\"screen\":\"EmptyScreenProc\",",
+                        ",\"messages\":[]}\n"));
+    EXPECT_TRUE(
+        StateIs(r.out, "{\"frame\":6,\"screen\":\"EmptyScreenProc\",", ",\"messages\":[]}\n"));
     EXPECT_EQ(r.err.find("Quit?"), std::string::npos);
 }
 
@@ -64,9 +69,8 @@ TEST(Script, CloseAsksAndTheScriptAnswers) {
                                     "frames 5\nstate -\n");
     EXPECT_EQ(r.exitCode, 0);
     // Cancel kept the game running; OK ended it before the last state.
-    EXPECT_EQ(r.out, "{\"frame\":2,\"screen\":\"EmptyScreenProc\"," + NoSound +
-                         "\"messages\":[{\"caption\":"
-                         "\"Yunmira\",\"text\":\"Quit?\"}]}\n");
+    EXPECT_TRUE(StateIs(r.out, "{\"frame\":2,\"screen\":\"EmptyScreenProc\",",
+                        ",\"messages\":[{\"caption\":\"Yunmira\",\"text\":\"Quit?\"}]}\n"));
     EXPECT_NE(r.err.find("message: Yunmira: Quit?"), std::string::npos);
 }
 

@@ -1,7 +1,17 @@
 // formats.cpp: the table of yunmira-tool's formats.
 #include "tools/tool/tool.h"
 
+int RunSty(int argc, char** argv);
+int RunProp(int argc, char** argv);
+int RunVg(int argc, char** argv);
+int RunSettings(int argc, char** argv);
+
 const std::vector<ToolFormat>& ToolFormats() {
-    static const std::vector<ToolFormat> formats = {};
+    static const std::vector<ToolFormat> formats = {
+        {"sty", RunSty},
+        {"prop", RunProp},
+        {"vg", RunVg},
+        {"settings", RunSettings},
+    };
     return formats;
 }

@@ -1,0 +1,42 @@
+// data_file.cpp: reading whole data files and reporting bad ones.
+#include "game/data_file.h"
+
+#include <string>
+
+#include "app/engine.h"
+#include "platform/big5.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace {
+
+void Report(const char* format, const char* path) {
+    // The format holds one %s, at its start.
+    std::string text = B5(format);
+    size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, path);
+    PlatformMessageBox(text.c_str(), B5("取檔"), MB_OK);
+}
+
+} // namespace
+
+void ReportMissingFile(const char* path) {
+    Report("%s檔案不存在", path);
+}
+
+void ReportDamagedFile(const char* path) {
+    Report("%s檔案格式錯誤", path);
+}
+
+bool ReadDataFile(const char* path, size_t maxBytes, std::vector<uint8_t>* out) {
+    RestoreStartupDirectory();
+    if (!GameFileExists(path)) {
+        ReportMissingFile(path);
+        return false;
+    }
+    if (!ReadGameFile(path, maxBytes, out)) {
+        ReportDamagedFile(path);
+        return false;
+    }
+    return true;
+}
