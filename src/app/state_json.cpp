@@ -13,7 +13,6 @@
 #include "game/items.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
@@ -91,6 +90,18 @@ void WriteStory(JsonObject* o) {
     *out += ']';
 }
 
+// The menu-like screens' step and draw procedures, the fox's place and the
+// hovered hot region.
+void WriteScreens(JsonObject* o) {
+    NameOrNull(o, "step", StepProc ? ProcName(StepProc) : nullptr);
+    NameOrNull(o, "draw", DrawProc ? ProcName(DrawProc) : nullptr);
+    if (CurrentPlace)
+        o->String("place", Utf8FromBig5(CurrentPlace));
+    else
+        o->Null("place");
+    o->Number("hover", HoverIndex);
+}
+
 // The game state, the story flags, the held items and the running event.
 void WriteGameState(JsonObject* o) {
     auto text = [&](const char* key, const char* field, size_t size) {
@@ -135,13 +146,8 @@ void WriteGameState(JsonObject* o) {
         o->Null("running_event");
 }
 
-// The map: where the fox is, the hovered region and every entry in use.
-void WriteMap(JsonObject* o) {
-    if (CurrentPlace)
-        o->String("place", Utf8FromBig5(CurrentPlace));
-    else
-        o->Null("place");
-    o->Number("hover", HoverIndex);
+// Every hot region in use: the map's places, the buttons of any screen.
+void WriteRegions(JsonObject* o) {
     o->Key("regions");
     std::string* out = o->out;
     *out += '[';
@@ -171,10 +177,11 @@ std::string StateJson() {
     JsonObject o(&out);
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
+    WriteScreens(&o);
     WriteGameState(&o);
     WriteSound(&o);
     WriteStory(&o);
-    WriteMap(&o);
+    WriteRegions(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

@@ -9,10 +9,10 @@
 #include "display/figures.h"
 #include "game/gather.h"
 #include "platform/surface.h"
+#include "screens/screens.h"
 
-// The name (Big5) of the place where the fox is, or null. Points into the
-// place tables, or into GameState.SavedPlace after a load.
-extern const char* CurrentPlace;
+// CurrentPlace (screens.h) points into these tables, or into
+// GameState.SavedPlace after a load.
 
 struct MapPlace {
     const char* Name; // Big5

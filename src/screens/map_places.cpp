@@ -14,7 +14,6 @@
 #include "screens/map.h"
 #include "ui/hotregion.h"
 
-const char* CurrentPlace = nullptr;
 FigureRecord MapFigures[5];
 FigureRecord* CurrentFigure = nullptr;
 float WalkStartX = 0, WalkStartY = 0, WalkTargetX = 0, WalkTargetY = 0;

@@ -357,3 +357,40 @@ TEST(StoryFlow, EnterStoryCleanWithNothingRunningLeavesTheStory) {
                    3});
     StoryWithoutEventScreen = nullptr;
 }
+
+TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {
+    std::string dir = MakeGameFolder({Picture("bg", 640, 480, 0x0A, 0x1E, 0xC8)});
+    for (int allowed : {0, 1}) {
+        static int flag;
+        flag = allowed;
+        RunStory(dir, {[] {
+                           ASSERT_TRUE(StartEvent(
+                               MakeEvent("menu", {{CMD_SET_PICTURE1, Text("bg")}, ShowText("看")}),
+                               nullptr, Returned, flag));
+                           SetScreen(EnterStory);
+                       },
+                       [](int frame) {
+                           const int x = MENU_BUTTON_X + 5, y = MENU_BUTTON_Y + 5;
+                           if (frame == 2) {
+                               // The dialogue registers the button whatever the flag.
+                               EXPECT_NE(HotRegionTable[1].Image, nullptr);
+                               EXPECT_EQ(Pixel(x, y), BG);
+                               PlatformScriptMouse(x, y);
+                           }
+                           if (frame == 3) {
+                               EXPECT_EQ(HoverIndex, 1);
+                               EXPECT_EQ(Pixel(x, y), 0x090909u) << "the button's own colour";
+                               // As the game menu closes back into the dialogue.
+                               SetScreen(ReturnFromMenu);
+                           }
+                           if (frame == 5) {
+                               EXPECT_EQ(CurrentScreenProc, StoryScreen);
+                               EXPECT_EQ(StoryStepProc, DialogueStep);
+                               EXPECT_EQ(Utf8FromBig5(DialogueBuffer), "看");
+                               EXPECT_EQ(HotRegionTable[1].Image != nullptr, flag == 1);
+                               EXPECT_EQ(HoverIndex, flag == 1 ? 1 : -1);
+                           }
+                       },
+                       6});
+    }
+}

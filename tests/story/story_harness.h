@@ -140,13 +140,16 @@ inline void WriteArchive(const std::string& hostPath,
 }
 
 // A game folder with "system.tvx", the story screen's images (the dialogue
-// box and the menu button) and the given story pictures.
+// box and the menu button), the given story pictures and empty tables.
 inline std::string MakeGameFolder(const std::vector<ImageArchiveImage>& storyPictures) {
     std::string dir = MakeTempDir();
     WriteDefaultSystemTvx(dir);
-    WriteArchive(dir + "/img/story.im4",
-                 {Picture("對話框底", 320, 100, 0, 0, 128, 128), Picture("eye", 40, 20, 9, 9, 9)});
+    // The menu button's top-left pixel is its colour key.
+    ImageArchiveImage eye = Picture("eye", 40, 20, 9, 9, 9);
+    eye.Pixels[0] = eye.Pixels[1] = eye.Pixels[2] = 0;
+    WriteArchive(dir + "/img/story.im4", {Picture("對話框底", 320, 100, 0, 0, 128, 128), eye});
     WriteArchive(dir + "/story/story.im4", storyPictures);
+    WriteQuietGameData(dir);
     return dir;
 }
 

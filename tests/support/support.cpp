@@ -86,7 +86,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     return r;
 }
 
-std::string SourceDirectory() { return YUNMIRA_SOURCE_DIR; }
+std::string SourceDirectory() {
+    return YUNMIRA_SOURCE_DIR;
+}
 
 std::string GameBinary() {
     return BuildBinary("YUNMIRA_BIN", "src/yunmira");
@@ -110,6 +112,28 @@ void WriteDefaultSystemTvx(const std::string& gameDir) {
     c[273 + 4520] = 1;
     c[273 + 4524] = 1;
     WriteTextFile(gameDir + "/system.tvx", c);
+}
+
+void WriteQuietGameData(const std::string& gameDir) {
+    namespace fs = std::filesystem;
+    if (!fs::exists(gameDir + "/system.tvx")) WriteDefaultSystemTvx(gameDir);
+    std::string empty = MakeTempDir();
+    auto make = [&](const std::string& file, const std::vector<std::string>& args) {
+        std::string path = gameDir + "/" + file;
+        if (fs::exists(path)) return;
+        fs::create_directories(fs::path(path).parent_path());
+        std::vector<std::string> all = args;
+        all.push_back(path);
+        RunProgram(ToolBinary(), all);
+    };
+    for (const char* archive :
+         {"img/story.im4", "img/start.im4", "img/yesno.im4", "img/day.im4", "img/propget.im4"})
+        make(archive, {"im4", "pack", empty});
+    WriteTextFile(empty + "/table.txt", "");
+    WriteTextFile(empty + "/story.txt", "header 0\n");
+    make("prop.pro", {"prop", "build", empty + "/table.txt"});
+    make("vg/vg.vg", {"vg", "build", empty + "/table.txt"});
+    make("story/story.sty", {"sty", "compile", empty + "/story.txt"});
 }
 
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
