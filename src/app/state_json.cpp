@@ -90,7 +90,8 @@ void WriteStory(JsonObject* o) {
     *out += ']';
 }
 
-// The menu-like screens' step and draw procedures, and the fox's place.
+// The menu-like screens' step and draw procedures, the fox's place and the
+// hovered hot region.
 void WriteScreens(JsonObject* o) {
     NameOrNull(o, "step", StepProc ? ProcName(StepProc) : nullptr);
     NameOrNull(o, "draw", DrawProc ? ProcName(DrawProc) : nullptr);
@@ -98,6 +99,7 @@ void WriteScreens(JsonObject* o) {
         o->String("place", Utf8FromBig5(CurrentPlace));
     else
         o->Null("place");
+    o->Number("hover", HoverIndex);
 }
 
 // The game state, the story flags, the held items and the running event.
