@@ -231,6 +231,8 @@ int ArriveAtPlace() {
     } else {
         StepProc = GatherOpen;
         if (asScreen) {
+            // No click on the map found the place's record this time.
+            DestinationGather = FindGatherPlace(CurrentPlace);
             DrawProc = DrawNothing;
             if (!DayCounterImages[1])
                 DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
