@@ -44,6 +44,7 @@ inline void WriteGatherTable(const std::string& dir) {
     place("明夷仙洞二", {});
     place("八卦亭", {{"露水", 100}});
     place("長老家內", {});
+    place("靈狐洞", {});
     std::vector<uint8_t> bytes = GatherFileBytes(file);
     std::filesystem::create_directories(dir + "/vg");
     WriteTextFile(dir + "/vg/vg.vg", std::string(bytes.begin(), bytes.end()));

@@ -4,6 +4,7 @@
 #include "tests/screens/map_fixture.h"
 
 #include "game/random.h"
+#include "input/dik.h"
 #include "screens/map.h"
 
 using namespace map_test;
@@ -293,4 +294,47 @@ end
     EXPECT_EQ(Key(10, "step"), "\"GatherMenu\"");
     EXPECT_EQ(Key(11, "screen"), "\"EnterStoryClean\"");
     EXPECT_EQ(Key(13, "running_event"), Q("渙水十一點"));
+}
+
+// K and Y held while clicking on the map: Day and DayCount up; K and U:
+// down. The click lands on no place.
+TEST(MapFlow, DebugKeysChangeTheDay) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(3, 10, 10);
+    At(5, [] {
+        PlatformScriptKey(DIK_K, true);
+        PlatformScriptKey(DIK_Y, true);
+    });
+    Click(6, 630, 470);
+    Click(8, 630, 470);
+    At(10, [] { PlatformScriptKey(DIK_Y, false); });
+    At(11, [] { PlatformScriptKey(DIK_U, true); });
+    Click(12, 630, 470);
+    At(14, [] {
+        PlatformScriptKey(DIK_K, false);
+        PlatformScriptKey(DIK_U, false);
+    });
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 9, 5); }, 16);
+    EXPECT_EQ(Key(6, "day_count"), "5");
+    EXPECT_EQ(Key(10, "day_count"), "7");
+    EXPECT_EQ(Key(10, "day"), "7");
+    EXPECT_EQ(Key(15, "day_count"), "6");
+    EXPECT_EQ(Key(15, "month"), "3");
+}
+
+// The workroom is not part of this build: arriving at 靈狐洞 (with no event
+// due) brings the fox back to the map, and no time passes.
+TEST(MapFlow, PlaceWithoutItsScreenCostsNoTime) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(3, 10, 10);
+    Click(6, PlaceX(196), PlaceY(173)); // 靈狐洞
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 11, 5); }, 90);
+    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
+    ASSERT_GT(arrive, 0);
+    EXPECT_EQ(Key(arrive + 1, "screen"), "\"ReturnToMap\"");
+    EXPECT_EQ(Key(arrive + 2, "screen"), "\"OpenMap1\"");
+    EXPECT_EQ(Key(arrive + 3, "hour"), "11");
+    EXPECT_EQ(Key(arrive + 3, "place"), Q("靈狐洞"));
 }
