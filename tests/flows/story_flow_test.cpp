@@ -394,3 +394,39 @@ TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {
                        6});
     }
 }
+
+namespace {
+
+// A second of 8-bit mono silence at 8000 Hz.
+void WriteWave(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string data(8000, char(128));
+    std::string fmt = u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) + u16(8);
+    std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(8000) + data;
+    WriteTextFile(path, "RIFF" + u32(static_cast<uint32_t>(body.size())) + body);
+}
+
+} // namespace
+
+TEST(StoryFlow, StoryMusicAndSoundsComeFromStorywav) {
+    std::string dir = MakeGameFolder({});
+    WriteWave(dir + "/storywav/m.wav");
+    WriteWave(dir + "/storywav/s.wav");
+    static std::string json;
+    RunStory(dir, {[] {
+                       Start({{CMD_PLAY_STORY_MUSIC, Text("m.wav")},
+                              {CMD_PLAY_STORY_SOUND, Text("s.wav")},
+                              ShowText("聽")});
+                   },
+                   [](int frame) {
+                       if (frame == 3) json = StateJson();
+                   },
+                   4});
+    EXPECT_TRUE(Contains(json, "\"music\":\"storywav\\\\m.wav\"")) << json;
+    EXPECT_TRUE(Contains(json, "\"music_playing\":true")) << json;
+    EXPECT_TRUE(Contains(json, "\"sounds_playing\":[\"storywav\\\\s.wav\"]")) << json;
+}
