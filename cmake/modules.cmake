@@ -29,6 +29,5 @@ function(yunmira_test_folder name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} yunmira_testsupport GTest::gtest_main)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
-                       ENVIRONMENT "YUNMIRA_BIN=$<TARGET_FILE:yunmira>;YUNMIRA_TOOL=$<TARGET_FILE:yunmira-tool>;YUNMIRA_SOURCE=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

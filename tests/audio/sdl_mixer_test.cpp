@@ -3,6 +3,7 @@
 // stereo, and sounds playing together add up and clip instead of wrapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -108,4 +109,30 @@ TEST_F(SdlMixer, ASoundIsConvertedOnceAndEndsByItself) {
     EXPECT_FALSE(PlatformWaveFormatSupported(adpcm));
     EXPECT_FALSE(PlatformWaveFormatSupported(Format(9, 22050, 16)));
     EXPECT_TRUE(PlatformWaveFormatSupported(Format(2, 44100, 24)));
+}
+
+TEST(SdlAudio, WithoutASoundDeviceTheGamePlaysOnSilently) {
+    // A driver that does not exist stands for a machine without sound.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    PlatformOptions o;
+    ASSERT_TRUE(PlatformStart(o));
+    testing::internal::CaptureStderr();
+    bool opened = PlatformOpenAudio();
+    std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(opened);
+    EXPECT_NE(err.find("no sound device"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    // Sounds still play and end on the dummy device's clock.
+    std::string samples = WaveSquare(441, 2);
+    int b = PlatformCreateSoundBuffer(
+        Format(2, 22050, 16), reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
+    ASSERT_GT(b, 0);
+    PlatformPlaySoundBuffer(b, false);
+    for (int i = 0; i < 200 && PlatformSoundBufferPlaying(b); ++i)
+        PlatformSleep(10);
+    EXPECT_FALSE(PlatformSoundBufferPlaying(b));
+    PlatformCloseAudio();
+    PlatformStop();
 }

@@ -26,8 +26,8 @@ struct Cleanup {
     }
 } cleanup;
 
-// The build's binaries: named by CTest, else found from the test binary
-// (build/tests/test_x beside build/src/yunmira).
+// The build's binaries: named in the environment, else found from the test
+// binary (build/tests/test_x beside build/src/yunmira).
 std::string BuildBinary(const char* env, const char* relative) {
     const char* v = std::getenv(env);
     if (v && *v) return v;
@@ -84,6 +84,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     r.out = ReadTextFile(outPath);
     r.err = ReadTextFile(errPath);
     return r;
+}
+
+std::string SourceDirectory() {
+    return YUNMIRA_SOURCE_DIR;
 }
 
 std::string GameBinary() {

@@ -25,6 +25,9 @@ struct RunResult {
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd = "");
 
+// The source tree (for documents the tests read).
+std::string SourceDirectory();
+
 // The game binary and the tool binary of this build.
 std::string GameBinary();
 std::string ToolBinary();

@@ -303,12 +303,7 @@ namespace {
 
 // The example of docs/story-script.md compiles as it stands.
 TEST(StoryTool, TheDocumentedExampleCompiles) {
-    // The source folder: named by CTest, else found from this file's path.
-    const char* env = std::getenv("YUNMIRA_SOURCE");
-    std::string source =
-        env && *env
-            ? env
-            : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+    std::string source = SourceDirectory();
     std::string doc = ReadTextFile(source + "/docs/story-script.md");
     size_t from = doc.find("## Example");
     size_t to = doc.find("## Errors");

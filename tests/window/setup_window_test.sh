@@ -19,14 +19,15 @@ start() {  # folder
   "$setup_bin" "$1" >"$work/setup.log" 2>&1 &
   setup_pid=$!
   for _ in $(seq 100); do
-    window=$(xdotool search --classname "yunmira-setup" 2>/dev/null | head -1 || true)
+    window=$(xdotool search --onlyvisible --classname "yunmira-setup" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || fail "no window appeared"
   sleep 0.5
-  geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
-  position=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
+  info=$(xdotool getwindowgeometry "$window" 2>/dev/null) || fail "the window went away"
+  geometry=$(awk '/Geometry/ {print $2}' <<<"$info")
+  position=$(awk '/Position/ {print $2}' <<<"$info")
   scale=$(( ${geometry%x*} / 640 ))
   left=${position%,*}
   top=${position#*,}

@@ -83,7 +83,7 @@ bool Open() {
         // No sound card or no sound server: play on without sound.
         std::fprintf(stderr, "yunmira: no sound device (%s); playing without sound\n",
                      SDL_GetError());
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenDevice()) return false;
     }
     SDL_PauseAudioDevice(Device, 0);
