@@ -430,3 +430,38 @@ TEST(StoryFlow, StoryMusicAndSoundsComeFromStorywav) {
     EXPECT_TRUE(Contains(json, "\"music_playing\":true")) << json;
     EXPECT_TRUE(Contains(json, "\"sounds_playing\":[\"storywav\\\\s.wav\"]")) << json;
 }
+
+TEST(StoryFlow, LayersAreDrawnInTheOrderOneThreeFourTwo) {
+    // Three opaque squares at one place: 3 the largest, then 4, then 2.
+    std::string dir = MakeGameFolder(
+        {Picture("bg", 640, 480, 0x0A, 0x1E, 0xC8), Picture("big", 100, 100, 0, 0, 0xFF),
+         Picture("mid", 60, 60, 0, 0xFF, 0), Picture("small", 30, 30, 0xFF, 0, 0)});
+    static uint32_t inner, middle, outer, beside;
+    RunStory(dir, {[] {
+                       for (int32_t* pos : {GameSettings.Picture2Pos, GameSettings.Picture3Pos,
+                                            GameSettings.Picture4Pos}) {
+                           pos[0] = 200;
+                           pos[1] = 100;
+                       }
+                       // Set in the order 2, 4, 3, 1: the drawing order is fixed.
+                       Start({{0x01100002, Text("small")},
+                              {0x01100004, Text("mid")},
+                              {0x01100003, Text("big")},
+                              {CMD_SET_PICTURE1, Text("bg")},
+                              ShowText("層")});
+                   },
+                   [](int frame) {
+                       if (frame == 3) {
+                           std::vector<uint8_t> rgba = PlatformLastPictureRgba();
+                           inner = PixelOf(rgba, 210, 110);
+                           middle = PixelOf(rgba, 250, 150);
+                           outer = PixelOf(rgba, 290, 190);
+                           beside = PixelOf(rgba, 310, 110);
+                       }
+                   },
+                   4});
+    EXPECT_EQ(inner, 0x0000FFu);  // layer 2 in front
+    EXPECT_EQ(middle, 0x00FF00u); // then layer 4
+    EXPECT_EQ(outer, 0xFF0000u);  // then layer 3
+    EXPECT_EQ(beside, BG);        // layer 1 behind everything
+}
