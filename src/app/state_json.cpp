@@ -8,12 +8,15 @@
 
 #include "app/json.h"
 #include "app/mainloop.h"
+#include "audio/sound.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
 
 namespace {
 
@@ -36,6 +39,53 @@ void WriteMessages(JsonObject* o) {
         box.String("caption", Utf8FromBig5(m.caption));
         box.String("text", Utf8FromBig5(m.text));
         box.Close();
+    }
+    *out += ']';
+}
+
+void WriteSound(JsonObject* o) {
+    if (CurrentMusic)
+        o->String("music", Utf8FromBig5(CurrentMusic->fileName));
+    else
+        o->Null("music");
+    o->Bool("music_playing", SoundBufferPlaying(CurrentMusic) != 0);
+    o->Key("sounds_playing");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (const SoundEntry& e : SoundList) {
+        if (&e == CurrentMusic || !SoundBufferPlaying(&e)) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(e.fileName));
+    }
+    *out += ']';
+    o->Bool("music_on", MusicEnabled() != 0);
+    o->Bool("effects_on", EffectsEnabled() != 0);
+}
+
+// The story screen: its step, the dialogue (whole, and from the page shown
+// on) and the choice rows registered now.
+void WriteStory(JsonObject* o) {
+    bool story = CurrentScreenProc == StoryScreen;
+    NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
+    bool talking = story && StoryDrawProc == DialogueDraw;
+    if (talking) {
+        o->String("dialogue", Utf8FromBig5(DialogueBuffer));
+        o->String("dialogue_page", Utf8FromBig5(DialoguePage ? DialoguePage : ""));
+    } else {
+        o->Null("dialogue");
+        o->Null("dialogue_page");
+    }
+    o->Key("choices");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (int i = 0; i < HotRegionCount; ++i) {
+        if (!HotRegionTable[i].Image || HotRegionTable[i].Image != ChoiceTexts[i].c_str()) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(ChoiceTexts[i]));
     }
     *out += ']';
 }
@@ -92,6 +142,8 @@ std::string StateJson() {
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
     WriteGameState(&o);
+    WriteSound(&o);
+    WriteStory(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';
