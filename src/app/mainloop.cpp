@@ -4,6 +4,7 @@
 #include "app/engine.h"
 #include "app/record.h"
 #include "display/display.h"
+#include "display/surfaces.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
@@ -77,9 +78,10 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         return 0;
     case WM_MOVE:
     case WM_SIZE:
+        UpdateWindowRect();
         return 0;
     case WM_PAINT:
-        PlatformRepresent();
+        RepaintWindow();
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -108,9 +110,13 @@ bool InitWindow() {
     return true;
 }
 
-void InitGame() {}
+void InitGame() {
+    InitDisplaySurfaces();
+}
 
-void ShutdownGame() {}
+void ShutdownGame() {
+    ReleaseDisplaySurfaces();
+}
 
 int RunGame() {
     // Only one copy runs; the second one ends quietly.

@@ -12,6 +12,12 @@ struct PlatformBackend {
     void (*showWindow)();
     void (*destroyWindow)();
     void (*desktopMode)(int* width, int* height, int* bits);
+    bool (*setDisplayMode)(int width, int height, int bits);
+    bool (*changeDesktopMode)(int width, int height, int bits);
+    void (*placeWindow)(WindowPlacement placement, int x, int y);
+    void (*clientOrigin)(int* x, int* y);
+    bool (*screenSaverActive)();
+    void (*setScreenSaverActive)(bool active);
     // Moves pending window-system events into the queue (PlatformQueueEvent).
     void (*pumpEvents)();
     // Blocks until the window system has an event, or returns at once.

@@ -34,6 +34,15 @@ bool HavePicture = false;
 PictureView LastView;
 std::vector<uint8_t> LastRaw;
 
+// A 5- or 6-bit channel widened to 8 bits the way a display does it: the top
+// bits repeated below, so that full intensity stays 255 and black 0.
+uint8_t Widen5(uint32_t v) {
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+uint8_t Widen6(uint32_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 } // namespace
 
 bool PlatformStart(const PlatformOptions& options) {
@@ -93,6 +102,30 @@ intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t, intptr_t) {
 
 void PlatformDesktopMode(int* width, int* height, int* bits) {
     Backend->desktopMode(width, height, bits);
+}
+
+bool PlatformSetDisplayMode(int width, int height, int bits) {
+    return Backend->setDisplayMode(width, height, bits);
+}
+
+bool PlatformChangeDesktopMode(int width, int height, int bits) {
+    return Backend->changeDesktopMode(width, height, bits);
+}
+
+void PlatformPlaceWindow(WindowPlacement placement, int x, int y) {
+    Backend->placeWindow(placement, x, y);
+}
+
+void PlatformClientOrigin(int* x, int* y) {
+    Backend->clientOrigin(x, y);
+}
+
+bool PlatformScreenSaverActive() {
+    return Backend->screenSaverActive();
+}
+
+void PlatformSetScreenSaverActive(bool active) {
+    Backend->setScreenSaverActive(active);
 }
 
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -243,15 +276,15 @@ std::vector<uint8_t> PlatformLastPictureRgba() {
             switch (LastView.layout) {
             case PixelLayout::RGB565:
                 v = row[x * 2] | (row[x * 2 + 1] << 8);
-                d[0] = static_cast<uint8_t>(((v >> 11) & 31) * 255 / 31);
-                d[1] = static_cast<uint8_t>(((v >> 5) & 63) * 255 / 63);
-                d[2] = static_cast<uint8_t>((v & 31) * 255 / 31);
+                d[0] = Widen5((v >> 11) & 31);
+                d[1] = Widen6((v >> 5) & 63);
+                d[2] = Widen5(v & 31);
                 break;
             case PixelLayout::RGB555:
                 v = row[x * 2] | (row[x * 2 + 1] << 8);
-                d[0] = static_cast<uint8_t>(((v >> 10) & 31) * 255 / 31);
-                d[1] = static_cast<uint8_t>(((v >> 5) & 31) * 255 / 31);
-                d[2] = static_cast<uint8_t>((v & 31) * 255 / 31);
+                d[0] = Widen5((v >> 10) & 31);
+                d[1] = Widen5((v >> 5) & 31);
+                d[2] = Widen5(v & 31);
                 break;
             case PixelLayout::BGR24:
                 d[0] = row[x * 3 + 2];

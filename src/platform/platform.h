@@ -45,7 +45,16 @@ struct PlatformOptions {
     // The desktop the headless backend pretends to have.
     int desktopWidth = 1920;
     int desktopHeight = 1080;
-    int desktopBits = 32;
+    int desktopBits = 32; // 15 stands for a 16-bit desktop in 5-5-5
+    // The headless display: whether a mode change that the desktop does not
+    // already have is refused (SetDisplayMode), whether the desktop's own
+    // resolution may be changed (ChangeDisplaySettings), and whether the
+    // screen saver is on at start.
+    bool displayModeFails = false;
+    bool desktopChangeWorks = false;
+    bool screenSaverActive = true;
+    // The 3D device removes hidden surfaces itself and needs no z-buffer.
+    bool deviceNeedsNoZBuffer = false;
 };
 
 // Chooses and starts the backend. Returns false (with a line on standard
@@ -81,8 +90,37 @@ std::string PlatformWindowCaption();
 // What Windows' default window procedure does: WM_CLOSE destroys the window.
 intptr_t PlatformDefaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// The desktop's size in pixels and its colour depth in bits.
+// The desktop's size in pixels and its colour depth in bits (15 for a
+// 16-bit desktop in 5-5-5).
 void PlatformDesktopMode(int* width, int* height, int* bits);
+
+// Asks for a picture of width x height x bits on the whole screen
+// (DirectDraw's SetDisplayMode). The real backend never changes the desktop's
+// resolution: it accepts 16, 24 and 32 bits and scales the picture instead.
+// Returns false when refused.
+bool PlatformSetDisplayMode(int width, int height, int bits);
+
+// Changes the desktop's own resolution and depth (ChangeDisplaySettings).
+// The real backend refuses (a modern port leaves the desktop alone); the
+// headless one changes its pretended desktop when its options allow it.
+bool PlatformChangeDesktopMode(int width, int height, int bits);
+
+// Where the window goes. Centred: a framed window (caption, system menu)
+// whose 640 x 480 client area has its top-left corner at (x, y) of the
+// desktop; the real backend keeps its scaled size and centres it. Borderless:
+// a topmost window over the whole screen. FullScreen: exclusive full screen.
+// Both of the last two fill the screen on a modern desktop.
+enum class WindowPlacement { Centred, Borderless, FullScreen };
+void PlatformPlaceWindow(WindowPlacement placement, int x, int y);
+
+// The top-left corner of the window's client area in desktop coordinates
+// (GetClientRect and ClientToScreen).
+void PlatformClientOrigin(int* x, int* y);
+
+// Whether the screen saver may start, and switching it (the game keeps it off
+// while it runs).
+bool PlatformScreenSaverActive();
+void PlatformSetScreenSaverActive(bool active);
 
 // ---------------------------------------------------------------------------
 // Message queue

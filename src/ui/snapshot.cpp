@@ -4,7 +4,7 @@
 #include "display/display.h"
 #include "ui/interim_blit.h"
 
-PlatformSurface* MenuSnapshot = nullptr;
+// MenuSnapshot itself is defined by the display, which releases it at shutdown.
 
 void EnsureSnapshot() {
     // A display set up again in another layout needs a new snapshot.

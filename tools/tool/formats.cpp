@@ -1,6 +1,7 @@
 // formats.cpp: the table of yunmira-tool's formats.
 #include "tools/tool/tool.h"
 
+int RunIm4Tool(int argc, char** argv);
 int RunSty(int argc, char** argv);
 int RunProp(int argc, char** argv);
 int RunVg(int argc, char** argv);
@@ -8,10 +9,8 @@ int RunSettings(int argc, char** argv);
 
 const std::vector<ToolFormat>& ToolFormats() {
     static const std::vector<ToolFormat> formats = {
-        {"sty", RunSty},
-        {"prop", RunProp},
-        {"vg", RunVg},
-        {"settings", RunSettings},
+        {"im4", RunIm4Tool}, {"sty", RunSty},           {"prop", RunProp},
+        {"vg", RunVg},       {"settings", RunSettings},
     };
     return formats;
 }

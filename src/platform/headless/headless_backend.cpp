@@ -12,9 +12,19 @@ namespace {
 uint32_t Now = 0;
 uint32_t FrameLength = 15;
 
-bool Start(const PlatformOptions&) {
+// The pretended desktop and window.
+int DesktopWidth = 1920, DesktopHeight = 1080, DesktopBits = 32;
+int ClientX = 0, ClientY = 0;
+bool ScreenSaver = true;
+
+bool Start(const PlatformOptions& o) {
     Now = 0;
     FrameLength = 15;
+    DesktopWidth = o.desktopWidth;
+    DesktopHeight = o.desktopHeight;
+    DesktopBits = o.desktopBits;
+    ClientX = ClientY = 0;
+    ScreenSaver = o.screenSaverActive;
     return true;
 }
 
@@ -26,10 +36,47 @@ void ShowWindow() {}
 void DestroyWindow() {}
 
 void DesktopMode(int* width, int* height, int* bits) {
-    const PlatformOptions& o = PlatformStartOptions();
-    *width = o.desktopWidth;
-    *height = o.desktopHeight;
-    *bits = o.desktopBits;
+    *width = DesktopWidth;
+    *height = DesktopHeight;
+    *bits = DesktopBits;
+}
+
+int DepthOf(int bits) {
+    return bits == 15 ? 16 : bits;
+}
+
+// Refused when the options say so, unless the desktop already is that mode
+// (after ChangeDesktopMode, as on the machines where only that worked).
+bool SetDisplayMode(int width, int height, int bits) {
+    if (bits != 16 && bits != 24 && bits != 32) return false;
+    if (!PlatformStartOptions().displayModeFails) return true;
+    return width == DesktopWidth && height == DesktopHeight && bits == DepthOf(DesktopBits);
+}
+
+bool ChangeDesktopMode(int width, int height, int bits) {
+    if (!PlatformStartOptions().desktopChangeWorks) return false;
+    DesktopWidth = width;
+    DesktopHeight = height;
+    DesktopBits = bits;
+    return true;
+}
+
+void PlaceWindow(WindowPlacement placement, int x, int y) {
+    ClientX = placement == WindowPlacement::Centred ? x : 0;
+    ClientY = placement == WindowPlacement::Centred ? y : 0;
+}
+
+void ClientOrigin(int* x, int* y) {
+    *x = ClientX;
+    *y = ClientY;
+}
+
+bool ScreenSaverActive() {
+    return ScreenSaver;
+}
+
+void SetScreenSaverActive(bool active) {
+    ScreenSaver = active;
 }
 
 void PumpEvents() {}
@@ -68,7 +115,26 @@ std::string DesktopIdentity() {
 } // namespace
 
 const PlatformBackend HeadlessBackend = {
-    Start,       Stop,         CreateWindow, ShowWindow,      DestroyWindow, DesktopMode,
-    PumpEvents,  WaitForEvent, TimeMs,       WaitUntil,       FrameBoundary, SetFrameLength,
-    ReadDevices, MessageBox,   Present,      DesktopIdentity,
+    Start,
+    Stop,
+    CreateWindow,
+    ShowWindow,
+    DestroyWindow,
+    DesktopMode,
+    SetDisplayMode,
+    ChangeDesktopMode,
+    PlaceWindow,
+    ClientOrigin,
+    ScreenSaverActive,
+    SetScreenSaverActive,
+    PumpEvents,
+    WaitForEvent,
+    TimeMs,
+    WaitUntil,
+    FrameBoundary,
+    SetFrameLength,
+    ReadDevices,
+    MessageBox,
+    Present,
+    DesktopIdentity,
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/big5.h"
@@ -22,9 +23,18 @@ constexpr int PictureHeight = 480;
 
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
+// Streaming textures of the picture: 32-bit, 5-6-5, 5-5-5 and 24-bit.
 SDL_Texture* Texture = nullptr;
-PixelLayout TextureLayout = PixelLayout::XRGB8888;
-int TextureScaleNearest = -1; // the scale mode last set on Texture
+SDL_Texture* Texture16 = nullptr;
+SDL_Texture* Texture555 = nullptr;
+SDL_Texture* Texture24 = nullptr;
+bool ScaleNearest = false; // the scale mode set on the textures
+// 16-bit pictures: 0 while both ways are measured, 1 through the table into
+// the 32-bit texture, -1 as 16-bit textures.
+int WidenChoice = 0;
+int MeasuredFrames = 0;
+uint64_t MeasuredNs[2] = {}; // 16-bit texture, table
+constexpr int MeasureFramesEach = 8;
 bool KeyboardLost = false;
 // A press since the last read: a tap shorter than a frame (a touchpad's
 // tap-to-click) still reads as down for one frame.
@@ -119,7 +129,13 @@ void ShowWindow() {
 }
 
 void DestroyWindow() {
-    if (Texture) SDL_DestroyTexture(Texture);
+    for (SDL_Texture** t : {&Texture, &Texture16, &Texture555, &Texture24}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = nullptr;
+    }
+    WidenChoice = 0;
+    MeasuredFrames = 0;
+    MeasuredNs[0] = MeasuredNs[1] = 0;
     if (Renderer) SDL_DestroyRenderer(Renderer);
     if (Window) SDL_DestroyWindow(Window);
     Texture = nullptr;
@@ -139,6 +155,41 @@ void DesktopMode(int* width, int* height, int* bits) {
     *height = mode.h;
     int b = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
     *bits = b == 24 ? 32 : b; // an X-RGB desktop reports 24 bits of colour in 32-bit pixels
+}
+
+// The picture is scaled to the screen; the desktop's resolution stays.
+bool SetDisplayMode(int, int, int bits) {
+    return bits == 16 || bits == 24 || bits == 32;
+}
+
+bool ChangeDesktopMode(int, int, int) {
+    return false;
+}
+
+void PlaceWindow(WindowPlacement placement, int, int) {
+    if (!Window) return;
+    if (placement == WindowPlacement::Centred) {
+        SDL_SetWindowFullscreen(Window, 0);
+        SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void ClientOrigin(int* x, int* y) {
+    *x = *y = 0;
+    if (Window) SDL_GetWindowPosition(Window, x, y);
+}
+
+bool ScreenSaverActive() {
+    return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
+
+void SetScreenSaverActive(bool active) {
+    if (active)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 void ToggleFullscreen() {
@@ -290,26 +341,108 @@ Uint32 SdlFormat(PixelLayout layout) {
     return SDL_PIXELFORMAT_RGB888;
 }
 
+// One streaming texture per format, made on first use.
+SDL_Texture* TextureFor(PixelLayout layout) {
+    static SDL_Texture** slots[] = {&Texture, &Texture16, &Texture555, &Texture24};
+    SDL_Texture** slot = slots[layout == PixelLayout::XRGB8888 ? 0
+                               : layout == PixelLayout::RGB565 ? 1
+                               : layout == PixelLayout::RGB555 ? 2
+                                                               : 3];
+    if (!*slot) {
+        *slot = SDL_CreateTexture(Renderer, SdlFormat(layout), SDL_TEXTUREACCESS_STREAMING,
+                                  PictureWidth, PictureHeight);
+        if (*slot)
+            SDL_SetTextureScaleMode(*slot,
+                                    ScaleNearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    return *slot;
+}
+
+// 16-bit pixel values as X-R-G-B 8-8-8-8, the top bits of each channel
+// repeated below as a display widens them.
+const uint32_t* WideningTable(PixelLayout layout) {
+    static std::vector<uint32_t> t565, t555;
+    std::vector<uint32_t>& t = layout == PixelLayout::RGB565 ? t565 : t555;
+    if (t.empty()) {
+        t.resize(65536);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            uint32_t r, g, b;
+            if (layout == PixelLayout::RGB565) {
+                r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+                g = (g << 2) | (g >> 4);
+            } else {
+                r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+                g = (g << 3) | (g >> 2);
+            }
+            r = (r << 3) | (r >> 2);
+            b = (b << 3) | (b >> 2);
+            t[v] = (r << 16) | (g << 8) | b;
+        }
+    }
+    return t.data();
+}
+
+// Puts the picture into a texture and returns it: 16-bit pictures either
+// into a 16-bit texture or through the table into the 32-bit one.
+SDL_Texture* Upload(const PictureView& picture, bool widen) {
+    bool sixteen = picture.layout == PixelLayout::RGB565 || picture.layout == PixelLayout::RGB555;
+    if (!sixteen || !widen) {
+        SDL_Texture* t = TextureFor(picture.layout);
+        if (t) SDL_UpdateTexture(t, nullptr, picture.pixels, picture.pitch);
+        return t;
+    }
+    SDL_Texture* t = TextureFor(PixelLayout::XRGB8888);
+    void* out = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &out, &pitch) != 0) return nullptr;
+    const uint32_t* table = WideningTable(picture.layout);
+    for (int y = 0; y < PictureHeight && y < picture.height; ++y) {
+        const uint8_t* src = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
+                                                    static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < PictureWidth && x < picture.width; ++x)
+            dst[x] = table[src[x * 2] | (src[x * 2 + 1] << 8)];
+    }
+    SDL_UnlockTexture(t);
+    return t;
+}
+
 void Present(const PictureView& picture) {
     if (!Renderer) return;
-    if (!Texture || TextureLayout != picture.layout) {
-        if (Texture) SDL_DestroyTexture(Texture);
-        Texture = SDL_CreateTexture(Renderer, SdlFormat(picture.layout),
-                                    SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
-        TextureLayout = picture.layout;
-        TextureScaleNearest = -1;
-        if (!Texture) return;
-    }
-    SDL_UpdateTexture(Texture, nullptr, picture.pixels, picture.pitch);
     SDL_Rect r = PictureRect();
-    int nearest = (r.w % PictureWidth == 0 && r.h % PictureHeight == 0) ? 1 : 0;
-    if (nearest != TextureScaleNearest) {
-        SDL_SetTextureScaleMode(Texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        TextureScaleNearest = nearest;
+    bool nearest = r.w % PictureWidth == 0 && r.h % PictureHeight == 0;
+    if (nearest != ScaleNearest) {
+        ScaleNearest = nearest;
+        for (SDL_Texture* t : {Texture, Texture16, Texture555, Texture24})
+            if (t) SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
+    bool sixteen = picture.layout == PixelLayout::RGB565 || picture.layout == PixelLayout::RGB555;
+    // Which way a 16-bit picture is faster depends on the renderer: the
+    // first frames try both in turn (after one of each to warm up), then the
+    // faster is kept.
+    bool widen = WidenChoice > 0;
+    bool measuring = sixteen && WidenChoice == 0;
+    if (measuring) widen = MeasuredFrames % 2 == 1;
+    uint64_t start = HostMonotonicNs();
+    SDL_Texture* t = Upload(picture, widen);
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
     SDL_RenderClear(Renderer);
-    SDL_RenderCopy(Renderer, Texture, nullptr, &r);
+    if (t) SDL_RenderCopy(Renderer, t, nullptr, &r);
+    if (measuring) {
+        SDL_RenderFlush(Renderer);
+        uint64_t ns = HostMonotonicNs() - start;
+        if (MeasuredFrames >= 2) MeasuredNs[widen ? 1 : 0] += ns;
+        if (++MeasuredFrames == 2 + 2 * MeasureFramesEach) {
+            WidenChoice = MeasuredNs[1] < MeasuredNs[0] ? 1 : -1;
+            if (SDL_getenv("YUNMIRA_PRESENT_LOG"))
+                std::fprintf(stderr,
+                             "yunmira: 16-bit picture at %dx%d: %.2f ms as a 16-bit texture, "
+                             "%.2f ms through the table as 32-bit; keeping %s\n",
+                             r.w, r.h, MeasuredNs[0] / 1e6 / MeasureFramesEach,
+                             MeasuredNs[1] / 1e6 / MeasureFramesEach,
+                             WidenChoice > 0 ? "the table" : "16-bit");
+        }
+    }
     SDL_RenderPresent(Renderer);
 }
 
@@ -322,7 +455,26 @@ std::string DesktopIdentity() {
 } // namespace
 
 const PlatformBackend SdlBackend = {
-    Start,       Stop,         CreateWindow, ShowWindow,      DestroyWindow, DesktopMode,
-    PumpEvents,  WaitForEvent, TimeMs,       WaitUntil,       FrameBoundary, SetFrameLength,
-    ReadDevices, MessageBox,   Present,      DesktopIdentity,
+    Start,
+    Stop,
+    CreateWindow,
+    ShowWindow,
+    DestroyWindow,
+    DesktopMode,
+    SetDisplayMode,
+    ChangeDesktopMode,
+    PlaceWindow,
+    ClientOrigin,
+    ScreenSaverActive,
+    SetScreenSaverActive,
+    PumpEvents,
+    WaitForEvent,
+    TimeMs,
+    WaitUntil,
+    FrameBoundary,
+    SetFrameLength,
+    ReadDevices,
+    MessageBox,
+    Present,
+    DesktopIdentity,
 };

@@ -1,0 +1,296 @@
+// art.cpp: SVG sources to PNG pictures that follow their drawing rules.
+#include "tools/demo/art.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/png.h"
+
+namespace {
+
+std::string LayerKey(const ArtLayer& layer) {
+    return layer.file + ":" + layer.variant;
+}
+
+// The variant's elements are written hidden in the file and shown here, so
+// that the plain file is the resting look.
+std::string ShowOneVariant(std::string svg, const std::string& variant) {
+    const std::string from = "data-v=\"" + variant + "\" visibility=\"hidden\"";
+    const std::string to = "data-v=\"" + variant + "\" visibility=\"visible\"";
+    for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at))
+        svg.replace(at, from.size(), to);
+    return svg;
+}
+
+// "a,b" shows the elements of both variants.
+std::string ShowVariant(std::string svg, const std::string& variants) {
+    size_t start = 0;
+    for (;;) {
+        size_t comma = variants.find(',', start);
+        svg = ShowOneVariant(
+            svg, variants.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos) return svg;
+        start = comma + 1;
+    }
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::string& tmpDir,
+                 int index, RgbaPicture* out, std::string* error) {
+    std::string source = artDir + "/" + layer.file;
+    if (!layer.variant.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!ReadHostFile(source, 8 << 20, &bytes)) {
+            *error = source + ": cannot be read";
+            return false;
+        }
+        std::string svg = ShowVariant(std::string(bytes.begin(), bytes.end()), layer.variant);
+        source = tmpDir + "/layer" + std::to_string(index) + ".svg";
+        if (!WriteHostFileAtomic(source, svg.data(), svg.size())) {
+            *error = source + ": cannot be written";
+            return false;
+        }
+    }
+    std::string png = tmpDir + "/layer" + std::to_string(index) + ".png";
+    std::string command = "rsvg-convert --format=png -o " + Quote(png) + " " + Quote(source);
+    if (std::system(command.c_str()) != 0) {
+        *error = layer.file + ": rsvg-convert failed";
+        return false;
+    }
+    std::string why;
+    if (!ReadPngRgba(png, 4096, &out->width, &out->height, &out->rgba, &why)) {
+        *error = layer.file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+// Source-over in straight alpha.
+void Over(RgbaPicture* dst, const RgbaPicture& src) {
+    for (size_t i = 0; i + 3 < dst->rgba.size(); i += 4) {
+        const uint8_t* s = &src.rgba[i];
+        uint8_t* d = &dst->rgba[i];
+        int sa = s[3], da = d[3];
+        int oa = sa + da * (255 - sa) / 255;
+        if (oa == 0) {
+            d[0] = d[1] = d[2] = d[3] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c)
+            d[c] = uint8_t((s[c] * sa + d[c] * da * (255 - sa) / 255) / oa);
+        d[3] = uint8_t(oa);
+    }
+}
+
+bool Compose(const ArtImage& image, const std::map<std::string, RgbaPicture>& layers,
+             RgbaPicture* out, std::string* why) {
+    RgbaPicture full;
+    for (const ArtLayer& layer : image.layers) {
+        const RgbaPicture& pic = layers.at(LayerKey(layer));
+        if (full.rgba.empty()) {
+            full = pic;
+        } else if (pic.width != full.width || pic.height != full.height) {
+            *why = layer.file + " differs in size from the layers below it";
+            return false;
+        } else {
+            Over(&full, pic);
+        }
+    }
+    if (!image.crop) {
+        if (full.width != image.width || full.height != image.height) {
+            *why = "renders at " + std::to_string(full.width) + "x" + std::to_string(full.height);
+            return false;
+        }
+        *out = full;
+        return true;
+    }
+    if (image.cropX + image.width > full.width || image.cropY + image.height > full.height) {
+        *why = "crop reaches outside the rendered picture";
+        return false;
+    }
+    out->width = image.width;
+    out->height = image.height;
+    out->rgba.resize(size_t(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width * 4; ++x)
+            out->rgba[(size_t(y) * image.width) * 4 + x] =
+                full.rgba[(size_t(y + image.cropY) * full.width + image.cropX) * 4 + x];
+    return true;
+}
+
+void ApplyRule(const ArtImage& image, RgbaPicture* pic) {
+    for (size_t i = 0; i + 3 < pic->rgba.size(); i += 4) {
+        uint8_t* p = &pic->rgba[i];
+        int a = p[3];
+        switch (image.rule) {
+        case DrawRule::Opaque:
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(p[c] * a / 255);
+            p[3] = 255;
+            break;
+        case DrawRule::Key:
+            // The surface keeps no alpha: half-covered edge pixels become the
+            // key or are mixed onto the colour they will be drawn over.
+            if (a < 128) {
+                p[0] = uint8_t(kDemoKeyRgb >> 16);
+                p[1] = uint8_t(kDemoKeyRgb >> 8);
+                p[2] = uint8_t(kDemoKeyRgb);
+            } else if (image.matte) {
+                unsigned m = image.matteRgb;
+                int mc[3] = {int(m >> 16) & 255, int(m >> 8) & 255, int(m) & 255};
+                for (int c = 0; c < 3; ++c)
+                    p[c] = uint8_t((p[c] * a + mc[c] * (255 - a)) / 255);
+            }
+            p[3] = 255;
+            // An opaque pixel that a 16-bit display turns into the key's value
+            // would vanish with it.
+            if (a >= 128 && p[0] >= 248 && p[1] < 4 && p[2] >= 248) p[1] = 8;
+            break;
+        case DrawRule::Alpha:
+            if (a == 0) p[0] = p[1] = p[2] = 0;
+            break;
+        case DrawRule::Alpha1:
+            if (a < 128) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+            } else {
+                p[3] = 255;
+            }
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::string SectionFolder(const std::string& workDir, const ArtSection& section) {
+    std::string rel = HostRelative(section.path);
+    for (char& c : rel)
+        if (c == ' ') c = '_';
+    return workDir + "/" + rel + ".d";
+}
+
+bool PictureFollowsRule(const RgbaPicture& pic, DrawRule rule, std::string* why) {
+    if (pic.width <= 0 || pic.height <= 0 ||
+        pic.rgba.size() != size_t(pic.width) * pic.height * 4) {
+        *why = "empty or malformed picture";
+        return false;
+    }
+    auto at = [&](int x, int y) { return &pic.rgba[(size_t(y) * pic.width + x) * 4]; };
+    bool soft = false;
+    for (size_t i = 0; i + 3 < pic.rgba.size(); i += 4) {
+        int a = pic.rgba[i + 3];
+        if ((rule == DrawRule::Opaque || rule == DrawRule::Key) && a != 255) {
+            *why = "has a pixel that is not opaque";
+            return false;
+        }
+        if (rule == DrawRule::Alpha1 && a != 0 && a != 255) {
+            *why = "has an alpha other than 0 and 255";
+            return false;
+        }
+        if (a != 0 && a != 255) soft = true;
+    }
+    if (rule == DrawRule::Key) {
+        const uint8_t* tl = at(0, 0);
+        unsigned rgb = unsigned(tl[0]) << 16 | unsigned(tl[1]) << 8 | tl[2];
+        if (rgb != kDemoKeyRgb) {
+            *why = "top-left pixel is not the key colour";
+            return false;
+        }
+        bool drawn = false;
+        for (size_t i = 0; i + 3 < pic.rgba.size() && !drawn; i += 4)
+            drawn = (unsigned(pic.rgba[i]) << 16 | unsigned(pic.rgba[i + 1]) << 8 |
+                     pic.rgba[i + 2]) != kDemoKeyRgb;
+        if (!drawn) {
+            *why = "is all key colour";
+            return false;
+        }
+    }
+    if (rule == DrawRule::Alpha) {
+        if (at(0, 0)[3] != 0 || at(pic.width - 1, pic.height - 1)[3] != 0) {
+            *why = "corners are not transparent";
+            return false;
+        }
+        if (!soft) {
+            *why = "has no soft alpha edge";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDir,
+               const std::string& workDir, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string tmpDir = workDir + "/.layers";
+    fs::remove_all(tmpDir, ec);
+    fs::create_directories(tmpDir, ec);
+
+    std::map<std::string, RgbaPicture> layers;
+    std::vector<ArtLayer> todo;
+    for (const ArtSection& section : sections)
+        for (const ArtImage& image : section.images)
+            for (const ArtLayer& layer : image.layers)
+                if (layers.emplace(LayerKey(layer), RgbaPicture()).second) todo.push_back(layer);
+
+    std::atomic<size_t> next{0};
+    std::mutex lock;
+    std::string firstError;
+    auto worker = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            RgbaPicture pic;
+            std::string why;
+            bool ok = RenderLayer(todo[i], artDir, tmpDir, int(i), &pic, &why);
+            std::lock_guard<std::mutex> hold(lock);
+            if (ok) {
+                layers[LayerKey(todo[i])] = std::move(pic);
+            } else if (firstError.empty()) {
+                firstError = why;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(worker);
+    for (std::thread& t : threads)
+        t.join();
+    if (!firstError.empty()) {
+        *error = firstError;
+        return false;
+    }
+
+    for (const ArtSection& section : sections) {
+        std::string folder = SectionFolder(workDir, section);
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder, ec);
+        for (const ArtImage& image : section.images) {
+            RgbaPicture pic;
+            std::string why;
+            if (Compose(image, layers, &pic, &why)) {
+                ApplyRule(image, &pic);
+                if (PictureFollowsRule(pic, image.rule, &why)) {
+                    if (WritePngRgba(folder + "/" + image.name + ".png", pic.width, pic.height,
+                                     pic.rgba.data()))
+                        continue;
+                    why = "cannot be written";
+                }
+            }
+            *error =
+                "manifest line " + std::to_string(image.line) + " (" + image.name + "): " + why;
+            return false;
+        }
+    }
+    fs::remove_all(tmpDir, ec);
+    return true;
+}

@@ -1,0 +1,51 @@
+// manifest.h: the list of the demo's pictures (data/demo/art/manifest.txt):
+// for every archive, each image's name, size, drawing rule and source.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// How the game draws a picture, which decides what its pixels must be.
+enum class DrawRule {
+    Opaque, // copied without key or alpha: every pixel is opaque
+    Key,    // blitted with the top-left pixel as colour key: pixels are the key or opaque
+    Alpha,  // blended by its alpha: soft edges allowed, corners transparent
+    Alpha1, // figure texture: alpha is 0 or 255 only (1-5-5-5 keeps one alpha bit)
+};
+
+// One SVG file to render, with an optional variant (elements marked
+// data-v="VARIANT" visibility="hidden" are shown).
+struct ArtLayer {
+    std::string file;
+    std::string variant;
+};
+
+struct ArtImage {
+    std::string name; // UTF-8, the image name in the archive
+    int width = 0, height = 0;
+    DrawRule rule = DrawRule::Opaque;
+    std::vector<ArtLayer> layers; // composed in order, back to front
+    bool crop = false;
+    int cropX = 0, cropY = 0;
+    bool matte = false;    // key pictures: soft edges are mixed onto this colour
+    unsigned matteRgb = 0; // 0xRRGGBB
+    int line = 0;          // line in the manifest
+};
+
+struct ArtSection {
+    std::string path;    // "img\\start.im4", or a folder label for unpacked sets
+    bool packed = false; // an .im4 archive (others are inputs of later tools)
+    std::vector<ArtImage> images;
+};
+
+// The key colour of every colour-keyed picture of the demo.
+constexpr unsigned kDemoKeyRgb = 0xFF00FF;
+
+// Reads the manifest. On failure *error names the line and the reason.
+bool ReadArtManifest(const std::string& hostPath, std::vector<ArtSection>* sections,
+                     std::string* error);
+
+// "img\\start.im4" -> "img/start.im4": the host-relative path of a game path.
+std::string HostRelative(const std::string& gamePath);
+
+const char* DrawRuleName(DrawRule rule);
