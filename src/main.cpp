@@ -1,6 +1,6 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [GAME_DIR]
+//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "app/engine.h"
 #include "app/mainloop.h"
+#include "app/record.h"
 #include "app/script.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -15,9 +16,11 @@
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "yunmira: %s\nusage: yunmira [--headless] [--script FILE] [--seed N] [GAME_DIR]\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "yunmira: %s\nusage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] "
+        "[GAME_DIR]\n",
+        why);
     return 2;
 }
 
@@ -25,7 +28,7 @@ int Usage(const char* why) {
 
 int main(int argc, char** argv) {
     PlatformOptions options;
-    std::string script, gameDir = ".";
+    std::string script, record, gameDir = ".";
     bool haveDir = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
             const char* v = value("FILE");
             if (!v) return Usage("--script needs a file");
             script = v;
+        } else if (a == "--record") {
+            const char* v = value("FILE");
+            if (!v) return Usage("--record needs a file");
+            record = v;
         } else if (a == "--seed") {
             const char* v = value("N");
             char* end = nullptr;
@@ -59,9 +66,15 @@ int main(int argc, char** argv) {
     }
     if (!SetGameDirectory(gameDir)) return Usage(("no such folder: " + gameDir).c_str());
     if (!script.empty() && !LoadScript(script)) return 2;
+    if (!record.empty()) {
+        // The replay needs the seed: one is chosen now unless given.
+        if (CommandLineSeed < 0) CommandLineSeed = PlatformUnixTime();
+        if (!StartRecording(record, static_cast<uint32_t>(CommandLineSeed))) return 2;
+    }
     if (!PlatformStart(options)) return 1;
     StartScript();
     int code = RunGame();
+    StopRecording();
     PlatformStop();
     if (int scripted = ScriptExitCode()) return scripted;
     return code;

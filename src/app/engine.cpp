@@ -1,6 +1,11 @@
 // engine.cpp: engine start-up and shutdown.
 #include "app/engine.h"
 
+#include <cstring>
+#include <vector>
+
+#include "app/engine_config.h"
+#include "audio/sound.h"
 #include "display/display.h"
 #include "game/random.h"
 #include "input/input.h"
@@ -10,20 +15,99 @@
 
 std::string StartupDirectory;
 long long CommandLineSeed = -1;
+FigureVertex FigureQuad[4];
+
+namespace {
+
+constexpr const char* ConfigFile = "system.tvx";
+constexpr const char* EngineCaption = "Torvex 4.0";
+// A configuration file larger than this is not one.
+constexpr size_t MaxConfigBytes = 1 << 20;
+
+// True once start-up has succeeded. Only then are the switches written back:
+// a start-up that failed leaves "system.tvx" exactly as it was.
+bool EngineStarted = false;
+
+void EngineError(const char* utf8) {
+    PlatformMessageBox(B5(utf8), EngineCaption, MB_OK);
+}
+
+// Reads the whole configuration; false when it is missing or unusable.
+bool ReadEngineConfig(std::vector<uint8_t>* bytes) {
+    int file = FileOpen(ConfigFile, FILE_READ);
+    if (file == FILE_ERROR) return false;
+    float version = ReadConfigHeader(file);
+    FileClose(file);
+    if (version == 0.0f) return false;
+    // Shorter than the layout counts as missing too.
+    return ReadGameFile(ConfigFile, MaxConfigBytes, bytes) &&
+           EngineConfigValid(bytes->data(), bytes->size());
+}
+
+} // namespace
 
 bool InitEngine() {
+    ResetSound();
+    EngineStarted = false;
     StartupDirectory = GameDirectory();
     SeedRandom(CommandLineSeed >= 0 ? static_cast<uint32_t>(CommandLineSeed) : PlatformUnixTime());
-    if (!SetupDisplay(nullptr, 0, nullptr)) {
-        PlatformMessageBox(B5("繪圖系統初使化失敗"), "Torvex 4.0", MB_OK);
+
+    std::vector<uint8_t> config;
+    if (!ReadEngineConfig(&config)) {
+        StartDeviceConfigurator();
         return false;
     }
-    InitInput(nullptr, OnHotKey);
+    const uint8_t* driverGuid = &config[ConfigDriverGuidOffset];
+    const uint8_t* deviceDesc = &config[ConfigDeviceDescOffset];
+    const uint8_t* block = &config[ConfigEngineBlockOffset];
+    int displayMode = ConfigInt(block + BlockDisplayModeOffset);
+
+    if (!SetupDisplay(driverGuid, displayMode, deviceDesc) &&
+        !SetupDisplay(nullptr, displayMode, deviceDesc)) {
+        EngineError("繪圖系統初使化失敗");
+        return false;
+    }
+    if (!InitSound()) {
+        EngineError("聲音系統初使化失敗");
+        return false;
+    }
+    SetMusicEnabled(ConfigInt(block + BlockMusicOffset) != 0);
+    SetEffectsEnabled(ConfigInt(block + BlockEffectsOffset) != 0);
+    if (!InitInput(block, OnHotKey)) {
+        EngineError(" 輸入裝置建立失敗");
+        return false;
+    }
     ClearBackBuffer();
+    for (FigureVertex& v : FigureQuad) {
+        v = FigureVertex{};
+        v.z = 0.5f;
+        v.rhw = 0.5f;
+    }
+    EngineStarted = true;
     return true;
 }
 
+void SaveSoundSwitches() {
+    if (!EngineStarted) return;
+    RestoreStartupDirectory();
+    std::vector<uint8_t> bytes;
+    if (!ReadGameFile(ConfigFile, MaxConfigBytes, &bytes)) return;
+    if (bytes.size() < ConfigEngineBlockOffset + EngineBlockSize) return;
+    // The switches go where the block was read from, so nothing else in the
+    // file moves, whatever its length.
+    uint8_t* block = &bytes[ConfigEngineBlockOffset];
+    if (ConfigInt(block + BlockMusicOffset) == MusicEnabled() &&
+        ConfigInt(block + BlockEffectsOffset) == EffectsEnabled())
+        return;
+    SetConfigInt(block + BlockMusicOffset, MusicEnabled());
+    SetConfigInt(block + BlockEffectsOffset, EffectsEnabled());
+    WriteGameFileAtomic(ConfigFile, bytes.data(), bytes.size());
+}
+
 void ShutdownEngine() {
+    SaveSoundSwitches();
+    EngineStarted = false;
+    ShutdownSound();
     ShutdownInput();
     ShutdownDisplay();
     StartupDirectory.clear();
@@ -34,6 +118,18 @@ void RestoreStartupDirectory() {
 }
 
 int OnHotKey(int index) {
-    if (index == 4) PlatformPostMessage(WM_CLOSE, 0, 0);
+    switch (index) {
+    case 0:
+        ToggleMusic();
+        break;
+    case 3:
+        ToggleEffects();
+        break;
+    case 4:
+        PlatformPostMessage(WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
     return 1;
 }

@@ -1,23 +1,48 @@
-// engine.h: bringing the engine up and down.
+// engine.h: bringing the engine up from "system.tvx" and down again.
+//
+// InitEngine reads the configuration and starts display, sound and input in
+// that order; a missing or unusable configuration starts the device
+// configurator instead and start-up fails. At exit the two sound switches
+// are written back into the same file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The game folder the program started in; data paths are resolved in it.
 extern std::string StartupDirectory;
 
-// Starts the engine: start-up directory, random generator, input. Called once
-// by InitWindow right after the window exists. False when start-up fails.
+// One vertex of the animated figure's pre-transformed quad.
+struct FigureVertex {
+    float x = 0, y = 0, z = 0, rhw = 0; // screen position, depth, reciprocal w
+    uint32_t diffuse = 0, specular = 0;
+    float tu = 0, tv = 0;
+};
+
+// The figure quad: InitEngine sets depth 0.5 and reciprocal w 0.5, colours
+// and texture coordinates 0; the figure code fills in the rest per frame.
+extern FigureVertex FigureQuad[4];
+
+// Starts the engine. Called once by InitWindow right after the window
+// exists. False when start-up fails (after its message, or after starting
+// the configurator when "system.tvx" is missing or invalid).
 bool InitEngine();
 
-// Stops the engine; every step skips what was never started.
+// Writes the sound switches back and stops sound, input and display; every
+// step skips what was never started. Called after ShutdownGame.
 void ShutdownEngine();
 
 // Makes StartupDirectory the directory that data paths are resolved in again.
 // Every operation that opens data files calls it first.
 void RestoreStartupDirectory();
 
-// The engine's hot-key handler: Esc asks to quit. Returns 1.
+// Writes the current music and effects switches into "system.tvx", changing
+// nothing else in the file. Does nothing unless start-up succeeded, so a
+// failed start-up never changes the file.
+void SaveSoundSwitches();
+
+// The engine's hot-key handler: F5 music, F6 effects, Esc asks to quit.
+// Returns 1.
 int OnHotKey(int index);
 
 // The seed given on the command line, or -1 to seed with the time.

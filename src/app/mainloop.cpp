@@ -2,6 +2,7 @@
 #include "app/mainloop.h"
 
 #include "app/engine.h"
+#include "app/record.h"
 #include "display/display.h"
 #include "display/surfaces.h"
 #include "input/input.h"
@@ -60,6 +61,7 @@ void PollFrame() {
     }
     LastFrameEnd = now;
     if (elapsed > MaximumFrame) FrameTime = MaximumFrame;
+    RecordFrame(elapsed);
 }
 
 bool ConfirmQuit(uintptr_t noQuestion) {

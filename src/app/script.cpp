@@ -107,6 +107,11 @@ bool ParseLine(const std::string& raw, int line) {
         }
     } else if (word == "hold" || word == "release") {
         if (!need(1)) return false;
+        // The mouse buttons held and released, as recordings write them.
+        if (args[0] == "LBUTTON" || args[0] == "RBUTTON") {
+            push(Op::Button, args[0] == "LBUTTON" ? 0 : 1, word == "hold" ? 1 : 0);
+            return true;
+        }
         int code = DikFromName(args[0].c_str());
         if (code == 0) return Fail(line, "unknown key \"" + args[0] + "\"");
         push(Op::Key, code, word == "hold" ? 1 : 0);
@@ -189,10 +194,10 @@ void Execute(const Command& c) {
         break;
     case Op::Type:
         for (unsigned char ch : c.text)
-            PlatformPostMessage(WM_CHAR, ch, 0);
+            PlatformScriptEvent(WM_CHAR, ch, 0);
         break;
     case Op::Backspace:
-        PlatformPostMessage(WM_KEYDOWN, VK_BACK, 0);
+        PlatformScriptEvent(WM_KEYDOWN, VK_BACK, 0);
         break;
     case Op::Answer:
         PlatformScriptAnswer(c.a);
@@ -211,7 +216,7 @@ void Execute(const Command& c) {
         WriteState(c.text);
         break;
     case Op::Close:
-        PlatformPostMessage(WM_CLOSE, 0, 0);
+        PlatformScriptEvent(WM_CLOSE, 0, 0);
         break;
     case Op::Quit:
         End(0);

@@ -8,6 +8,7 @@
 
 #include "app/json.h"
 #include "app/mainloop.h"
+#include "audio/sound.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "platform/big5.h"
@@ -84,6 +85,27 @@ void WriteGameState(JsonObject* o) {
         o->Null("running_event");
 }
 
+void WriteSound(JsonObject* o) {
+    if (CurrentMusic)
+        o->String("music", Utf8FromBig5(CurrentMusic->fileName));
+    else
+        o->Null("music");
+    o->Bool("music_playing", SoundBufferPlaying(CurrentMusic) != 0);
+    o->Key("sounds_playing");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (const SoundEntry& e : SoundList) {
+        if (&e == CurrentMusic || !SoundBufferPlaying(&e)) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(e.fileName));
+    }
+    *out += ']';
+    o->Bool("music_on", MusicEnabled() != 0);
+    o->Bool("effects_on", EffectsEnabled() != 0);
+}
+
 } // namespace
 
 std::string StateJson() {
@@ -92,6 +114,7 @@ std::string StateJson() {
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
     WriteGameState(&o);
+    WriteSound(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

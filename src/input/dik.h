@@ -56,3 +56,8 @@ enum : int {
 // The key code of a key name as scripts write it ("A".."Z", "0".."9",
 // "F1".."F12", "ESC", "LSHIFT", "SPACE", "ENTER", "BACKSPACE"), or 0.
 int DikFromName(const char* name);
+
+// A readable name of a key code for people ("F5", "Esc", "Left Ctrl",
+// "Numpad 7"), or null for a code no key has. The configurator shows and
+// offers these.
+const char* DikName(int code);

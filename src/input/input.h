@@ -1,11 +1,17 @@
-// input.h: mouse and keyboard, sampled once per frame.
+// input.h: keyboard, mouse and joysticks; the keyboard and the mouse sampled
+// once per frame, and the hot keys.
 //
-// PollFrame calls PollKeyboard, PollMouse and PollHotKeys in this order before
-// the current screen procedure runs; screens read the state below for the
-// whole frame.
+// InitInput creates the devices that the engine configuration gives to the
+// four player slots; whether they can be created decides whether start-up
+// succeeds. The game itself reads only the mouse and the keyboard state:
+// PollFrame calls PollKeyboard, PollMouse and PollHotKeys in this order
+// before the current screen procedure runs, and screens read the state below
+// for the whole frame.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <string>
 
 struct MousePoint {
     int32_t x = 0, y = 0;
@@ -25,14 +31,32 @@ extern int32_t MouseLeftDown, MouseRightDown;
 extern uint8_t HotKeys[7];
 extern uint8_t HotKeyFlags[256];
 
+// A device that can be given to a player slot: the keyboard ("鍵盤", with the
+// system keyboard's GUID) or a joystick that could be opened at start-up.
+struct InputDevice {
+    uint8_t instanceGuid[16] = {};
+    std::string instanceName; // Big5
+};
+
+// The devices found at start-up, newest first (the keyboard is last).
+extern std::list<InputDevice> InputDeviceList;
+
+// Offsets in the 4532-byte engine block of the configuration.
+constexpr int ConfigHotKeysOffset = 4380;
+constexpr int ConfigSlotGuidsOffset = 4388;
+constexpr int PlayerSlotCount = 4;
+
 using HotKeyHandler = int (*)(int index);
 
-// Clears the input state, sets the frame pacing and remembers the hot-key
-// handler. configBlock is the 4532-byte engine block of the configuration, or
-// null to keep the default hot keys. Returns 1.
+// Creates the input system and the devices of the player slots named in
+// configBlock (the 4532-byte engine block), takes the hot keys from it,
+// opens the mouse and remembers the handler. Called once by InitEngine with
+// OnHotKey. Returns 1, or 0 after its messages when the configuration cannot
+// be applied (the device configurator has then been started).
 int InitInput(const uint8_t* configBlock, HotKeyHandler handler);
 
-// Forgets the handler and the state. Called by the engine's shutdown.
+// Frees the device list and closes every device and the input system.
+// Called by ShutdownEngine; safe when InitInput failed or never ran.
 void ShutdownInput();
 
 // The per-frame reads, called by PollFrame in this order.
@@ -42,3 +66,19 @@ void PollHotKeys();
 
 // The went-down rule for one button read as down or up this frame.
 void ApplyWentDown(bool downNow, int32_t* click, int32_t* down);
+
+// Lists the devices again into InputDeviceList (the keyboard first, so it
+// ends up last). Called by InitInput; the configurator uses it to offer
+// the devices.
+void EnumerateInputDevices();
+
+// True while a keyboard device exists (KeyState is read each frame).
+bool KeyboardPresent();
+// True while a mouse device exists.
+bool MousePresent();
+// How many joysticks the player slots opened.
+int PlayerDeviceCount();
+
+// Starts the device configurator "yunmira-setup" on the game folder,
+// detached. Called when the configuration is missing or cannot be applied.
+void StartDeviceConfigurator();

@@ -79,6 +79,15 @@ std::string PlatformProgramDirectory() {
 bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args) {
     std::string path = PlatformProgramDirectory() + "/" + programName;
     if (access(path.c_str(), X_OK) != 0) return false;
+    if (PlatformIsHeadless()) {
+        // A headless run opens no windows of its own nor of other programs:
+        // the start is only reported.
+        std::string line = "start: " + std::string(programName);
+        for (const std::string& a : args)
+            line += " " + a;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return true;
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : args)

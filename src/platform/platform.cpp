@@ -27,6 +27,8 @@ bool Scripted = false;
 PlatformInput ScriptedInput;
 int ScriptedAnswer = 0;
 
+const PlatformObserver* Observer = nullptr;
+
 std::vector<uint8_t> LastPicture; // RGBA, 640 x 480
 bool HavePicture = false;
 PictureView LastView;
@@ -128,6 +130,11 @@ void PlatformSetScreenSaverActive(bool active) {
 
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     Queue.push_back({message, wParam, lParam});
+    if (Observer) Observer->event(message, wParam, lParam);
+}
+
+void PlatformSetObserver(const PlatformObserver* observer) {
+    Observer = observer;
 }
 
 void PlatformPostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -150,6 +157,7 @@ bool PlatformGetMessage(PlatformMessage* out) {
     }
     *out = Queue.front();
     Queue.pop_front();
+    if (Observer) Observer->dispatch();
     return out->message != WM_QUIT;
 }
 
@@ -181,9 +189,11 @@ void PlatformSetFrameLength(uint32_t ms) {
 void PlatformReadInput(PlatformInput* out) {
     if (Scripted) {
         *out = ScriptedInput;
-        return;
+        ScriptedInput.keyboardLost = false;
+    } else {
+        Backend->readDevices(out);
     }
-    Backend->readDevices(out);
+    if (Observer) Observer->input(*out);
 }
 
 void PlatformScriptMouse(int x, int y) {
@@ -202,14 +212,26 @@ void PlatformScriptKey(int dikCode, bool down) {
     if (dikCode >= 0 && dikCode < 256) ScriptedInput.keys[dikCode] = down ? 0x80 : 0;
 }
 
+void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    PlatformQueueEvent(message, wParam, lParam);
+}
+
+void PlatformScriptKeyboardLost() {
+    Scripted = true;
+    ScriptedInput.keyboardLost = true;
+}
+
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons) {
     std::string text = Utf8FromBig5(textBig5 ? textBig5 : "");
     std::string caption = Utf8FromBig5(captionBig5 ? captionBig5 : "");
     MessageLog.push_back({captionBig5 ? captionBig5 : "", textBig5 ? textBig5 : ""});
     std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
-    if (ScriptedAnswer != 0) return (buttons & MB_OKCANCEL) ? ScriptedAnswer : IDOK;
-    return Backend->messageBox(text.c_str(), caption.c_str(), buttons);
+    int answer = ScriptedAnswer != 0 ? ((buttons & MB_OKCANCEL) ? ScriptedAnswer : IDOK)
+                                     : Backend->messageBox(text.c_str(), caption.c_str(), buttons);
+    // A box with only OK says nothing about how the player answers.
+    if (Observer && (buttons & MB_OKCANCEL)) Observer->answer(answer);
+    return answer;
 }
 
 void PlatformScriptAnswer(int answer) {

@@ -193,6 +193,29 @@ void PlatformReadInput(PlatformInput* out);
 void PlatformScriptMouse(int x, int y);
 void PlatformScriptButton(int button, bool down); // 0 left, 1 right
 void PlatformScriptKey(int dikCode, bool down);
+// A message as if the window system had sent it (typed text, Backspace, the
+// close box): queued like PlatformPostMessage, and seen by the observer.
+void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The window loses the keyboard once: the next read reports keyboardLost.
+void PlatformScriptKeyboardLost();
+
+// ---------------------------------------------------------------------------
+// Watching a session (for recording it as a script)
+// ---------------------------------------------------------------------------
+
+struct PlatformObserver {
+    // The input read for a frame (devices or script).
+    void (*input)(const PlatformInput& sample);
+    // A message from the window system (typed text, Backspace, the close box).
+    void (*event)(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // A message is taken from the queue: the frame before it has ended.
+    void (*dispatch)();
+    // How an OK/Cancel message box was answered (IDOK or IDCANCEL).
+    void (*answer)(int answer);
+};
+
+// Installs the observer (null removes it). The record must outlive its use.
+void PlatformSetObserver(const PlatformObserver* observer);
 
 // ---------------------------------------------------------------------------
 // Message boxes
@@ -249,7 +272,8 @@ std::vector<uint8_t> PlatformLastPictureRgba();
 bool PlatformAcquireInstanceLock(const std::string& lockName);
 
 // Starts one of our programs that lie beside the game binary, detached and
-// not waited for. Returns false when it could not be started.
+// not waited for. Returns false when it could not be started. The headless
+// backend starts nothing: it writes "start: NAME ARGS" to standard error.
 bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args);
 
 // The directory holding the running binary.

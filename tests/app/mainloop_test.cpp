@@ -40,7 +40,9 @@ class MainLoop : public ::testing::Test {
         PlatformOptions o;
         o.headless = true;
         ASSERT_TRUE(PlatformStart(o));
-        ASSERT_TRUE(SetGameDirectory(MakeTempDir()));
+        std::string dir = MakeTempDir();
+        WriteDefaultSystemTvx(dir);
+        ASSERT_TRUE(SetGameDirectory(dir));
         FirstFrame = FrameCount;
         LastDriven = -1;
         SetFrameHook(DriverHook);

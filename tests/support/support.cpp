@@ -95,8 +95,26 @@ std::string ToolBinary() {
     return BuildBinary("YUNMIRA_TOOL", "tools/yunmira-tool");
 }
 
+void WriteDefaultSystemTvx(const std::string& gameDir) {
+    // The configurator's defaults: magic, version 2.01, hot keys F5 F7 F8
+    // F6 Esc F4 F10, the system keyboard in slot 0, music and effects on.
+    std::string c(4805, '\0');
+    c.replace(0, 17, "Torvex 4P (v2.01)");
+    const unsigned char version[4] = {0xD7, 0xA3, 0x00, 0x40}; // 2.01f
+    c.replace(17, 4, reinterpret_cast<const char*>(version), 4);
+    const unsigned char hotKeys[7] = {63, 65, 66, 64, 1, 62, 68};
+    c.replace(273 + 4380, 7, reinterpret_cast<const char*>(hotKeys), 7);
+    const unsigned char keyboard[16] = {0x61, 0x2B, 0x1D, 0x6F, 0xA0, 0xD5, 0xCF, 0x11,
+                                        0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00};
+    c.replace(273 + 4388, 16, reinterpret_cast<const char*>(keyboard), 16);
+    c[273 + 4520] = 1;
+    c[273 + 4524] = 1;
+    WriteTextFile(gameDir + "/system.tvx", c);
+}
+
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
                       const std::vector<std::string>& extraArgs) {
+    if (!std::filesystem::exists(gameDir + "/system.tvx")) WriteDefaultSystemTvx(gameDir);
     std::string scriptPath = MakeTempDir() + "/script.txt";
     WriteTextFile(scriptPath, script);
     std::vector<std::string> args = {"--headless", "--script", scriptPath};

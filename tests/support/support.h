@@ -32,6 +32,10 @@ std::string SourceDirectory();
 std::string GameBinary();
 std::string ToolBinary();
 
-// Runs the game headless on gameDir with the script text.
+// Writes the device configurator's default "system.tvx" into gameDir.
+void WriteDefaultSystemTvx(const std::string& gameDir);
+
+// Runs the game headless on gameDir with the script text. A gameDir without
+// "system.tvx" gets the default one first (RunProgram runs without it).
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
                       const std::vector<std::string>& extraArgs = {});

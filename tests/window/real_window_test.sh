@@ -17,6 +17,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
 mkdir "$work/game"
+"$(dirname "$game_bin")/yunmira-setup" --defaults "$work/game"
 "$game_bin" "$work/game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -65,6 +66,7 @@ wait $game_pid && code=0 || code=$?
 
 # The system asking the program to end (SIGTERM) closes it without a question.
 mkdir "$work/game2"
+"$(dirname "$game_bin")/yunmira-setup" --defaults "$work/game2"
 "$game_bin" "$work/game2" >"$work/game.log" 2>&1 &
 game_pid=$!
 wait_for_windows 1 || fail "no window appeared the second time"

@@ -36,6 +36,9 @@ int MeasuredFrames = 0;
 uint64_t MeasuredNs[2] = {}; // 16-bit texture, table
 constexpr int MeasureFramesEach = 8;
 bool KeyboardLost = false;
+// A press since the last read: a tap shorter than a frame (a touchpad's
+// tap-to-click) still reads as down for one frame.
+bool PressedSinceRead[2] = {};
 uint64_t ClockBaseNs = 0;
 
 // The rectangle of the output (in pixels) that the picture fills.
@@ -240,6 +243,10 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         QueueTypedText(e.text.text);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) PressedSinceRead[0] = true;
+        if (e.button.button == SDL_BUTTON_RIGHT) PressedSinceRead[1] = true;
+        break;
     default:
         break;
     }
@@ -291,8 +298,9 @@ void ReadDevices(PlatformInput* out) {
 
     int mx = 0, my = 0;
     Uint32 buttons = SDL_GetMouseState(&mx, &my);
-    out->mouseLeft = buttons & SDL_BUTTON(SDL_BUTTON_LEFT);
-    out->mouseRight = buttons & SDL_BUTTON(SDL_BUTTON_RIGHT);
+    out->mouseLeft = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) || PressedSinceRead[0];
+    out->mouseRight = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) || PressedSinceRead[1];
+    PressedSinceRead[0] = PressedSinceRead[1] = false;
     float sx, sy;
     PixelScale(&sx, &sy);
     SDL_Rect r = PictureRect();

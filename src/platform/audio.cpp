@@ -1,0 +1,59 @@
+// audio.cpp: the shared half of the sound layer: which backend answers.
+#include "platform/audio.h"
+
+#include "platform/audio_backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+const PlatformAudioBackend* Audio = nullptr; // the backend of the open device
+
+} // namespace
+
+bool PlatformWaveFormatSupported(const PlatformWaveFormat& f) {
+    if (f.channels < 1 || f.channels > 8) return false;
+    if (f.samplesPerSec < 1000 || f.samplesPerSec > 384000) return false;
+    bool pcm = f.formatTag == 1 && (f.bitsPerSample == 8 || f.bitsPerSample == 16 ||
+                                    f.bitsPerSample == 24 || f.bitsPerSample == 32);
+    bool real = f.formatTag == 3 && f.bitsPerSample == 32;
+    if (!pcm && !real) return false;
+    return f.blockAlign == f.channels * (f.bitsPerSample / 8);
+}
+
+bool PlatformOpenAudio() {
+    if (Audio) return true;
+    const PlatformAudioBackend* backend =
+        PlatformIsHeadless() ? &HeadlessAudioBackend : &SdlAudioBackend;
+    if (!backend->open()) return false;
+    Audio = backend;
+    return true;
+}
+
+void PlatformCloseAudio() {
+    if (!Audio) return;
+    Audio->close();
+    Audio = nullptr;
+}
+
+int PlatformCreateSoundBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t size) {
+    if (!Audio || !data || size == 0 || !PlatformWaveFormatSupported(format)) return 0;
+    size -= size % format.blockAlign;
+    if (size == 0) return 0;
+    return Audio->createBuffer(format, data, size);
+}
+
+void PlatformReleaseSoundBuffer(int buffer) {
+    if (Audio && buffer > 0) Audio->releaseBuffer(buffer);
+}
+
+void PlatformPlaySoundBuffer(int buffer, bool loop) {
+    if (Audio && buffer > 0) Audio->play(buffer, loop);
+}
+
+void PlatformStopSoundBuffer(int buffer) {
+    if (Audio && buffer > 0) Audio->stop(buffer);
+}
+
+bool PlatformSoundBufferPlaying(int buffer) {
+    return Audio && buffer > 0 && Audio->playing(buffer);
+}

@@ -1,0 +1,52 @@
+// audio.h: the sound device and its sound buffers.
+//
+// A sound buffer holds one whole sound, converted once to the device's
+// format when it is made. The device mixes every playing buffer (adding them
+// and clipping at the limits), so any number play together. Play always
+// starts a buffer from its beginning; a buffer plays once or loops. The
+// headless backend has no device: a buffer's play position runs on the
+// virtual clock, so whether it still plays is answered as with a device.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The format of a sound as a WAVE file's "fmt " chunk gives it.
+struct PlatformWaveFormat {
+    uint16_t formatTag = 0; // 1 PCM, 3 IEEE float
+    uint16_t channels = 0;
+    uint32_t samplesPerSec = 0;
+    uint32_t avgBytesPerSec = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+};
+
+// Opens the default sound device, mixing in 22050 Hz 16-bit stereo. When no
+// device opens (no sound card, no sound server) the sound goes on silently
+// through SDL's dummy driver, with one line on standard error. Returns false
+// only when even that fails. Pairs with PlatformCloseAudio.
+bool PlatformOpenAudio();
+
+// Releases every buffer and closes the device. Safe without a device.
+void PlatformCloseAudio();
+
+// Makes a buffer from the sound's bytes (whole frames of the format).
+// Returns its handle (above 0), or 0 when the format cannot be played or the
+// data is empty.
+int PlatformCreateSoundBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t size);
+
+// Stops and frees a buffer; 0 is ignored.
+void PlatformReleaseSoundBuffer(int buffer);
+
+// Starts the buffer from its beginning, looping when loop is true.
+void PlatformPlaySoundBuffer(int buffer, bool loop);
+
+// Stops the buffer; its position is kept, Play starts from 0 again.
+void PlatformStopSoundBuffer(int buffer);
+
+// True while the buffer plays (a looping buffer plays until stopped).
+bool PlatformSoundBufferPlaying(int buffer);
+
+// True when the format is one a buffer can be made of (PCM 8 or 16 bits,
+// 24 and 32 bits, or 32-bit float, 1 to 8 channels, a sane rate).
+bool PlatformWaveFormatSupported(const PlatformWaveFormat& format);

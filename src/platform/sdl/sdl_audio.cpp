@@ -1,0 +1,195 @@
+// sdl_audio.cpp: the sound device through SDL, and the mixer.
+//
+// The device runs at the game's output format, 22050 Hz 16-bit stereo; SDL
+// converts that to what the hardware takes. Each sound is converted once,
+// when its buffer is made, to that format with SDL's converter. The device's
+// callback adds up every playing buffer and clips the sum at the 16-bit
+// limits. The main thread changes the voices only while the device is locked.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/audio_backend.h"
+
+namespace {
+
+constexpr int OutputRate = 22050;
+constexpr int OutputChannels = 2;
+
+struct Voice {
+    std::vector<int16_t> samples; // interleaved stereo
+    size_t position = 0;          // in samples
+    bool playing = false;
+    bool loop = false;
+};
+
+SDL_AudioDeviceID Device = 0;
+std::map<int, Voice> Voices;
+int NextHandle = 1;
+
+void Mix(void*, Uint8* stream, int length) {
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    size_t count = static_cast<size_t>(length) / sizeof(int16_t);
+    constexpr size_t Chunk = 512;
+    int32_t sum[Chunk];
+    for (size_t done = 0; done < count; done += Chunk) {
+        size_t n = count - done < Chunk ? count - done : Chunk;
+        std::memset(sum, 0, sizeof sum);
+        for (auto& [handle, v] : Voices) {
+            size_t i = 0;
+            while (v.playing && i < n && !v.samples.empty()) {
+                size_t take = v.samples.size() - v.position;
+                if (take > n - i) take = n - i;
+                const int16_t* src = v.samples.data() + v.position;
+                for (size_t k = 0; k < take; ++k)
+                    sum[i + k] += src[k];
+                i += take;
+                v.position += take;
+                if (v.position >= v.samples.size()) {
+                    v.position = 0;
+                    if (!v.loop) v.playing = false;
+                }
+            }
+        }
+        for (size_t k = 0; k < n; ++k) {
+            int32_t s = sum[k];
+            out[done + k] = static_cast<int16_t>(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
+        }
+    }
+}
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = OutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = OutputChannels;
+    want.samples = 1024;
+    want.callback = Mix;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (Device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+bool Open() {
+    Voices.clear();
+    if (!OpenDevice()) {
+        // No sound card or no sound server: play on without sound.
+        std::fprintf(stderr, "yunmira: no sound device (%s); playing without sound\n",
+                     SDL_GetError());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!OpenDevice()) return false;
+    }
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+void Close() {
+    if (Device) SDL_CloseAudioDevice(Device);
+    Device = 0;
+    Voices.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SDL_AudioFormat SourceFormat(const PlatformWaveFormat& f) {
+    if (f.formatTag == 3) return AUDIO_F32LSB;
+    switch (f.bitsPerSample) {
+    case 8:
+        return AUDIO_U8;
+    case 16:
+        return AUDIO_S16LSB;
+    default:
+        return AUDIO_S32LSB; // 24-bit samples are widened first
+    }
+}
+
+int CreateBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t size) {
+    std::vector<uint8_t> widened;
+    if (format.formatTag == 1 && format.bitsPerSample == 24) {
+        // SDL has no 24-bit samples: each becomes the top of a 32-bit one.
+        widened.resize(size / 3 * 4);
+        for (size_t i = 0, o = 0; i + 3 <= size; i += 3, o += 4) {
+            widened[o] = 0;
+            widened[o + 1] = data[i];
+            widened[o + 2] = data[i + 1];
+            widened[o + 3] = data[i + 2];
+        }
+        data = widened.data();
+        size = widened.size();
+    }
+    if (size > 0x7FFFFFFF / 16) return 0;
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, SourceFormat(format), static_cast<Uint8>(format.channels),
+                                  static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
+                                  OutputChannels, OutputRate);
+    if (built < 0) return 0;
+    std::vector<uint8_t> work(size * static_cast<size_t>(cvt.len_mult));
+    std::memcpy(work.data(), data, size);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(size);
+    bool ok = built == 0 || SDL_ConvertAudio(&cvt) == 0;
+    int length = built == 0 ? static_cast<int>(size) : cvt.len_cvt;
+    Voice v;
+    if (ok) {
+        v.samples.resize(static_cast<size_t>(length) / sizeof(int16_t));
+        std::memcpy(v.samples.data(), work.data(), v.samples.size() * sizeof(int16_t));
+    }
+    if (!ok) return 0;
+    // A sound too short to leave a sample at the output rate still plays
+    // (and ends) like any other.
+    if (v.samples.empty()) v.samples.assign(OutputChannels, 0);
+    int handle = NextHandle++;
+    SDL_LockAudioDevice(Device);
+    Voices[handle] = std::move(v);
+    SDL_UnlockAudioDevice(Device);
+    return handle;
+}
+
+void ReleaseBuffer(int buffer) {
+    Voice gone;
+    SDL_LockAudioDevice(Device);
+    auto it = Voices.find(buffer);
+    if (it != Voices.end()) {
+        gone = std::move(it->second); // freed after the lock is given back
+        Voices.erase(it);
+    }
+    SDL_UnlockAudioDevice(Device);
+}
+
+void Play(int buffer, bool loop) {
+    SDL_LockAudioDevice(Device);
+    auto it = Voices.find(buffer);
+    if (it != Voices.end()) {
+        it->second.position = 0;
+        it->second.playing = true;
+        it->second.loop = loop;
+    }
+    SDL_UnlockAudioDevice(Device);
+}
+
+void Stop(int buffer) {
+    SDL_LockAudioDevice(Device);
+    auto it = Voices.find(buffer);
+    if (it != Voices.end()) it->second.playing = false;
+    SDL_UnlockAudioDevice(Device);
+}
+
+bool Playing(int buffer) {
+    SDL_LockAudioDevice(Device);
+    auto it = Voices.find(buffer);
+    bool playing = it != Voices.end() && it->second.playing;
+    SDL_UnlockAudioDevice(Device);
+    return playing;
+}
+
+} // namespace
+
+const PlatformAudioBackend SdlAudioBackend = {
+    Open, Close, CreateBuffer, ReleaseBuffer, Play, Stop, Playing,
+};

@@ -1,0 +1,100 @@
+// The configurator's choices, without its window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/engine_config.h"
+#include "input/dik.h"
+#include "platform/big5.h"
+#include "platform/input_devices.h"
+#include "tools/setup/model.h"
+
+namespace {
+
+std::vector<SetupDevice> Found() {
+    // As InputDeviceList has them: newest first, the keyboard last.
+    SetupDevice pad, keyboard;
+    pad.guid[0] = 0x77;
+    pad.name = "Pad";
+    std::memcpy(keyboard.guid, SysKeyboardGuid, 16);
+    keyboard.name = B5("鍵盤");
+    return {pad, keyboard};
+}
+
+const uint8_t* Block(const SetupState& s) {
+    return &s.config[ConfigEngineBlockOffset];
+}
+
+} // namespace
+
+TEST(SetupModel, ClicksStepThroughTheChoicesAndKeysFillHotKeys) {
+    SetupState s;
+    SetupLoad(&s, {}, Found());
+    EXPECT_EQ(s.config, DefaultEngineConfig());
+    ASSERT_EQ(s.devices.size(), 3u);
+    EXPECT_EQ(SetupRowValue(s, RowSlot0), B5("鍵盤"));
+    EXPECT_EQ(SetupRowValue(s, RowSlot0 + 1), B5("無"));
+    // Slot 1: none -> keyboard -> pad -> none; the right button goes back.
+    SetupClickRow(&s, RowSlot0 + 1, 1);
+    EXPECT_EQ(SetupRowValue(s, RowSlot0 + 1), B5("鍵盤"));
+    SetupClickRow(&s, RowSlot0 + 1, 1);
+    EXPECT_EQ(SetupRowValue(s, RowSlot0 + 1), "Pad");
+    EXPECT_EQ(Block(s)[BlockSlotGuidsOffset + 16], 0x77);
+    SetupClickRow(&s, RowSlot0 + 1, -1);
+    SetupClickRow(&s, RowSlot0 + 1, -1);
+    EXPECT_EQ(SetupSlotDevice(s, 1), 0);
+    // Mode 0 -> 1 -> 2 -> 0, back to 2.
+    for (int32_t expected : {1, 2, 0}) {
+        SetupClickRow(&s, RowDisplay, 1);
+        EXPECT_EQ(ConfigInt(Block(s) + BlockDisplayModeOffset), expected);
+    }
+    SetupClickRow(&s, RowDisplay, -1);
+    EXPECT_EQ(ConfigInt(Block(s) + BlockDisplayModeOffset), 2);
+    SetupClickRow(&s, RowMusic, 1);
+    EXPECT_EQ(ConfigInt(Block(s) + BlockMusicOffset), 0);
+    EXPECT_EQ(SetupRowValue(s, RowMusic), B5("關"));
+    // A key only counts while a hot key waits; Esc is a key like the others.
+    SetupPressKey(&s, DIK_Q);
+    EXPECT_EQ(Block(s)[BlockHotKeysOffset + 2], DIK_F8);
+    SetupClickRow(&s, RowHotKey0 + 2, 1);
+    EXPECT_EQ(s.waitingHotKey, 2);
+    SetupPressKey(&s, 0xFF); // no key has it: still waiting
+    EXPECT_EQ(s.waitingHotKey, 2);
+    SetupPressKey(&s, DIK_ESCAPE);
+    EXPECT_EQ(Block(s)[BlockHotKeysOffset + 2], DIK_ESCAPE);
+    EXPECT_EQ(s.waitingHotKey, -1);
+    EXPECT_EQ(SetupRowValue(s, RowHotKey0 + 2), "Esc");
+    SetupDefaults(&s);
+    EXPECT_EQ(s.config, DefaultEngineConfig());
+}
+
+TEST(SetupModel, AnExistingFileKeepsWhatItChoseAndZeroesTheRest) {
+    std::vector<uint8_t> file = DefaultEngineConfig();
+    uint8_t* block = &file[ConfigEngineBlockOffset];
+    file[ConfigDriverGuidOffset] = 0x11;
+    file[ConfigDeviceDescOffset + 196] = 0x22;
+    block[BlockButtonCountOffset] = 10;          // configurator-only: becomes zero
+    block[BlockKeyboardKeysOffset] = 0x1E;       // configurator-only: becomes zero
+    block[BlockSlotGuidsOffset + 16 * 3] = 0x99; // a pad not plugged in now
+    block[BlockHotKeysOffset] = DIK_F9;
+    SetConfigInt(block + BlockEffectsOffset, 0);
+    SetupState s;
+    SetupLoad(&s, file, Found());
+    const uint8_t* b = Block(s);
+    EXPECT_EQ(s.config[ConfigDriverGuidOffset], 0x11);
+    EXPECT_EQ(s.config[ConfigDeviceDescOffset + 196], 0x22);
+    EXPECT_EQ(b[BlockButtonCountOffset], 0);
+    EXPECT_EQ(b[BlockKeyboardKeysOffset], 0);
+    EXPECT_EQ(b[BlockHotKeysOffset], DIK_F9);
+    EXPECT_EQ(ConfigInt(b + BlockEffectsOffset), 0);
+    EXPECT_EQ(SetupSlotDevice(s, 3), -1);
+    EXPECT_EQ(SetupRowValue(s, RowSlot0 + 3), B5("未連接的搖桿"));
+    // Kept until the player picks another device for the slot.
+    EXPECT_EQ(b[BlockSlotGuidsOffset + 16 * 3], 0x99);
+    SetupClickRow(&s, RowSlot0 + 3, 1);
+    EXPECT_EQ(SetupSlotDevice(s, 3), 0);
+    // A file that is not valid is not used at all.
+    file[0] = 'x';
+    SetupLoad(&s, file, Found());
+    EXPECT_EQ(s.config, DefaultEngineConfig());
+}

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The device configurator's window under Xvfb: clicks change the settings,
+# a key is taken for a hot key, Save writes system.tvx and ends the program;
+# Leave ends it without writing.
+set -euo pipefail
+setup_bin=$(realpath "$1")
+work=$(mktemp -d)
+trap 'kill $xvfb_pid 2>/dev/null || true; kill $setup_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "setup window test: $*"; cat "$work/setup.log" 2>/dev/null; exit 1; }
+
+start() {  # folder
+  "$setup_bin" "$1" >"$work/setup.log" 2>&1 &
+  setup_pid=$!
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --classname "yunmira-setup" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared"
+  sleep 0.5
+  info=$(xdotool getwindowgeometry "$window" 2>/dev/null) || fail "the window went away"
+  geometry=$(awk '/Geometry/ {print $2}' <<<"$info")
+  position=$(awk '/Position/ {print $2}' <<<"$info")
+  scale=$(( ${geometry%x*} / 640 ))
+  left=${position%,*}
+  top=${position#*,}
+}
+# Clicks at picture coordinates with a button (1 left, 3 right).
+click() {
+  xdotool mousemove $((left + scale * $1)) $((top + scale * $2))
+  sleep 0.1
+  xdotool click "${3:-1}"
+  sleep 0.15
+}
+row() { echo $((44 + 26 * $1 + 10)); }
+ended() {
+  for _ in $(seq 50); do kill -0 $setup_pid 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+mkdir "$work/game"
+start "$work/game"
+click 300 "$(row 1)"       # music off
+click 300 "$(row 4)" 3     # player 2: back from none to the last device, the keyboard
+click 300 "$(row 7)"       # hot key 1 waits for a key
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool keydown F9
+sleep 0.1
+xdotool keyup F9
+sleep 0.2
+click 160 442              # Save
+ended || fail "Save did not end the program"
+shown=$("$(dirname "$setup_bin")/yunmira-setup" --show "$work/game/system.tvx") || fail "no valid file written"
+grep -q "^music: off$" <<<"$shown" || fail "music not off: $shown"
+grep -q "^player slot 1: keyboard$" <<<"$shown" || fail "slot 1 not the keyboard: $shown"
+grep -q "^hot key 0 (music on/off): F9$" <<<"$shown" || fail "hot key 0 not F9: $shown"
+
+# Opened again, the file's choices are kept; Leave writes nothing.
+before=$(md5sum <"$work/game/system.tvx")
+start "$work/game"
+click 300 "$(row 2)"       # effects off, then Leave
+click 480 442
+ended || fail "Leave did not end the program"
+[ "$(md5sum <"$work/game/system.tvx")" = "$before" ] || fail "Leave changed the file"

@@ -1,0 +1,127 @@
+// model.cpp: the configurator's choices.
+#include "tools/setup/model.h"
+
+#include <cstring>
+
+#include "app/engine_config.h"
+#include "input/dik.h"
+#include "platform/big5.h"
+#include "platform/input_devices.h"
+
+namespace {
+
+// The display modes offered, in the order a click steps through them.
+constexpr int32_t Modes[] = {0, 1, 2};
+
+uint8_t* Block(SetupState* s) {
+    return &s->config[ConfigEngineBlockOffset];
+}
+const uint8_t* Block(const SetupState& s) {
+    return &s.config[ConfigEngineBlockOffset];
+}
+
+uint8_t* SlotGuid(SetupState* s, int slot) {
+    return Block(s) + BlockSlotGuidsOffset + 16 * slot;
+}
+
+} // namespace
+
+void SetupLoad(SetupState* state, const std::vector<uint8_t>& existing,
+               const std::vector<SetupDevice>& found) {
+    state->devices.clear();
+    SetupDevice none;
+    none.name = B5("無");
+    state->devices.push_back(none);
+    // The keyboard first, then the joysticks in the order they were found.
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        state->devices.push_back(*it);
+    SetupDefaults(state);
+    if (!EngineConfigValid(existing.data(), existing.size())) return;
+    std::memcpy(&state->config[ConfigDriverGuidOffset], &existing[ConfigDriverGuidOffset],
+                16 + ConfigDeviceDescSize);
+    const uint8_t* from = &existing[ConfigEngineBlockOffset];
+    uint8_t* to = Block(state);
+    std::memcpy(to + BlockHotKeysOffset, from + BlockHotKeysOffset, 7);
+    std::memcpy(to + BlockSlotGuidsOffset, from + BlockSlotGuidsOffset, 64);
+    for (size_t field : {BlockDisplayModeOffset, BlockMusicOffset, BlockEffectsOffset})
+        std::memcpy(to + field, from + field, 4);
+}
+
+void SetupDefaults(SetupState* state) {
+    state->config = DefaultEngineConfig();
+    state->waitingHotKey = -1;
+}
+
+int SetupSlotDevice(const SetupState& state, int slot) {
+    const uint8_t* guid = Block(state) + BlockSlotGuidsOffset + 16 * slot;
+    for (size_t i = 0; i < state.devices.size(); ++i)
+        if (std::memcmp(state.devices[i].guid, guid, 16) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+void SetupClickRow(SetupState* state, int row, int step) {
+    uint8_t* block = Block(state);
+    state->waitingHotKey = -1;
+    if (row == RowDisplay) {
+        int32_t mode = ConfigInt(block + BlockDisplayModeOffset);
+        int n = static_cast<int>(sizeof Modes / sizeof Modes[0]), at = 0;
+        for (int i = 0; i < n; ++i)
+            if (Modes[i] == mode) at = i;
+        SetConfigInt(block + BlockDisplayModeOffset, Modes[(at + step + n) % n]);
+    } else if (row == RowMusic || row == RowEffects) {
+        uint8_t* p = block + (row == RowMusic ? BlockMusicOffset : BlockEffectsOffset);
+        SetConfigInt(p, ConfigInt(p) ? 0 : 1);
+    } else if (row >= RowSlot0 && row < RowSlot0 + 4) {
+        int slot = row - RowSlot0;
+        int n = static_cast<int>(state->devices.size());
+        int at = SetupSlotDevice(*state, slot);
+        at = at < 0 ? 0 : (at + step + n) % n;
+        std::memcpy(SlotGuid(state, slot), state->devices[static_cast<size_t>(at)].guid, 16);
+    } else if (row >= RowHotKey0 && row < RowCount) {
+        state->waitingHotKey = row - RowHotKey0;
+    }
+}
+
+void SetupPressKey(SetupState* state, int dikCode) {
+    if (state->waitingHotKey < 0 || dikCode <= 0 || dikCode > 255 || !DikName(dikCode)) return;
+    Block(state)[BlockHotKeysOffset + state->waitingHotKey] = static_cast<uint8_t>(dikCode);
+    state->waitingHotKey = -1;
+}
+
+std::string SetupRowLabel(int row) {
+    static const char* const HotKeyUse[7] = {"音樂開關", "未用", "未用", "音效開關",
+                                             "結束遊戲", "未用", "未用"};
+    if (row == RowDisplay) return B5("顯示模式");
+    if (row == RowMusic) return B5("音樂");
+    if (row == RowEffects) return B5("音效");
+    if (row >= RowSlot0 && row < RowSlot0 + 4)
+        return B5("玩家") + std::to_string(row - RowSlot0 + 1);
+    int i = row - RowHotKey0;
+    return B5("熱鍵") + std::to_string(i + 1) + " (" + B5(HotKeyUse[i]) + ")";
+}
+
+std::string SetupRowValue(const SetupState& state, int row) {
+    const uint8_t* block = Block(state);
+    if (row == RowDisplay) {
+        switch (ConfigInt(block + BlockDisplayModeOffset)) {
+        case 1:
+            return B5("全螢幕");
+        case 2:
+            return B5("全螢幕 (桌面切換為 640×480)");
+        case 0:
+            return B5("視窗");
+        default:
+            return B5("視窗 (固定)");
+        }
+    }
+    if (row == RowMusic) return B5(ConfigInt(block + BlockMusicOffset) ? "開" : "關");
+    if (row == RowEffects) return B5(ConfigInt(block + BlockEffectsOffset) ? "開" : "關");
+    if (row >= RowSlot0 && row < RowSlot0 + 4) {
+        int at = SetupSlotDevice(state, row - RowSlot0);
+        return at < 0 ? B5("未連接的搖桿") : state.devices[static_cast<size_t>(at)].name;
+    }
+    int i = row - RowHotKey0;
+    if (state.waitingHotKey == i) return B5("請按一個鍵…");
+    const char* name = DikName(block[BlockHotKeysOffset + i]);
+    return name ? name : "?";
+}

@@ -1,0 +1,54 @@
+// model.h: what the configurator's window edits, apart from drawing: the
+// file being made, the devices offered to the player slots, and the changes
+// a click or a key makes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SetupDevice {
+    uint8_t guid[16] = {}; // all zero: no device
+    std::string name;      // Big5
+};
+
+struct SetupState {
+    std::vector<uint8_t> config;      // the 4805 bytes to be saved
+    std::vector<SetupDevice> devices; // "none", the keyboard, then the joysticks
+    int waitingHotKey = -1;           // the hot key waiting for its key, or -1
+};
+
+// The rows of the window, top to bottom.
+enum SetupRow {
+    RowDisplay = 0,
+    RowMusic,
+    RowEffects,
+    RowSlot0,                  // four rows, one per player slot
+    RowHotKey0 = RowSlot0 + 4, // seven rows, one per hot key
+    RowCount = RowHotKey0 + 7,
+};
+
+// Starts from the defaults, keeping what a valid existing file chose (its
+// display driver and device, mode, switches, slots and hot keys).
+// devices are the keyboard and joysticks found (as InputDeviceList lists
+// them, newest first); "none" is put in front.
+void SetupLoad(SetupState* state, const std::vector<uint8_t>& existing,
+               const std::vector<SetupDevice>& found);
+
+// The defaults again (the devices found stay).
+void SetupDefaults(SetupState* state);
+
+// A click on a row: step is +1 (left button) or -1 (right button). Mode,
+// switches and slots change in turn; a hot-key row waits for a key.
+void SetupClickRow(SetupState* state, int row, int step);
+
+// A key pressed while a hot key waits for one; Esc is a key like any other.
+void SetupPressKey(SetupState* state, int dikCode);
+
+// The text shown for a row's label and value (Big5).
+std::string SetupRowLabel(int row);
+std::string SetupRowValue(const SetupState& state, int row);
+
+// Index of the device of a slot in state.devices, or -1 when the file names
+// a device that is not plugged in now (it is kept as it is).
+int SetupSlotDevice(const SetupState& state, int slot);
