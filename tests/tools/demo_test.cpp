@@ -1,15 +1,25 @@
 // The demo game's build: every picture of the manifest is in its archive with
-// its size and drawing rule, and every sound is a well-formed WAVE file.
+// its size and drawing rule, every sound is a well-formed WAVE file, the
+// story files survive the round trip through the script form, every name
+// the content uses exists, and every day begins with an event at home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
 
+#include "game/game_state.h"
+#include "game/gather.h"
+#include "game/items.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/png.h"
+#include "story/event_store.h"
+#include "story/story_file.h"
 #include "tests/support/support.h"
 #include "tools/demo/art.h"
 #include "tools/demo/manifest.h"
@@ -243,25 +253,267 @@ void CheckFolderSize(const std::string& game) {
 }
 
 // One build serves all the checks: building is the slow part.
-TEST(DemoBuild, FolderHoldsEveryPictureAndSoundInTheirFormats) {
-    std::string game = MakeTempDir() + "/demo", work = MakeTempDir();
-    RunResult r = RunProgram(DemoBinary(),
-                             {"build", SourceDir(), game, "--tool", ToolBinary(), "--work", work});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.find("not packed"), std::string::npos) << r.out;
+class DemoGame : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        game = new std::string(MakeTempDir() + "/demo");
+        work = new std::string(MakeTempDir());
+        std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
+        RunResult r = RunProgram(DemoBinary(), {"build", SourceDir(), *game, "--tool", ToolBinary(),
+                                                "--setup", setup, "--work", *work});
+        built = new RunResult(r);
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        delete work;
+        delete built;
+    }
+    void SetUp() override {
+        ASSERT_EQ(built->exitCode, 0) << built->err;
+        ASSERT_TRUE(SetGameDirectory(*game));
+        PlatformScriptAnswer(IDOK);
+    }
+    static std::string* game;
+    static std::string* work;
+    static RunResult* built;
+};
+std::string* DemoGame::game = nullptr;
+std::string* DemoGame::work = nullptr;
+RunResult* DemoGame::built = nullptr;
+
+TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
+    EXPECT_EQ(built->out.find("not packed"), std::string::npos) << built->out;
     {
         SCOPED_TRACE("manifest pictures");
-        CheckManifestPictures(game, work);
+        CheckManifestPictures(*game, *work);
     }
     {
         SCOPED_TRACE("names the screens open");
-        CheckScreenNames(game);
+        CheckScreenNames(*game);
     }
     {
         SCOPED_TRACE("sounds");
-        CheckSounds(game);
+        CheckSounds(*game);
     }
-    CheckFolderSize(game);
+    for (const char* file :
+         {"faxsys.tvx", "prop.pro", "vg/vg.vg", "story/story.sty", "system.tvx", "story/role2.sty"})
+        EXPECT_TRUE(fs::is_regular_file(*game + "/" + file)) << file;
+    CheckFolderSize(*game);
+}
+
+std::vector<fs::path> StoryScripts() {
+    std::vector<fs::path> scripts;
+    for (const auto& entry : fs::directory_iterator(SourceDir() + "/story"))
+        if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+TEST_F(DemoGame, EveryStoryFileDecompilesToAScriptThatCompilesBack) {
+    std::vector<fs::path> scripts = StoryScripts();
+    ASSERT_GE(scripts.size(), 8u); // the resident story and the seven villagers
+    for (const fs::path& script : scripts) {
+        SCOPED_TRACE(script.filename().string());
+        std::string sty = *game + "/story/" + script.stem().string() + ".sty";
+        std::vector<uint8_t> built;
+        ASSERT_TRUE(ReadHostFile(sty, 1 << 24, &built));
+        std::string dir = MakeTempDir();
+        RunResult d = RunProgram(ToolBinary(), {"sty", "decompile", sty, dir + "/back.txt"});
+        ASSERT_EQ(d.exitCode, 0) << d.err;
+        RunResult c =
+            RunProgram(ToolBinary(), {"sty", "compile", dir + "/back.txt", dir + "/back.sty"});
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(ReadHostFile(dir + "/back.sty", 1 << 24, &again));
+        EXPECT_EQ(again, built);
+        // The game's own reader takes every event of the file.
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(built, &header, &events));
+        EXPECT_FALSE(events.empty());
+    }
+}
+
+// The places of both maps, spelled here independently of the art.
+const char* const kMapPlaces[] = {"靈狐洞", "幻異寶居", "長老家外",   "長老家內", "明夷仙洞一",
+                                  "玲瓏塔", "蹇山",     "無妄森林",   "無妄一角", "歸妹大澤",
+                                  "渙水",   "碧喜溫泉", "明夷仙洞二", "狐仙廟外", "狐仙廟內",
+                                  "八卦亭", "萬利商行", "市集",       "廂房"};
+
+bool IsMapPlace(const std::string& big5) {
+    for (const char* p : kMapPlaces)
+        if (Big5FromUtf8(p) == big5) return true;
+    return false;
+}
+
+// The item name of a GainItem/LoseItem/IfItem payload: the text up to its
+// comma or its terminating zero.
+std::string PayloadItem(const EventCommand& c) {
+    std::string text(reinterpret_cast<const char*>(c.Payload), c.Length);
+    return text.substr(0, std::min(text.find(','), text.find('\0')));
+}
+
+TEST_F(DemoGame, EveryNameTheContentUsesExists) {
+    LoadItemTable("prop.pro");
+    LoadGatherTable("vg\\vg.vg");
+    ASSERT_GE(CountItems(), 12);
+    std::map<std::string, ArchiveImage> storyPictures, itemPictures;
+    std::string why;
+    ASSERT_TRUE(ReadArchive(*game + "/story/story.im4", &storyPictures, &why)) << why;
+    ASSERT_TRUE(ReadArchive(*game + "/img/propimg2.im4", &itemPictures, &why)) << why;
+
+    int recipes = 0;
+    for (Item* item = FirstItem(); item; item = item->Next) {
+        SCOPED_TRACE(Utf8FromBig5(item->Name));
+        EXPECT_TRUE(itemPictures.count(item->Picture)) << "no item picture";
+        EXPECT_FALSE(item->Description.empty());
+        EXPECT_NE(item->Icon, nullptr);
+        for (int i = 0; i < item->IngredientCount; ++i)
+            EXPECT_NE(FindItem(item->Ingredients[i]), nullptr) << "ingredient " << i;
+        recipes += item->IngredientCount > 0;
+    }
+    EXPECT_GE(recipes, 3);
+
+    // Every place of both maps can be travelled to, and what it yields is an item.
+    int gathering = 0;
+    for (const char* place : kMapPlaces) {
+        const GatherPlace* g = FindGatherPlace(Big5FromUtf8(place).c_str());
+        ASSERT_NE(g, nullptr) << place << " cannot be travelled to";
+        int sum = 0;
+        for (const GatherEntry& e : g->Entries) {
+            EXPECT_NE(FindItem(e.ItemName), nullptr) << place << ": " << Utf8FromBig5(e.ItemName);
+            EXPECT_GT(e.Weight, 0);
+            sum += e.Weight;
+        }
+        EXPECT_LE(sum, 100) << place;
+        gathering += !g->Entries.empty();
+    }
+    EXPECT_EQ(gathering, 7);
+
+    for (const fs::path& script : StoryScripts()) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(
+            ReadHostFile(*game + "/story/" + script.stem().string() + ".sty", 1 << 24, &bytes));
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(bytes, &header, &events));
+        for (const StoryEvent& e : events) {
+            SCOPED_TRACE(script.filename().string() + " " + Utf8FromBig5(e.Name));
+            if (!e.Place.empty()) {
+                EXPECT_TRUE(IsMapPlace(e.Place)) << Utf8FromBig5(e.Place);
+            }
+            if (!e.AltPlace.empty()) {
+                EXPECT_TRUE(IsMapPlace(e.AltPlace));
+            }
+            for (const std::string& item : e.RequiredItemNames)
+                EXPECT_NE(FindItem(item), nullptr) << Utf8FromBig5(item);
+            for (const EventCommand& c : e.Commands) {
+                uint32_t t = c.Type;
+                if (t >= 0x01100001 && t <= 0x01100004) {
+                    std::string name(reinterpret_cast<const char*>(c.Payload), c.Length);
+                    name = name.substr(0, name.find('\0'));
+                    EXPECT_TRUE(storyPictures.count(name)) << "picture " << Utf8FromBig5(name);
+                } else if (t == 0x05100001 || t == 0x05100002 || t == 0x82100004) {
+                    EXPECT_NE(FindItem(PayloadItem(c)), nullptr)
+                        << "item " << Utf8FromBig5(PayloadItem(c));
+                } else if ((t >> 24) == 0x07) {
+                    // The dialogue box holds 1024 bytes once the name is put in.
+                    EXPECT_LT(c.Length + 64, 1024u);
+                }
+            }
+        }
+    }
+    FreeGatherTable();
+    FreeItemTable();
+}
+
+// The resident event the screens would start at a place now, by name.
+std::string EventAt(const char* place) {
+    StoryEvent* e = ChooseEventForPlace(Big5FromUtf8(place).c_str());
+    return e ? Utf8FromBig5(e->Name) : "none";
+}
+
+void StartDay(int month, int day, int dayCount) {
+    GameState.Month = month;
+    GameState.Day = day;
+    GameState.DayCount = dayCount;
+    GameState.Hour = 5;
+}
+
+TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
+    LoadItemTable("prop.pro");
+    ClearStoryStore();
+    LoadStoryFile("story\\story.sty");
+    ASSERT_FALSE(ResidentEvents.empty());
+    ResetGameState();
+    for (uint16_t& f : StoryFlags)
+        f = 0;
+    ClearItemCounts();
+    const char* firstEvents[] = {"第一天早上", "第二天早上", "第三天早上", "第四天早上",
+                                 "第五天早上"};
+    for (int day = 1; day <= 40; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        int month = day <= 31 ? 3 : 4;
+        StartDay(month, month == 3 ? day : day - 31, day);
+        const char* home = day <= 20 ? "長老家內" : "狐仙廟內";
+        // The searches of a new game and of a new day try 5, 7, ... 21.
+        std::string found = "none";
+        int hour = 5;
+        for (; hour <= 21 && found == "none"; hour += 2) {
+            GameState.Hour = hour;
+            found = EventAt(home);
+        }
+        EXPECT_EQ(hour - 2, 5) << "the first event is not due at hour 5";
+        EXPECT_EQ(found, day <= 5 ? firstEvents[day - 1] : "新的一天");
+        // Two hours later, after the event, the home no longer starts it.
+        GameState.Hour = 7;
+        EXPECT_NE(EventAt(home), found);
+    }
+    // The fallback of a villager talk is there too.
+    EXPECT_NE(FindResidentEvent(Big5FromUtf8("系統對話").c_str()), nullptr);
+    ClearStoryStore();
+    FreeItemTable();
+}
+
+TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
+    LoadItemTable("prop.pro");
+    ClearStoryStore();
+    LoadStoryFile("story\\story.sty");
+    ResetGameState();
+    const struct {
+        const char* place;
+        int hour;
+        int flag, value;  // flag 0: all flags 0
+        const char* held; // an item held once, or null
+        const char* expect;
+    } cases[] = {
+        {"長老家外", 9, 1, 1, nullptr, "屋外的露水"},
+        {"長老家外", 7, 1, 1, nullptr, "none"}, // before nine
+        {"長老家外", 9, 1, 2, nullptr, "none"}, // chose to meditate
+        {"長老家外", 9, 1, 3, nullptr, "none"}, // already gathered
+        {"蹇山", 13, 2, 1, nullptr, "蹇山的靈芝"},
+        {"蹇山", 15, 2, 1, nullptr, "none"}, // off the mountain by three
+        {"長老家內", 11, 2, 2, "靈芝", "把靈芝交給長老"},
+        {"長老家內", 11, 2, 2, nullptr, "none"}, // the lingzhi is gone
+        {"無妄森林", 17, 4, 1, nullptr, "無妄森林的狐火"},
+        {"無妄森林", 11, 4, 1, nullptr, "none"},
+        {"玲瓏塔", 9, 5, 1, nullptr, "玲瓏塔的塔靈"},
+        {"玲瓏塔", 9, 5, 2, nullptr, "none"},
+        {"玲瓏塔", 9, 0, 0, nullptr, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.hour) + " " + c.expect);
+        for (uint16_t& f : StoryFlags)
+            f = 0;
+        ClearItemCounts();
+        StartDay(3, 4, 4);
+        GameState.Hour = c.hour;
+        if (c.flag) StoryFlags[c.flag] = uint16_t(c.value);
+        if (c.held) FindItem(Big5FromUtf8(c.held))->Held = 1;
+        EXPECT_EQ(EventAt(c.place), c.expect);
+    }
+    ClearStoryStore();
+    FreeItemTable();
 }
 
 TEST(DemoManifest, BadLinesAreRefusedWithTheirLine) {
