@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "game/gather.h"
 #include "game/items.h"
+#include "game/settings.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -425,6 +426,73 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
     }
     FreeGatherTable();
     FreeItemTable();
+}
+
+TEST_F(DemoGame, SettingsFitTheStoryArtAndEveryChoice) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(*game + "/faxsys.tvx", 1 << 16, &bytes));
+    GameSettingsRecord set = {};
+    ASSERT_TRUE(ParseGameSettings(bytes, &set));
+    std::map<std::string, ArchiveImage> story, portraits;
+    std::string why;
+    ASSERT_TRUE(ReadArchive(*game + "/img/story.im4", &story, &why)) << why;
+    ASSERT_TRUE(ReadArchive(*game + "/story/story.im4", &portraits, &why)) << why;
+    // The dialogue box is blended at (160, 346); the text stays inside it.
+    const ArchiveImage& box = story[Big5FromUtf8("對話框底")];
+    const int* r = set.TextRect;
+    EXPECT_GE(r[0], 160);
+    EXPECT_GE(r[1], 346);
+    EXPECT_LE(r[2], 160 + box.width);
+    EXPECT_LE(r[3], 346 + box.height);
+    ASSERT_GT(set.LineHeight, 0);
+    EXPECT_GE((r[3] - r[1]) / set.LineHeight, 4) << "four lines of dialogue a page";
+    EXPECT_GT(set.FontHeight, 0);
+    EXPECT_LT(set.FontHeight, set.LineHeight);
+    // Portraits stand wholly on the screen at every layer's position.
+    const ArchiveImage& fox = portraits[Big5FromUtf8("小狐仙")];
+    for (const int* pos : {set.Picture2Pos, set.Picture3Pos, set.Picture4Pos}) {
+        EXPECT_GE(pos[0], 0);
+        EXPECT_GE(pos[1], 0);
+        EXPECT_LE(pos[0] + fox.width, 640);
+        EXPECT_LE(pos[1] + fox.height, 480);
+    }
+    // Levels rise with more mana each time, and the table ends.
+    EXPECT_GT(set.LevelThresholds[1], 0);
+    int levels = 1;
+    while (levels < 255 && set.LevelThresholds[levels + 1] > 0) {
+        EXPECT_GT(set.LevelThresholds[levels + 1], set.LevelThresholds[levels]);
+        ++levels;
+    }
+    EXPECT_GE(levels, 3);
+
+    // Every choice's rows (its question, then each option) fit the text rectangle.
+    for (const fs::path& script : StoryScripts()) {
+        std::vector<uint8_t> sty;
+        ASSERT_TRUE(
+            ReadHostFile(*game + "/story/" + script.stem().string() + ".sty", 1 << 24, &sty));
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(sty, &header, &events));
+        for (const StoryEvent& e : events) {
+            int rows = -1;
+            for (const EventCommand& c : e.Commands) {
+                // A row is one line of text: a Big5 character is as wide as
+                // the font is high, an ASCII one at most half that.
+                bool row = (c.Type == 0x81100001 && c.Length > 1) || c.Type == 0x81100002;
+                if (row) {
+                    EXPECT_LE(int(c.Length - 1) * set.FontHeight / 2, r[2] - r[0])
+                        << Utf8FromBig5(e.Name) << ": a row wider than the text rectangle";
+                }
+                if (c.Type == 0x81100001) rows = c.Length > 1 ? 1 : 0;
+                if (c.Type == 0x81100002 && rows >= 0) ++rows;
+                if (c.Type == 0x81000003 && rows >= 0) {
+                    EXPECT_LE(r[1] + rows * set.LineHeight, r[3]) << Utf8FromBig5(e.Name);
+                    EXPECT_GE(rows, 2) << Utf8FromBig5(e.Name);
+                    rows = -1;
+                }
+            }
+        }
+    }
 }
 
 // The resident event the screens would start at a place now, by name.
