@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
 
 namespace {
 
@@ -37,6 +39,53 @@ void WriteMessages(JsonObject* o) {
         box.String("caption", Utf8FromBig5(m.caption));
         box.String("text", Utf8FromBig5(m.text));
         box.Close();
+    }
+    *out += ']';
+}
+
+void WriteSound(JsonObject* o) {
+    if (CurrentMusic)
+        o->String("music", Utf8FromBig5(CurrentMusic->fileName));
+    else
+        o->Null("music");
+    o->Bool("music_playing", SoundBufferPlaying(CurrentMusic) != 0);
+    o->Key("sounds_playing");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (const SoundEntry& e : SoundList) {
+        if (&e == CurrentMusic || !SoundBufferPlaying(&e)) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(e.fileName));
+    }
+    *out += ']';
+    o->Bool("music_on", MusicEnabled() != 0);
+    o->Bool("effects_on", EffectsEnabled() != 0);
+}
+
+// The story screen: its step, the dialogue (whole, and from the page shown
+// on) and the choice rows registered now.
+void WriteStory(JsonObject* o) {
+    bool story = CurrentScreenProc == StoryScreen;
+    NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
+    bool talking = story && StoryDrawProc == DialogueDraw;
+    if (talking) {
+        o->String("dialogue", Utf8FromBig5(DialogueBuffer));
+        o->String("dialogue_page", Utf8FromBig5(DialoguePage ? DialoguePage : ""));
+    } else {
+        o->Null("dialogue");
+        o->Null("dialogue_page");
+    }
+    o->Key("choices");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (int i = 0; i < HotRegionCount; ++i) {
+        if (!HotRegionTable[i].Image || HotRegionTable[i].Image != ChoiceTexts[i].c_str()) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonAppendString(out, Utf8FromBig5(ChoiceTexts[i]));
     }
     *out += ']';
 }
@@ -85,27 +134,6 @@ void WriteGameState(JsonObject* o) {
         o->Null("running_event");
 }
 
-void WriteSound(JsonObject* o) {
-    if (CurrentMusic)
-        o->String("music", Utf8FromBig5(CurrentMusic->fileName));
-    else
-        o->Null("music");
-    o->Bool("music_playing", SoundBufferPlaying(CurrentMusic) != 0);
-    o->Key("sounds_playing");
-    std::string* out = o->out;
-    *out += '[';
-    bool first = true;
-    for (const SoundEntry& e : SoundList) {
-        if (&e == CurrentMusic || !SoundBufferPlaying(&e)) continue;
-        if (!first) *out += ',';
-        first = false;
-        JsonAppendString(out, Utf8FromBig5(e.fileName));
-    }
-    *out += ']';
-    o->Bool("music_on", MusicEnabled() != 0);
-    o->Bool("effects_on", EffectsEnabled() != 0);
-}
-
 } // namespace
 
 std::string StateJson() {
@@ -115,6 +143,7 @@ std::string StateJson() {
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
     WriteGameState(&o);
     WriteSound(&o);
+    WriteStory(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

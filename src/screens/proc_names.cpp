@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "screens/screens.h"
+#include "story/event_runner.h"
+#include "story/story_screen.h"
 
 namespace {
 
@@ -14,7 +16,10 @@ struct NamedProc {
     { reinterpret_cast<void (*)()>(p), #p }
 
 const NamedProc Table[] = {
-    PROC(EmptyScreenProc),
+    PROC(EmptyScreenProc),   PROC(EnterStory),     PROC(EnterStoryClean),  PROC(StoryScreen),
+    PROC(ResumeEventRunner), PROC(ReturnFromMenu), PROC(StoryVideoWait),   PROC(StoryVideoFinished),
+    PROC(PlayEndingVideo),   PROC(EventRunner),    PROC(DialogueStep),     PROC(DialogueDraw),
+    PROC(ChoiceStep),        PROC(ChoiceDraw),     PROC(LargePictureStep),
 };
 
 #undef PROC

@@ -8,6 +8,20 @@
 // Installed when no screen is: frames do nothing but poll input.
 int EmptyScreenProc();
 
+// The story screen (story/story_screen.h): the entries screens install after
+// StartEvent, the screen itself and the procedures it moves through.
+int EnterStory();
+int EnterStoryClean();
+int StoryScreen();
+int ResumeEventRunner();
+int ReturnFromMenu();
+int StoryVideoWait();
+int StoryVideoFinished();
+
+// The return of an event that ends the game: the ending video, then the
+// title.
+int PlayEndingVideo();
+
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state
 // JSON and the script's "until" use it.

@@ -1,0 +1,125 @@
+// story_bench.cpp: frames of the story screen, headless: the common frame
+// of the game (a dialogue page over the composed background) and a frame of
+// a large picture scrolling through 1,200 rows.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "display/display.h"
+#include "display/image_archive.h"
+#include "display/surfaces.h"
+#include "game/game_state.h"
+#include "game/settings.h"
+#include "platform/big5.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "story/event_runner.h"
+#include "story/event_store.h"
+#include "story/story_screen.h"
+
+namespace {
+
+ImageArchiveImage Picture(const char* utf8Name, int w, int h, uint8_t alpha) {
+    ImageArchiveImage img;
+    img.Name = Big5FromUtf8(utf8Name);
+    img.Width = w;
+    img.Height = h;
+    img.Pixels.resize(size_t(w) * h * 4);
+    for (size_t i = 0; i < img.Pixels.size(); i += 4) {
+        img.Pixels[i] = static_cast<uint8_t>(i / 4 % 251);
+        img.Pixels[i + 1] = static_cast<uint8_t>(i / 2048);
+        img.Pixels[i + 2] = 90;
+        img.Pixels[i + 3] = alpha;
+    }
+    return img;
+}
+
+void WriteArchive(const std::string& path, const std::vector<ImageArchiveImage>& images) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::vector<uint8_t> bytes = WriteImageArchive(false, images);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The headless display, a game folder with the story screen's pictures,
+// and the layout of the original settings' size.
+void SetUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::string dir = (std::filesystem::temp_directory_path() / "yunmira-story-bench").string();
+    WriteArchive(dir + "/img/story.im4",
+                 {Picture("對話框底", 320, 130, 160), Picture("eye", 60, 30, 255)});
+    WriteArchive(dir + "/story/story.im4",
+                 {Picture("bg", 640, 480, 255), Picture("fox", 240, 360, 200),
+                  Picture("tall", 640, 1200, 255)});
+    SetGameDirectory(dir);
+    PlatformOptions o;
+    o.headless = true;
+    PlatformStart(o);
+    PlatformScriptAnswer(IDOK);
+    SetupDisplay(nullptr, 0, nullptr);
+    InitDisplaySurfaces();
+    ResetGameSettings();
+    GameSettings.TextRect[0] = 175;
+    GameSettings.TextRect[1] = 360;
+    GameSettings.TextRect[2] = 470;
+    GameSettings.TextRect[3] = 470;
+    GameSettings.LineHeight = 22;
+    GameSettings.Picture2Pos[0] = 380;
+    GameSettings.Picture2Pos[1] = 60;
+    ResetGameState();
+    std::strcpy(GameState.FoxName, Big5FromUtf8("小白").c_str());
+}
+
+std::vector<uint8_t> Text(const char* utf8) {
+    std::string b = Big5FromUtf8(utf8);
+    std::vector<uint8_t> v(b.begin(), b.end());
+    v.push_back(0);
+    return v;
+}
+
+// Starts an event on the story screen and runs its first frame.
+void Start(StoryEvent* e) {
+    StopAllEvents();
+    StartEvent(e, nullptr, nullptr, 1);
+    EnterStory();
+    StoryScreen();
+}
+
+void BM_DialogueFrame(benchmark::State& state) {
+    SetUpOnce();
+    static StoryEvent e;
+    if (e.Commands.empty()) {
+        AppendCommand(&e, CMD_SET_PICTURE1, Text("bg"));
+        AppendCommand(&e, 0x01100002, Text("fox"));
+        AppendCommand(&e, 0x07100001,
+                      Text("「AAAAAAAA，今天天氣很好，我們一起到山上去採集藥草吧。」"
+                           "小狐狸搖了搖尾巴，跟在後面慢慢地走著，一路上看見許多花草。"));
+    }
+    Start(&e);
+    for (auto _ : state)
+        StoryScreen();
+    if (StoryStepProc != DialogueStep) state.SkipWithError("not on a dialogue page");
+}
+BENCHMARK(BM_DialogueFrame)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_LargePictureFrame(benchmark::State& state) {
+    SetUpOnce();
+    static StoryEvent e;
+    if (e.Commands.empty()) {
+        // A scroll that never ends within the run: 10,000 frames of 15 ms.
+        AppendCommand(&e, CMD_SHOW_LARGE_PICTURE, Text("tall,1,100000000,"));
+    }
+    Start(&e);
+    for (auto _ : state)
+        StoryScreen();
+    if (StoryStepProc != LargePictureStep) state.SkipWithError("not scrolling");
+}
+BENCHMARK(BM_LargePictureFrame)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,40 @@
+// choice.cpp: the rows of a Select waiting for a click.
+#include "display/display.h"
+#include "game/settings.h"
+#include "input/input.h"
+#include "platform/font.h"
+#include "story/event_store.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
+
+std::string ChoiceTexts[64];
+
+void ChoiceStep() {
+    HitTestUsedRegions(MousePos.x, MousePos.y);
+    if (!MouseLeftClick || HoverIndex == -1) return;
+    uintptr_t action = HotRegionTable[HoverIndex].Action;
+    RunnerFrame* frame = RunningEvent();
+    if (!action || !frame) return;
+    frame->Cursor = reinterpret_cast<const EventCommand*>(action);
+    ResumeEventRunner();
+}
+
+void ChoiceDraw() {
+    PlatformDC* dc = PlatformGetDC(BackBuffer);
+    if (!dc) return;
+    PlatformSetBkMode(dc, TRANSPARENT);
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    auto draw = [dc](const HotRegion& r) {
+        const char* text = static_cast<const char*>(r.Image);
+        PlatformTextOut(dc, r.X, r.Y, text, static_cast<int>(std::char_traits<char>::length(text)));
+    };
+    for (const HotRegion& r : HotRegionTable) {
+        if (!r.Image) break;
+        draw(r);
+    }
+    if (HoverIndex >= 0 && HoverIndex < HotRegionCount && HotRegionTable[HoverIndex].Image) {
+        PlatformSetTextColor(dc, PlatformRgb(0, 0, 255));
+        draw(HotRegionTable[HoverIndex]);
+    }
+    PlatformReleaseDC(dc);
+}

@@ -1,0 +1,108 @@
+// dialogue.cpp: dialogue pages with the fox's name filled in, and the menu
+// button beside them.
+#include <cstring>
+
+#include "display/display.h"
+#include "game/game_state.h"
+#include "game/screen_images.h"
+#include "game/settings.h"
+#include "input/dik.h"
+#include "input/input.h"
+#include "platform/font.h"
+#include "screens/screens.h"
+#include "story/event_store.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
+#include "ui/text.h"
+
+char DialogueBuffer[DIALOGUE_BUFFER_BYTES];
+const char* DialoguePage = nullptr;
+const char* DialogueRest = nullptr;
+
+namespace {
+
+BoxRect TextBox() {
+    const int32_t* r = GameSettings.TextRect;
+    return BoxRect{r[0], r[1], r[2], r[3]};
+}
+
+void RegisterTextBox() {
+    BoxRect box = TextBox();
+    SetHotRect(0, nullptr, 0, box.left, box.top, box);
+}
+
+void RegisterMenuButton() {
+    SetHotRegion(1, StoryButtonImages[1], 0, MENU_BUTTON_X, MENU_BUTTON_Y, 1, 1);
+}
+
+// Copies text into the buffer, cut at a character boundary when it does not
+// fit (the name filled in afterwards is cut the same way).
+void CopyDialogue(const char* text) {
+    size_t n = 0;
+    while (text[n]) {
+        size_t len = static_cast<size_t>(TextCharLength(text + n));
+        if (n + len > DIALOGUE_BUFFER_BYTES - 1) break;
+        n += len;
+    }
+    std::memcpy(DialogueBuffer, text, n);
+    DialogueBuffer[n] = 0;
+}
+
+} // namespace
+
+void ShowDialogueText(const char* text) {
+    CopyDialogue(text ? text : "");
+    // The name field holds 64 bytes; it is read up to its zero or its end.
+    char name[sizeof GameState.FoxName + 1] = {};
+    std::memcpy(name, GameState.FoxName, sizeof GameState.FoxName);
+    ReplaceAll(DialogueBuffer, sizeof DialogueBuffer, "AAAAAAAA", name);
+    ClearHotRegions();
+    DialoguePage = DialogueBuffer;
+    DialogueRest = nullptr;
+    HoverIndex = -1;
+    RegisterTextBox();
+    RegisterMenuButton();
+    StoryStepProc = DialogueStep;
+    StoryDrawProc = DialogueDraw;
+}
+
+void DialogueDraw() {
+    if (HoverIndex == 1) DrawRegionCell(1, 0, BltWait | BltSourceKey);
+    if (!DialoguePage) return;
+    PlatformDC* dc = PlatformGetDC(BackBuffer);
+    if (!dc) return;
+    PlatformSetBkMode(dc, TRANSPARENT);
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    DialogueRest = DrawTextBox(dc, TextBox(), DialoguePage, GameSettings.LineHeight, ColourQuotes);
+    PlatformReleaseDC(dc);
+}
+
+void DialogueStep() {
+    HitTestRegions(MousePos.x, MousePos.y, 2);
+    bool click = MouseLeftClick != 0;
+    bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
+    if (!click && !skip) return;
+    if (HoverIndex != 0 && !skip) {
+        // The menu button (region 1) opens the game menu, with ReturnFromMenu
+        // to come back by; without a game menu in this build it opens nothing.
+        return;
+    }
+    if (!DialogueRest) {
+        ResumeEventRunner();
+        return;
+    }
+    DialoguePage = DialogueRest;
+}
+
+int ReturnFromMenu() {
+    ReleaseScreenImages();
+    LoadDialogBox();
+    StoryStepProc = DialogueStep;
+    StoryDrawProc = DialogueDraw;
+    SetScreen(StoryScreen);
+    ClearHotRegions();
+    HoverIndex = -1;
+    RegisterTextBox();
+    if (MenuButtonAllowed) RegisterMenuButton();
+    return 0;
+}

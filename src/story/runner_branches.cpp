@@ -1,0 +1,143 @@
+// runner_branches.cpp: the forward walks of IF/ELSE/ENDIF and of Select.
+#include "game/settings.h"
+#include "platform/big5.h"
+#include "platform/platform.h"
+#include "story/event_runner.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
+
+namespace {
+
+// Commands by index, so that the walks can step over two at once.
+struct Walk {
+    const StoryEvent* event;
+    size_t at; // index of the command looked at; == count when run out
+    size_t Count() const { return event->Commands.size(); }
+    bool Done() const { return at >= Count(); }
+    const EventCommand& Command() const { return event->Commands[at]; }
+    const EventCommand* After() const {
+        return at + 1 < Count() ? &event->Commands[at + 1] : nullptr;
+    }
+};
+
+size_t IndexOf(const StoryEvent* e, const EventCommand* c) {
+    return c ? static_cast<size_t>(c - e->Commands.data()) : e->Commands.size();
+}
+
+// An Else whose next command is of class 0x82: the walk resumes with the
+// third command after the Else, the two in between unseen.
+bool JumpsOverTwo(const Walk& w) {
+    return w.at + 1 < w.Count() && CommandClass(w.event->Commands[w.at + 1].Type) == 0x82;
+}
+
+void Report(const char* text) {
+    PlatformMessageBox(B5(text), "Yunmira", MB_OK);
+}
+
+} // namespace
+
+void SkipFalseBranch(RunnerFrame* frame) {
+    Walk w{frame->Event, IndexOf(frame->Event, frame->Cursor)};
+    int depth = 0;
+    while (!w.Done()) {
+        uint32_t type = w.Command().Type;
+        if (type == CMD_END_IF) {
+            if (depth <= 0) {
+                frame->Cursor = w.After();
+                return;
+            }
+            --depth;
+        } else if (type == CMD_ELSE) {
+            if (depth == 0) {
+                frame->Cursor = w.After();
+                return;
+            }
+            if (JumpsOverTwo(w)) {
+                w.at += 3;
+                continue;
+            }
+        } else if (CommandClass(type) == 0x82) {
+            ++depth;
+        }
+        ++w.at;
+    }
+    Report("找不到ELSE或ENDIF");
+}
+
+void SkipElseBranch(RunnerFrame* frame) {
+    Walk w{frame->Event, IndexOf(frame->Event, frame->Cursor)};
+    int depth = 0;
+    while (!w.Done()) {
+        uint32_t type = w.Command().Type;
+        if (type == CMD_END_IF) {
+            if (depth <= 0) {
+                frame->Cursor = w.After();
+                return;
+            }
+            --depth;
+        } else if (type == CMD_ELSE) {
+            if (JumpsOverTwo(w)) {
+                w.at += 3;
+                continue;
+            }
+        } else if (CommandClass(type) == 0x82) {
+            ++depth;
+        }
+        ++w.at;
+    }
+    Report("這個事件沒有結尾");
+}
+
+bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
+    HoverIndex = -1;
+    ClearHotRegions();
+    const int32_t* tr = GameSettings.TextRect;
+    const int32_t left = tr[0], top = tr[1], width = tr[2] - tr[0];
+    const int32_t lineHeight = GameSettings.LineHeight;
+    int row = 0;
+    auto registerRow = [&](const EventCommand* c, uintptr_t action, int32_t height) {
+        int64_t y = int64_t{top} + int64_t{row} * lineHeight;
+        if (row < HotRegionCount) {
+            ChoiceTexts[row] = PayloadText(c);
+            SetHotRect(row, ChoiceTexts[row].c_str(), action, left, static_cast<int32_t>(y),
+                       BoxRect{0, 0, width, height});
+        }
+        ++row;
+    };
+    for (Walk w{frame->Event, IndexOf(frame->Event, select)}; !w.Done(); ++w.at) {
+        const EventCommand* c = &w.Command();
+        switch (c->Type) {
+        case CMD_END_SELECT:
+            StoryStepProc = ChoiceStep;
+            StoryDrawProc = ChoiceDraw;
+            return true;
+        case CMD_SELECT:
+            if (row > 0) {
+                Report("重複選項");
+                return false;
+            }
+            if (!PayloadText(c).empty()) registerRow(c, 0, 0);
+            break;
+        case CMD_OPTION:
+            if (c->Length == 0) {
+                Report("沒定義文字");
+                return false;
+            }
+            registerRow(c, reinterpret_cast<uintptr_t>(c), lineHeight);
+            break;
+        default:
+            break;
+        }
+    }
+    Report("沒有Select選項尾");
+    return false;
+}
+
+void SkipToEndSelect(RunnerFrame* frame) {
+    for (Walk w{frame->Event, IndexOf(frame->Event, frame->Cursor)}; !w.Done(); ++w.at) {
+        if (w.Command().Type == CMD_END_SELECT) {
+            frame->Cursor = w.After();
+            return;
+        }
+    }
+}

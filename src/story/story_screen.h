@@ -1,0 +1,119 @@
+// story_screen.h: the story screen. While an event runs, StoryScreen is the
+// current screen: each frame it calls StoryStepProc (the EventRunner or a
+// step waiting for the player), copies the composed background and lets
+// StoryDrawProc draw the dialogue page or the choice rows over it.
+//
+// The background is composed from four picture layers of "story\story.im4",
+// the dialogue box and the hour sign only when one of them changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/mainloop.h"
+#include "display/image_archive.h"
+#include "platform/surface.h"
+
+// Step and draw procedures of the story screen.
+using StoryProc = void (*)();
+
+// Called first in every frame of StoryScreen; never null while it runs.
+extern StoryProc StoryStepProc;
+// Drawn after the background, or null.
+extern StoryProc StoryDrawProc;
+
+// Layers 1..4 (index 0 unused) and the dialogue box; null when empty. The
+// records belong to the display's list of image records.
+extern ImageRecord* StoryLayers[5];
+extern ImageRecord* DialogueBoxRecord;
+
+constexpr int DIALOGUE_BUFFER_BYTES = 1024;
+// The dialogue text with the fox's name filled in; zero-terminated.
+extern char DialogueBuffer[DIALOGUE_BUFFER_BYTES];
+// The page being shown (null when none) and where the last drawn page
+// stopped (null when the text is finished).
+extern const char* DialoguePage;
+extern const char* DialogueRest;
+
+// Fixed places on the 640 x 480 screen.
+constexpr int DIALOGUE_BOX_X = 160, DIALOGUE_BOX_Y = 346;
+constexpr int MENU_BUTTON_X = 543, MENU_BUTTON_Y = 349;
+constexpr int HOUR_SIGN_X = 541, HOUR_SIGN_Y = 371;
+
+// Screens install it after StartEvent when they have cleaned up themselves:
+// the dialogue box, then StoryScreen running the EventRunner.
+int EnterStory();
+
+// Screens install it after StartEvent when their own pictures and sounds
+// must go first (loading a game, a new day, a place's event). With no event
+// running (StartEvent found none) it installs StoryWithoutEventScreen.
+int EnterStoryClean();
+
+// Where EnterStoryClean goes when no event runs, so that a failed StartEvent
+// never leaves the player on an empty story screen. The day cycle sets it to
+// the world map's return at start-up; until then it is null (no screen).
+extern ScreenProc StoryWithoutEventScreen;
+
+// The screen of a running event.
+int StoryScreen();
+
+// Waiting steps call it when their wait is over: the EventRunner runs from
+// the next frame's step on.
+int ResumeEventRunner();
+
+// Picture commands: loads name from "story\story.im4" into the layer of a
+// code 0x01100001..0x01100004 (a missing picture empties it); every code
+// recomposes the background.
+void SetPictureLayer(uint32_t code, const char* name);
+
+// Loads the dialogue box "對話框底" and, when none is held, the menu
+// button "eye", then recomposes.
+void LoadDialogBox();
+
+// Composes layers 1, 3, 4, 2, the dialogue box and the hour sign into
+// SceneSurface.
+void ComposeStoryBackground();
+
+// Forgets the layers and the dialogue box (the records stay in the
+// display's list until FreeAllImageRecords).
+void ForgetStoryPictures();
+
+// The ShowText command: the text with "AAAAAAAA" replaced by the fox's name
+// becomes the dialogue, shown page by page.
+void ShowDialogueText(const char* text);
+void DialogueStep();
+void DialogueDraw();
+
+// Given to the game menu as the screen to come back to during a dialogue.
+int ReturnFromMenu();
+
+// The Select command's rows: the texts the hot regions point at, kept here
+// so that a row's text is always zero-terminated.
+extern std::string ChoiceTexts[64];
+void ChoiceStep();
+void ChoiceDraw();
+
+// The large picture: state of LargePictureStep.
+struct LargePictureState {
+    int32_t StartRow = 0, EndRow = -1;
+    uint32_t Elapsed = 0, Duration = 0;
+    PlatformRect Source;
+};
+extern LargePictureState LargePicture;
+
+// The ShowLargePicture command with its payload text "name,mode,duration,".
+void StartLargePicture(const char* payload);
+void LargePictureStep();
+
+// Marks every gallery slot named name as seen in "image.see".
+void RecordSeenPicture(const char* name);
+
+// The PlayStoryVideo command: plays "story\name"; the event goes on when it
+// ends or cannot be played.
+void StartStoryVideo(const char* name);
+int StoryVideoWait();
+int StoryVideoFinished();
+
+// While F is held on story screens and in the workroom: the six stats in
+// green at the top left of BackBuffer.
+void DrawStatusOverlay();
