@@ -86,7 +86,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     return r;
 }
 
-std::string SourceDirectory() { return YUNMIRA_SOURCE_DIR; }
+std::string SourceDirectory() {
+    return YUNMIRA_SOURCE_DIR;
+}
 
 std::string GameBinary() {
     return BuildBinary("YUNMIRA_BIN", "src/yunmira");
