@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 
+#include "display/figure_file.h"
 #include "game/game_state.h"
 #include "game/gather.h"
 #include "game/items.h"
@@ -490,6 +491,47 @@ TEST_F(DemoGame, SettingsFitTheStoryArtAndEveryChoice) {
                     EXPECT_GE(rows, 2) << Utf8FromBig5(e.Name);
                     rows = -1;
                 }
+            }
+        }
+    }
+}
+
+TEST_F(DemoGame, FigureHasTheFiveAnimationsOfTheMapEachShowingTheFox) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(*game + "/par/leader.par", 1 << 24, &bytes));
+    FigureFileData figure;
+    std::string why;
+    ASSERT_TRUE(ReadFigureFile(bytes.data(), bytes.size(), &figure, &why)) << why;
+    for (const char* name : {"等待", "右下", "右上", "左上", "左下"}) {
+        SCOPED_TRACE(name);
+        const FigureAnimationData* a = nullptr;
+        for (const FigureAnimationData& candidate : figure.Animations)
+            if (candidate.Name == Big5FromUtf8(name)) a = &candidate;
+        ASSERT_NE(a, nullptr) << "missing";
+        EXPECT_GT(a->FrameCount, 1u);
+        EXPECT_GT(a->FrameDuration, 0u);
+        ASSERT_FALSE(a->Layers.empty());
+        for (const FigureLayerData& layer : a->Layers) {
+            const FigureTextureData* texture = nullptr;
+            for (const FigureTextureData& t : figure.Textures)
+                if (t.Name == layer.Texture) texture = &t;
+            ASSERT_NE(texture, nullptr) << "a layer's texture is not in the file";
+            ASSERT_EQ(layer.Frames.size(), a->FrameCount);
+            for (const FigureFrameItem& f : layer.Frames) {
+                // Some of the frame's part of the texture is opaque (the
+                // alpha bit of its 1-5-5-5 pixels).
+                int x0 = int(std::min(f.Tu0, f.Tu1) * 256), x1 = int(std::max(f.Tu0, f.Tu1) * 256);
+                int y0 = int(std::min(f.Tv0, f.Tv1) * 256), y1 = int(std::max(f.Tv0, f.Tv1) * 256);
+                ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= 256 && y1 <= 256 && x0 < x1 && y0 < y1);
+                int opaque = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        opaque += (texture->Pixels[size_t(y * 256 + x) * 2 + 1] & 0x80) != 0;
+                EXPECT_GT(opaque, (x1 - x0) * (y1 - y0) / 10) << "a frame with hardly any fox";
+                EXPECT_LT(f.X0, 0.f);
+                EXPECT_GT(f.X1, 0.f);
+                EXPECT_LT(f.Y0, 0.f);
+                EXPECT_GT(f.Y1, 0.f);
             }
         }
     }

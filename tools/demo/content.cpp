@@ -95,7 +95,7 @@ bool StageItemTable(const std::string& table, const std::string& iconDir,
 } // namespace
 
 bool BuildContent(const std::string& src, const std::string& game, const std::string& work,
-                  const std::string& iconDir, const ContentTools& tools, std::string* error) {
+                  const ContentArt& art, const ContentTools& tools, std::string* error) {
     std::string errFile = work + "/.content.err";
     std::string tables = src + "/tables";
     if (!Compile(tools, "settings", "build", tables + "/faxsys.txt", game + "/faxsys.tvx", errFile,
@@ -107,11 +107,21 @@ bool BuildContent(const std::string& src, const std::string& game, const std::st
     // rendered it; yunmira-tool reads a quoted file name as Big5 text, so
     // the table is built from a copy whose icons have plain ASCII names.
     std::string itemsOut;
-    if (!StageItemTable(tables + "/items.txt", iconDir, work + "/prop.d", &itemsOut, error) ||
+    if (!StageItemTable(tables + "/items.txt", art.iconDir, work + "/prop.d", &itemsOut, error) ||
         !Compile(tools, "prop", "build", itemsOut, game + "/prop.pro", errFile, error))
         return false;
 
+    // The figure's description names its texture by the rendered file.
     std::error_code ec;
+    std::string figure = art.textureDir + "/leader.txt";
+    fs::copy_file(src + "/figure/leader.txt", figure, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        *error = figure + ": cannot be written";
+        return false;
+    }
+    if (!Compile(tools, "par", "build", figure, game + "/par/leader.par", errFile, error))
+        return false;
+
     std::vector<fs::path> scripts;
     for (const auto& entry : fs::directory_iterator(src + "/story", ec))
         if (entry.path().extension() == ".txt") scripts.push_back(entry.path());

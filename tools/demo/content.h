@@ -10,9 +10,15 @@ struct ContentTools {
     std::string setup; // yunmira-setup
 };
 
+// The folders where the art pipeline left the inputs of the tables.
+struct ContentArt {
+    std::string iconDir;    // the 44 x 44 item icons, NAME.png
+    std::string textureDir; // the fox figure's texture
+};
+
 // Called by `yunmira-demo build` after the art: writes "faxsys.tvx",
-// "prop.pro" (with the icons the art left in iconDir), "vg\vg.vg", one
-// "story\NAME.sty" per story/NAME.txt and "system.tvx". On failure *error
-// says which step and why.
+// "prop.pro", "vg\vg.vg", "par\leader.par", one "story\NAME.sty" per
+// story/NAME.txt and "system.tvx". On failure *error says which step and
+// why.
 bool BuildContent(const std::string& src, const std::string& game, const std::string& work,
-                  const std::string& iconDir, const ContentTools& tools, std::string* error);
+                  const ContentArt& art, const ContentTools& tools, std::string* error);

@@ -129,14 +129,18 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
     // The tables and stories need the content tools; without them the
     // folder holds the art and sound only.
     if (!tool.empty()) {
-        std::string iconDir;
-        for (const ArtSection& section : sections)
-            if (section.path == "prop.pro icons") iconDir = SectionFolder(work, section);
-        if (iconDir.empty()) {
-            std::fprintf(stderr, "yunmira-demo: the manifest has no [prop.pro icons]\n");
+        ContentArt art;
+        for (const ArtSection& section : sections) {
+            if (section.path == "prop.pro icons") art.iconDir = SectionFolder(work, section);
+            if (section.path == "par\\leader.par textures")
+                art.textureDir = SectionFolder(work, section);
+        }
+        if (art.iconDir.empty() || art.textureDir.empty()) {
+            std::fprintf(stderr, "yunmira-demo: the manifest lacks [prop.pro icons] or "
+                                 "[par\\leader.par textures]\n");
             return 2;
         }
-        if (!BuildContent(src, game, work, iconDir, ContentTools{tool, setup}, &error)) {
+        if (!BuildContent(src, game, work, art, ContentTools{tool, setup}, &error)) {
             std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
             return 2;
         }
