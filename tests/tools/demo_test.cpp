@@ -626,6 +626,21 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
     FreeItemTable();
 }
 
+// What the play command opens: the title, then a new game whose first event
+// speaks the name typed on it.
+TEST_F(DemoGame, PlayReachesTheTitleAndTheFirstMorningWithTheName) {
+    RunResult r = RunHeadless(*game, "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\n"
+                                     "type 小白\nframes 3\nclick 450 185\n"
+                                     "until StoryScreen 30\nframes 3\nstate -\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"fox_name\":\"小白\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"place\":\"長老家內\""), std::string::npos) << r.out;
+    size_t dialogue = r.out.find("\"dialogue\":");
+    ASSERT_NE(dialogue, std::string::npos);
+    EXPECT_NE(r.out.find("小白", dialogue), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"messages\":[]"), std::string::npos) << r.err;
+}
+
 TEST(DemoManifest, BadLinesAreRefusedWithTheirLine) {
     const struct {
         const char* text;
