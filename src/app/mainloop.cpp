@@ -5,10 +5,15 @@
 #include "app/record.h"
 #include "display/display.h"
 #include "display/surfaces.h"
+#include "game/gather.h"
+#include "game/images.h"
+#include "game/items.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "story/event_store.h"
+#include "story/story_screen.h"
 #include "ui/textentry.h"
 
 ScreenProc CurrentScreenProc = EmptyScreenProc;
@@ -112,10 +117,25 @@ bool InitWindow() {
 
 void InitGame() {
     InitDisplaySurfaces();
+    LoadGameSettings();
+    FreeItemTable();
+    FreeGatherTable();
+    ResetStoryEngine();
+    LoadItemTable("prop.pro");
+    LoadGatherTable("vg\\vg.vg");
+    ClearStoryStore();
+    LoadStoryFile("story\\story.sty");
+    // An event-less story screen opens the map of the fox's place.
+    StoryWithoutEventScreen = ShowPlaceMap;
+    SetScreen(PlayOpeningVideo);
 }
 
 void ShutdownGame() {
+    FreeGameSettings();
     ReleaseDisplaySurfaces();
+    FreeGatherTable();
+    FreeItemTable();
+    FreeStoryEngine();
 }
 
 int RunGame() {

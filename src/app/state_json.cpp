@@ -90,6 +90,18 @@ void WriteStory(JsonObject* o) {
     *out += ']';
 }
 
+// The menu-like screens' step and draw procedures, the fox's place and the
+// hovered hot region.
+void WriteScreens(JsonObject* o) {
+    NameOrNull(o, "step", StepProc ? ProcName(StepProc) : nullptr);
+    NameOrNull(o, "draw", DrawProc ? ProcName(DrawProc) : nullptr);
+    if (CurrentPlace)
+        o->String("place", Utf8FromBig5(CurrentPlace));
+    else
+        o->Null("place");
+    o->Number("hover", HoverIndex);
+}
+
 // The game state, the story flags, the held items and the running event.
 void WriteGameState(JsonObject* o) {
     auto text = [&](const char* key, const char* field, size_t size) {
@@ -141,6 +153,7 @@ std::string StateJson() {
     JsonObject o(&out);
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
+    WriteScreens(&o);
     WriteGameState(&o);
     WriteSound(&o);
     WriteStory(&o);

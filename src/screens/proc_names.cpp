@@ -16,10 +16,42 @@ struct NamedProc {
     { reinterpret_cast<void (*)()>(p), #p }
 
 const NamedProc Table[] = {
-    PROC(EmptyScreenProc),   PROC(EnterStory),     PROC(EnterStoryClean),  PROC(StoryScreen),
-    PROC(ResumeEventRunner), PROC(ReturnFromMenu), PROC(StoryVideoWait),   PROC(StoryVideoFinished),
-    PROC(PlayEndingVideo),   PROC(EventRunner),    PROC(DialogueStep),     PROC(DialogueDraw),
-    PROC(ChoiceStep),        PROC(ChoiceDraw),     PROC(LargePictureStep),
+    PROC(EmptyScreenProc),
+    PROC(EnterStory),
+    PROC(EnterStoryClean),
+    PROC(StoryScreen),
+    PROC(ResumeEventRunner),
+    PROC(ReturnFromMenu),
+    PROC(StoryVideoWait),
+    PROC(StoryVideoFinished),
+    PROC(PlayEndingVideo),
+    PROC(EventRunner),
+    PROC(DialogueStep),
+    PROC(DialogueDraw),
+    PROC(ChoiceStep),
+    PROC(ChoiceDraw),
+    PROC(LargePictureStep),
+    // Menu-like screens, the title and the yes/no dialog.
+    PROC(FrameProc),
+    PROC(ShowTitle),
+    PROC(TitleMenu),
+    PROC(TitleStep),
+    PROC(TitleDraw),
+    PROC(NameEntry),
+    PROC(NameStep),
+    PROC(NameDraw),
+    PROC(StartNewGame),
+    PROC(QuitConfirm),
+    PROC(Quit),
+    PROC(YesNoStep),
+    PROC(YesNoDraw),
+    PROC(PlayOpeningVideo),
+    // The day cycle.
+    PROC(ReturnToMap),
+    PROC(ShowPlaceMap),
+    PROC(EndOfDay),
+    PROC(EndOfDayWait),
+    PROC(StartNewDay),
 };
 
 #undef PROC

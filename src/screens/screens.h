@@ -22,6 +22,70 @@ int StoryVideoFinished();
 // title.
 int PlayEndingVideo();
 
+// Menu-like screens (title.cpp): FrameProc runs StepProc (when set), clears
+// BackBuffer, runs DrawProc and presents. Pages switch by assigning the two;
+// a step installed by a button click runs once and installs its page's own.
+using StepProcType = int (*)();
+extern StepProcType StepProc;
+extern StepProcType DrawProc;
+int FrameProc();
+
+// The title (title.cpp). ShowTitle is the screen after the opening video,
+// the system menu's exit and the ending video; TitleMenu the step that the
+// gallery, the name entry and the quit dialog go back to.
+int ShowTitle();
+int TitleMenu();
+int TitleStep();
+int TitleDraw();
+int NameEntry();
+int NameStep();
+int NameDraw();
+int QuitConfirm();
+int Quit();
+// Installed by the name entry's OK: a new game, then its first event.
+int StartNewGame();
+
+// The yes/no dialog over the picture in ComposeSurface: the caller then sets
+// StepProc to YesNoStep and DrawProc to YesNoDraw; a click on "是" or "否"
+// installs yesProc or noProc as StepProc.
+void ShowYesNo(StepProcType yesProc, StepProcType noProc);
+int YesNoStep();
+int YesNoDraw();
+
+// The opening video's screen, the first after start-up; the title follows.
+int PlayOpeningVideo();
+
+// The day cycle (daycycle.cpp).
+// The place where the fox is (Big5), or null. The new game and the new day
+// set it to the home place.
+extern const char* CurrentPlace;
+// The set-up screens of world maps 1 and 2, which the map module sets at
+// start-up; while one is null, a place of that map counts as a place on
+// neither map.
+extern ScreenProc MapOpenScreens[2];
+// Hours pass: 1 while the day goes on; 0 when it reached hour 21, after
+// installing EndOfDay (the caller then installs nothing).
+int AdvanceTime(int hours);
+// Starts the resident event that qualifies at CurrentPlace now, with
+// returnProc as its return, and installs EnterStoryClean: 1; else 0.
+int StartPlaceEvent(ScreenProc returnProc);
+// The return of most events and activities: 2 hours, then the map of
+// CurrentPlace.
+int ReturnToMap();
+// The map of CurrentPlace without spending time; also where the story
+// screen goes when it is entered with no event to run.
+int ShowPlaceMap();
+int EndOfDay();
+int EndOfDayWait();
+// Each morning: ending type, home place, the first event of the day.
+int StartNewDay();
+// The story screen's frame: the day badge and DayCount at the top right.
+void DrawDayCounter();
+// The ending type (1..5) that StartNewDay writes into story flag 61.
+int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t money);
+// The home place for a day count: "長老家內" to day 20, then "狐仙廟內".
+const char* HomePlace(int32_t dayCount);
+
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state
 // JSON and the script's "until" use it.

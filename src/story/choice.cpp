@@ -5,6 +5,7 @@
 #include "platform/font.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
+#include "ui/game_font.h"
 #include "ui/hotregion.h"
 
 std::string ChoiceTexts[64];
@@ -24,6 +25,7 @@ void ChoiceDraw() {
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    if (GameFont) PlatformSelectFont(dc, GameFont);
     auto draw = [dc](const HotRegion& r) {
         const char* text = static_cast<const char*>(r.Image);
         PlatformTextOut(dc, r.X, r.Y, text, static_cast<int>(std::char_traits<char>::length(text)));

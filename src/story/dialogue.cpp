@@ -12,6 +12,7 @@
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
+#include "ui/game_font.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
 
@@ -73,6 +74,7 @@ void DialogueDraw() {
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    if (GameFont) PlatformSelectFont(dc, GameFont);
     DialogueRest = DrawTextBox(dc, TextBox(), DialoguePage, GameSettings.LineHeight, ColourQuotes);
     PlatformReleaseDC(dc);
 }

@@ -4,8 +4,8 @@
 
 int PlayEndingVideo() {
     ReleaseAllSounds();
-    // "end.avi" would play here, then the title. This build has neither a
-    // video player nor a title screen: the screen is left empty.
-    SetScreen(EmptyScreenProc);
+    // "end.avi" would play here, then the title. This build has no video
+    // player: as after a video that fails to play, the title follows at once.
+    SetScreen(ShowTitle);
     return 0;
 }

@@ -68,6 +68,7 @@ int StoryScreen() {
     if (BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT) != DD_OK)
         ClearBackBuffer();
     if (StoryDrawProc) StoryDrawProc();
+    DrawDayCounter();
     if (KeyState[DIK_F] & 0x80) DrawStatusOverlay();
     PresentFrame();
     return 0;

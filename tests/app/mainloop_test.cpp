@@ -41,7 +41,7 @@ class MainLoop : public ::testing::Test {
         o.headless = true;
         ASSERT_TRUE(PlatformStart(o));
         std::string dir = MakeTempDir();
-        WriteDefaultSystemTvx(dir);
+        WriteQuietGameData(dir);
         ASSERT_TRUE(SetGameDirectory(dir));
         FirstFrame = FrameCount;
         LastDriven = -1;

@@ -52,31 +52,33 @@ TEST(Script, BadCommandLineExitsTwo) {
 
 TEST(Script, StateCountsFramesAndEndingClosesWithoutQuestion) {
     std::string game = MakeTempDir();
+    WriteQuietGameData(game);
     std::string out = MakeTempDir() + "/state.json";
     RunResult r =
         RunHeadless(game, "frames 3\nclick 10 20\nstate " + out + "\nframes 1\nstate -\n");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(StateIs(ReadTextFile(out), "{\"frame\":5,\"screen\":\"EmptyScreenProc\",",
+    EXPECT_TRUE(StateIs(ReadTextFile(out), "{\"frame\":5,\"screen\":\"FrameProc\",",
                         ",\"messages\":[]}\n"));
-    EXPECT_TRUE(
-        StateIs(r.out, "{\"frame\":6,\"screen\":\"EmptyScreenProc\",", ",\"messages\":[]}\n"));
+    EXPECT_TRUE(StateIs(r.out, "{\"frame\":6,\"screen\":\"FrameProc\",", ",\"messages\":[]}\n"));
     EXPECT_EQ(r.err.find("Quit?"), std::string::npos);
 }
 
 TEST(Script, CloseAsksAndTheScriptAnswers) {
     std::string game = MakeTempDir();
+    WriteQuietGameData(game);
     RunResult r = RunHeadless(game, "answer cancel\nclose\nframes 2\nstate -\nanswer ok\nclose\n"
                                     "frames 5\nstate -\n");
     EXPECT_EQ(r.exitCode, 0);
     // Cancel kept the game running; OK ended it before the last state.
-    EXPECT_TRUE(StateIs(r.out, "{\"frame\":2,\"screen\":\"EmptyScreenProc\",",
+    EXPECT_TRUE(StateIs(r.out, "{\"frame\":2,\"screen\":\"FrameProc\",",
                         ",\"messages\":[{\"caption\":\"Yunmira\",\"text\":\"Quit?\"}]}\n"));
     EXPECT_NE(r.err.find("message: Yunmira: Quit?"), std::string::npos);
 }
 
 TEST(Script, UntilStopsAtItsScreen) {
     std::string game = MakeTempDir();
-    RunResult ok = RunHeadless(game, "until EmptyScreenProc 1\nstate -\n");
+    WriteQuietGameData(game);
+    RunResult ok = RunHeadless(game, "until PlayOpeningVideo 1\nstate -\n");
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.out.substr(0, 10), "{\"frame\":0");
 }

@@ -84,6 +84,7 @@ std::string Folder(const std::string& script) {
     Pack(dir, "img/story.im4", {{"對話框底", 320, 100}, {"eye", 40, 20}});
     Pack(dir, "story/story.im4", {{"家", 640, 480}});
     Compile(dir, script);
+    WriteQuietGameData(dir);
     return dir;
 }
 

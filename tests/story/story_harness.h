@@ -140,7 +140,7 @@ inline void WriteArchive(const std::string& hostPath,
 }
 
 // A game folder with "system.tvx", the story screen's images (the dialogue
-// box and the menu button) and the given story pictures.
+// box and the menu button), the given story pictures and empty tables.
 inline std::string MakeGameFolder(const std::vector<ImageArchiveImage>& storyPictures) {
     std::string dir = MakeTempDir();
     WriteDefaultSystemTvx(dir);
@@ -149,6 +149,7 @@ inline std::string MakeGameFolder(const std::vector<ImageArchiveImage>& storyPic
     eye.Pixels[0] = eye.Pixels[1] = eye.Pixels[2] = 0;
     WriteArchive(dir + "/img/story.im4", {Picture("對話框底", 320, 100, 0, 0, 128, 128), eye});
     WriteArchive(dir + "/story/story.im4", storyPictures);
+    WriteQuietGameData(dir);
     return dir;
 }
 

@@ -114,6 +114,28 @@ void WriteDefaultSystemTvx(const std::string& gameDir) {
     WriteTextFile(gameDir + "/system.tvx", c);
 }
 
+void WriteQuietGameData(const std::string& gameDir) {
+    namespace fs = std::filesystem;
+    if (!fs::exists(gameDir + "/system.tvx")) WriteDefaultSystemTvx(gameDir);
+    std::string empty = MakeTempDir();
+    auto make = [&](const std::string& file, const std::vector<std::string>& args) {
+        std::string path = gameDir + "/" + file;
+        if (fs::exists(path)) return;
+        fs::create_directories(fs::path(path).parent_path());
+        std::vector<std::string> all = args;
+        all.push_back(path);
+        RunProgram(ToolBinary(), all);
+    };
+    for (const char* archive :
+         {"img/story.im4", "img/start.im4", "img/yesno.im4", "img/day.im4", "img/propget.im4"})
+        make(archive, {"im4", "pack", empty});
+    WriteTextFile(empty + "/table.txt", "");
+    WriteTextFile(empty + "/story.txt", "header 0\n");
+    make("prop.pro", {"prop", "build", empty + "/table.txt"});
+    make("vg/vg.vg", {"vg", "build", empty + "/table.txt"});
+    make("story/story.sty", {"sty", "compile", empty + "/story.txt"});
+}
+
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
                       const std::vector<std::string>& extraArgs) {
     if (!std::filesystem::exists(gameDir + "/system.tvx")) WriteDefaultSystemTvx(gameDir);

@@ -35,6 +35,12 @@ std::string ToolBinary();
 // Writes the device configurator's default "system.tvx" into gameDir.
 void WriteDefaultSystemTvx(const std::string& gameDir);
 
+// Gives gameDir, where they are missing, "system.tvx" and an empty but valid
+// form of every data file the start-up and the title read (archives without
+// pictures, an empty item, gathering and story table), so that a test's run
+// shows no missing-file message of its own. Made with the content tools.
+void WriteQuietGameData(const std::string& gameDir);
+
 // Runs the game headless on gameDir with the script text. A gameDir without
 // "system.tvx" gets the default one first (RunProgram runs without it).
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,

@@ -16,8 +16,22 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 
 fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
+# Empty but valid data files, so that no missing-file box stands in front of
+# the window: archives without pictures, empty tables and story.
+tool=$(realpath "$(dirname "$game_bin")/../tools/yunmira-tool")
+quiet_game() {  # dir
+  mkdir -p "$1/img" "$1/vg" "$1/story" "$work/empty"
+  for a in story start yesno day propget; do "$tool" im4 pack "$work/empty" "$1/img/$a.im4"; done
+  : >"$work/table.txt"
+  printf 'header 0\n' >"$work/story.txt"
+  "$tool" prop build "$work/table.txt" "$1/prop.pro"
+  "$tool" vg build "$work/table.txt" "$1/vg/vg.vg"
+  "$tool" sty compile "$work/story.txt" "$1/story/story.sty"
+}
+
 mkdir "$work/game"
 "$(dirname "$game_bin")/yunmira-setup" --defaults "$work/game"
+quiet_game "$work/game"
 "$game_bin" "$work/game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -67,6 +81,7 @@ wait $game_pid && code=0 || code=$?
 # The system asking the program to end (SIGTERM) closes it without a question.
 mkdir "$work/game2"
 "$(dirname "$game_bin")/yunmira-setup" --defaults "$work/game2"
+quiet_game "$work/game2"
 "$game_bin" "$work/game2" >"$work/game.log" 2>&1 &
 game_pid=$!
 wait_for_windows 1 || fail "no window appeared the second time"

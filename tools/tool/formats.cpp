@@ -6,11 +6,12 @@ int RunSty(int argc, char** argv);
 int RunProp(int argc, char** argv);
 int RunVg(int argc, char** argv);
 int RunSettings(int argc, char** argv);
+int RunPar(int argc, char** argv);
 
 const std::vector<ToolFormat>& ToolFormats() {
     static const std::vector<ToolFormat> formats = {
         {"im4", RunIm4Tool}, {"sty", RunSty},           {"prop", RunProp},
-        {"vg", RunVg},       {"settings", RunSettings},
+        {"vg", RunVg},       {"settings", RunSettings}, {"par", RunPar},
     };
     return formats;
 }

@@ -1,0 +1,207 @@
+// daycycle.cpp: the calendar, the start of a place's event, the way back to
+// the map, the end and the start of a day, and the day counter.
+#include <cstdio>
+#include <cstring>
+
+#include "app/engine.h"
+#include "audio/sound.h"
+#include "display/display.h"
+#include "display/image_archive.h"
+#include "display/surfaces.h"
+#include "game/game_state.h"
+#include "game/screen_images.h"
+#include "input/input.h"
+#include "platform/big5.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+#include "story/event_store.h"
+#include "ui/hotregion.h"
+#include "ui/text.h"
+
+ScreenProc MapOpenScreens[2] = {};
+
+namespace {
+
+// The places of each world map, in the order of their hot regions.
+const char* const Map1Places[12] = {"靈狐洞",     "幻異寶居", "長老家外", "長老家內",
+                                    "明夷仙洞一", "玲瓏塔",   "蹇山",     "無妄森林",
+                                    "無妄一角",   "歸妹大澤", "渙水",     "碧喜溫泉"};
+const char* const Map2Places[7] = {"明夷仙洞二", "狐仙廟外", "狐仙廟內", "八卦亭",
+                                   "萬利商行",   "市集",     "廂房"};
+
+template <size_t N> bool OnMap(const char* const (&places)[N], const char* place) {
+    for (const char* p : places)
+        if (std::strcmp(B5(p), place) == 0) return true;
+    return false;
+}
+
+// Day count of a calendar date. Month 6 goes on from the 92 days of months
+// 3 to 5, so the count keeps growing day by day.
+int32_t DayCountOf(int32_t month, int32_t day) {
+    switch (month) {
+    case 3:
+        return day;
+    case 4:
+        return day + 31;
+    case 5:
+        return day + 61;
+    default:
+        return day + 92;
+    }
+}
+
+void ShowGameMessage(const char* text) {
+    PlatformMessageBox(text, "Yunmira", MB_OK);
+}
+
+// Tries the hours from the current one on, two at a time, up to 21. When no
+// event qualifies the day goes on from hour 5 without one.
+void StartFirstEventOfDay() {
+    while (!StartPlaceEvent(ReturnToMap)) {
+        GameState.Hour += 2;
+        if (GameState.Hour > 21) {
+            char text[64];
+            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            ShowGameMessage(text);
+            GameState.Hour = 5;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t money) {
+    // 64-bit sums: stats are only bounded below, and two large ones must not
+    // wrap into a low type.
+    int64_t x = int64_t(mana) + fame, y = int64_t(charm) + sin;
+    int moneyRule = money >= 3000 ? 4 : 5;
+    if (x >= 900) return y < 200 ? 1 : y < 400 ? 3 : 2;
+    if (x >= 800) return y < 400 ? 3 : 2;
+    if (x >= 600) return y >= 400 ? 3 : moneyRule;
+    if (x >= 300) return moneyRule;
+    return 5;
+}
+
+const char* HomePlace(int32_t dayCount) {
+    return dayCount <= 20 ? B5("長老家內") : B5("狐仙廟內");
+}
+
+int AdvanceTime(int hours) {
+    GameState.Hour += hours;
+    if (GameState.Hour < 21) return 1;
+    GameState.Hour = 5;
+    ++GameState.Day;
+    if (GameState.Month == 3 && GameState.Day > 31) {
+        GameState.Day = 1;
+        GameState.Month = 4;
+    } else if (GameState.Month == 4 && GameState.Day > 30) {
+        GameState.Day = 1;
+        GameState.Month = 5;
+    } else if (GameState.Month == 5 && GameState.Day > 31) {
+        GameState.Day = 1;
+        GameState.Month = 6;
+    }
+    GameState.DayCount = DayCountOf(GameState.Month, GameState.Day);
+    SetScreen(EndOfDay);
+    return 0;
+}
+
+int StartPlaceEvent(ScreenProc returnProc) {
+    StoryEvent* event = ChooseEventForPlace(CurrentPlace ? CurrentPlace : "");
+    if (!event) return 0;
+    if (!StartEvent(event, nullptr, returnProc, 1)) return 0;
+    SetScreen(EnterStoryClean);
+    return 1;
+}
+
+int ReturnToMap() {
+    if (!AdvanceTime(2)) return 0;
+    return ShowPlaceMap();
+}
+
+int ShowPlaceMap() {
+    ScreenProc map = nullptr;
+    if (!CurrentPlace || OnMap(Map1Places, CurrentPlace))
+        map = MapOpenScreens[0];
+    else if (OnMap(Map2Places, CurrentPlace))
+        map = MapOpenScreens[1];
+    if (map) {
+        SetScreen(map);
+        return 0;
+    }
+    ShowGameMessage(B5("沒有這個村莊"));
+    // Staying installed would show the message again every frame. The fox
+    // goes back to where a game without a place starts, on map 1; without
+    // the map screens the last picture stays.
+    CurrentPlace = nullptr;
+    SetScreen(MapOpenScreens[0]);
+    return 0;
+}
+
+int EndOfDay() {
+    ClearSurface(ComposeSurface);
+    RestoreStartupDirectory();
+    ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明"));
+    if (panel) BlendRecord(115, 325, panel, nullptr);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+    RestoreStartupDirectory();
+    FreeAllImageRecords();
+    ReleaseScreenImages();
+    FreeLoadedEvents();
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
+        PlatformSetBkMode(dc, TRANSPARENT);
+        PlatformSetTextColor(dc, 0);
+        const char* text =
+            GameState.DayCount <= 20 ? B5("明天也要繼續努力喔！") : B5("明天也要努力修練喔！");
+        PlatformTextOut(dc, 193, 360, text, static_cast<int>(std::strlen(text)));
+        PlatformReleaseDC(dc);
+    }
+    PresentFrame();
+    SetScreen(EndOfDayWait);
+    return 0;
+}
+
+int EndOfDayWait() {
+    if (MouseLeftClick) SetScreen(StartNewDay);
+    return 0;
+}
+
+int StartNewDay() {
+    RestoreStartupDirectory();
+    ReleaseScreenImages();
+    StopAllEvents();
+    FreeLoadedEvents();
+    FreeAllImageRecords();
+    ReleaseAllSounds();
+    StoryFlags[61] = static_cast<uint16_t>(EndingType(
+        GameState.Mana, GameState.Fame, GameState.Charm, GameState.Sin, GameState.Money));
+    CurrentPlace = HomePlace(GameState.DayCount);
+    StartFirstEventOfDay();
+    // The day-start save into slot 10 joins here once saving is built.
+    SetScreen(EnterStoryClean);
+    return 0;
+}
+
+void DrawDayCounter() {
+    // The slots are emptied by every screen's start and loaded again after
+    // it. Once a picture could not be had it is not looked for again, so a
+    // missing archive reports itself once, not every frame.
+    static bool gaveUp = false;
+    if ((!DayCounterImages[0] || !DayCounterImages[1]) && !gaveUp) {
+        RestoreStartupDirectory();
+        if (!DayCounterImages[0])
+            DayCounterImages[0] = LoadImageSurface("img\\day.im4", B5("天數標準尺寸"), 0);
+        if (DayCounterImages[0] && !DayCounterImages[1])
+            DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
+        gaveUp = !DayCounterImages[0] || !DayCounterImages[1];
+    }
+    if (DayCounterImages[0])
+        BlitSurfaceFast(BackBuffer, 519, 11, DayCounterImages[0], nullptr,
+                        DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    if (DayCounterImages[1])
+        DrawDigits(DayCounterImages[1], 12, 19, GameState.DayCount, 562, 23,
+                   DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+}

@@ -1,0 +1,222 @@
+// title.cpp: the frame of the menu-like screens, the title with its four
+// buttons, the entry of the fox's name, the set-up of a new game, the quit
+// dialog and the yes/no dialog the later screens share.
+#include <cstdio>
+#include <cstring>
+
+#include "app/engine.h"
+#include "audio/sound.h"
+#include "display/display.h"
+#include "display/image_archive.h"
+#include "display/surfaces.h"
+#include "game/game_state.h"
+#include "game/items.h"
+#include "game/screen_images.h"
+#include "input/input.h"
+#include "platform/big5.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+#include "story/event_store.h"
+#include "ui/hotregion.h"
+#include "ui/textentry.h"
+
+StepProcType StepProc = nullptr;
+StepProcType DrawProc = nullptr;
+
+namespace {
+
+const char* const TITLE_IMAGES = "img\\start.im4";
+const char* const YESNO_IMAGES = "img\\yesno.im4";
+
+// Slots of the title's images among the shared screen image slots; the
+// background has a slot of its own.
+enum TitleSlot { NEW_GAME, CONTINUE, GALLERY, QUIT, NAME_PANEL, NAME_OK };
+
+struct TitleButton {
+    const char* name;
+    int x, y;
+};
+const TitleButton TitleButtons[4] = {
+    {"靈狐誕生", 270, 170}, {"繼續修煉", 270, 208}, {"翻閱繪捲", 270, 244}, {"回主頁面", 270, 280}};
+
+void LoadIfEmpty(PlatformSurface** slot, const char* archive, const char* utf8Name) {
+    if (!*slot) *slot = LoadImageSurface(archive, B5(utf8Name), 0);
+}
+
+void DrawTitleBackground() {
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+}
+
+uintptr_t ActionOf(StepProcType proc) {
+    return reinterpret_cast<uintptr_t>(proc);
+}
+
+// The step a hot region's click installs, or null.
+StepProcType HoveredAction() {
+    if (HoverIndex < 0 || HoverIndex >= HotRegionCount) return nullptr;
+    return reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+}
+
+} // namespace
+
+int FrameProc() {
+    if (StepProc) StepProc();
+    ClearBackBuffer();
+    if (DrawProc) DrawProc();
+    PresentFrame();
+    return 0;
+}
+
+int ShowTitle() {
+    ReleaseScreenImages();
+    StopAllEvents();
+    FreeAllImageRecords();
+    RestoreStartupDirectory();
+    LoadIfEmpty(&ScreenBackground, TITLE_IMAGES, "開始遊戲底圖");
+    for (int i = 0; i < 4; ++i)
+        LoadIfEmpty(&ScreenImages[i], TITLE_IMAGES, TitleButtons[i].name);
+    PlayMusic("wav\\start.wav", 1);
+    SetScreen(FrameProc);
+    StepProc = TitleMenu;
+    return 0;
+}
+
+int TitleMenu() {
+    ClearHotRegions();
+    // The load screen and the gallery are not part of this build: their
+    // buttons light up but lead nowhere until those screens exist.
+    const StepProcType actions[4] = {NameEntry, nullptr, nullptr, QuitConfirm};
+    for (int i = 0; i < 4; ++i)
+        SetHotRegion(i, ScreenImages[i], ActionOf(actions[i]), TitleButtons[i].x, TitleButtons[i].y,
+                     1, 1);
+    StepProc = TitleStep;
+    DrawProc = TitleDraw;
+    return 0;
+}
+
+int TitleStep() {
+    HitTestRegions(MousePos.x, MousePos.y, 4);
+    StepProcType action = HoveredAction();
+    if (!MouseLeftClick || !action) return 0;
+    PlaySoundFile(HoverIndex == GALLERY ? "wav\\ES023.wav" : "wav\\ES017.wav", 0);
+    StepProc = action;
+    return 0;
+}
+
+int TitleDraw() {
+    DrawTitleBackground();
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
+    return 0;
+}
+
+int NameEntry() {
+    ClearHotRegions();
+    // Nine bytes with the zero: four Big5 characters.
+    BeginTextEntry(9, 500);
+    RestoreStartupDirectory();
+    LoadIfEmpty(&ScreenImages[NAME_PANEL], TITLE_IMAGES, "姓名");
+    LoadIfEmpty(&ScreenImages[NAME_OK], TITLE_IMAGES, "確定");
+    // No action: the step itself starts the game, and only with a name.
+    SetHotRegion(0, ScreenImages[NAME_OK], 0, 433, 171, 1, 1);
+    StepProc = NameStep;
+    DrawProc = NameDraw;
+    return 0;
+}
+
+int NameStep() {
+    if (TextEntry.Length > 0)
+        HitTestRegions(MousePos.x, MousePos.y, 1);
+    else
+        HoverIndex = -1;
+    if (MouseRightClick) {
+        StepProc = TitleMenu;
+        return 0;
+    }
+    if (HoverIndex == 0 && MouseLeftClick) SetScreen(StartNewGame);
+    return 0;
+}
+
+int NameDraw() {
+    DrawTitleBackground();
+    if (ScreenImages[NAME_PANEL])
+        BlitSurfaceFast(BackBuffer, 178, 151, ScreenImages[NAME_PANEL], nullptr,
+                        DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
+    PlatformDC* dc = PlatformGetDC(BackBuffer);
+    if (!dc) return 0;
+    PlatformSetBkMode(dc, TRANSPARENT);
+    PlatformSetTextColor(dc, 0);
+    DrawTextEntry(dc, 312, 199);
+    PlatformReleaseDC(dc);
+    return 0;
+}
+
+int StartNewGame() {
+    PlaySoundFile("wav\\ES018.wav", 0);
+    ReleaseScreenImages();
+    StopAllEvents();
+    FreeAllImageRecords();
+    std::memset(StoryFlags, 0, sizeof StoryFlags);
+    ClearItemCounts();
+    CurrentPlace = HomePlace(1);
+    ResetGameState();
+    GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
+    while (!StartPlaceEvent(ReturnToMap)) {
+        GameState.Hour += 2;
+        if (GameState.Hour > 21) {
+            char text[64];
+            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            PlatformMessageBox(text, "Yunmira", MB_OK);
+            // The day goes on from its morning without a first event; the
+            // story screen, finding nothing to run, opens the map.
+            GameState.Hour = 5;
+            SetScreen(EnterStoryClean);
+            break;
+        }
+    }
+    EndTextEntry();
+    return 0;
+}
+
+int QuitConfirm() {
+    if (ScreenBackground)
+        BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    ShowYesNo(Quit, TitleMenu);
+    StepProc = YesNoStep;
+    DrawProc = YesNoDraw;
+    return 0;
+}
+
+int Quit() {
+    // wParam 1: the window closes without asking again.
+    PlatformPostMessage(WM_CLOSE, 1, 1);
+    StepProc = nullptr;
+    return 0;
+}
+
+void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
+    RestoreStartupDirectory();
+    ImageRecord* panel = LoadImageRecord(YESNO_IMAGES, B5("是否底"));
+    LoadIfEmpty(&DialogButtonImages[0], YESNO_IMAGES, "是");
+    LoadIfEmpty(&DialogButtonImages[1], YESNO_IMAGES, "否");
+    if (panel) BlendRecord(199, 99, panel, nullptr);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+    ClearHotRegions();
+    SetHotRegion(0, DialogButtonImages[0], ActionOf(yesProc), 226, 181, 1, 1);
+    SetHotRegion(1, DialogButtonImages[1], ActionOf(noProc), 350, 181, 1, 1);
+}
+
+int YesNoStep() {
+    HitTestRegions(MousePos.x, MousePos.y, 2);
+    StepProcType action = HoveredAction();
+    if (MouseLeftClick && action) StepProc = action;
+    return 0;
+}
+
+int YesNoDraw() {
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
+    return 0;
+}

@@ -1,0 +1,15 @@
+// game_font.h: the font of dialogue, choice rows and lists, made at start-up
+// with the height the game settings give.
+#pragma once
+
+#include "platform/font.h"
+
+// Null until LoadGameSettings made it (or when no face could be loaded).
+extern PlatformFont* GameFont;
+
+// LoadGameSettings: makes GameFont of height in the Big5-named face,
+// replacing an earlier one.
+void CreateGameFont(int height, const char* faceNameBig5);
+
+// FreeGameSettings at exit: deletes GameFont; a second call does nothing.
+void DeleteGameFont();

@@ -1,0 +1,271 @@
+// par.cpp: figure files (".par") as a readable description and PNG files.
+//
+//   yunmira-tool par build DESCRIPTION OUT   textures as PNG files next to DESCRIPTION
+//   yunmira-tool par dump FILE DIR           DIR/figure.txt and DIR/<texture>.png
+//
+// The description, one item a line ('#' starts a comment):
+//   texture NAME FILE.png            a 256 x 256 PNG; alpha below 128 is clear
+//     record HEX                     108 bytes kept with the texture (optional)
+//   animation NAME FRAMES DURATION   frame count, milliseconds per frame
+//     layer TEXTURE                  first layer in the file = drawn on top
+//       frame DEST SRC DIFFUSE TU0 TV0 TU1 TV1 X0 Y0 X1 Y1
+// DEST and SRC are D3DBLEND numbers, DIFFUSE is hex ARGB, the quad's edges
+// are pixels from the figure's position. Names are UTF-8 here, Big5 in the
+// file, at most 31 bytes.
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/figure_file.h"
+#include "platform/big5.h"
+#include "platform/files.h"
+#include "platform/png.h"
+#include "tools/tool/tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t MaxFigureBytes = size_t{1} << 30;
+
+int Fail(const std::string& where, const std::string& why) {
+    std::fprintf(stderr, "yunmira-tool par: %s: %s\n", where.c_str(), why.c_str());
+    return 2;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: yunmira-tool par build DESCRIPTION OUT\n"
+                         "       yunmira-tool par dump FILE DIR\n");
+    return 2;
+}
+
+uint16_t Pixel1555(const uint8_t* rgba) {
+    return static_cast<uint16_t>((rgba[3] >= 128 ? 0x8000 : 0) | (rgba[0] >> 3) << 10 |
+                                 (rgba[1] >> 3) << 5 | rgba[2] >> 3);
+}
+
+void Rgba1555(uint16_t p, uint8_t* rgba) {
+    auto widen = [](int v) { return static_cast<uint8_t>(v << 3 | v >> 2); };
+    rgba[0] = widen(p >> 10 & 31);
+    rgba[1] = widen(p >> 5 & 31);
+    rgba[2] = widen(p & 31);
+    rgba[3] = (p & 0x8000) ? 255 : 0;
+}
+
+bool ParseFloat(const std::string& s, float* out) {
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || *end || errno || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+bool ParseU32(const std::string& s, int base, uint32_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, base);
+    if (s.empty() || s[0] == '-' || *end || errno || v > 0xFFFFFFFFull) return false;
+    *out = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool Name(const std::string& utf8, std::string* big5, std::string* why) {
+    bool lossy = false;
+    *big5 = Big5FromUtf8(utf8, &lossy);
+    if (lossy)
+        *why = "name has characters Big5 lacks: " + utf8;
+    else if (big5->size() >= FigureNameSize)
+        *why = "name longer than 31 Big5 bytes: " + utf8;
+    else
+        return true;
+    return false;
+}
+
+bool LoadPng(const fs::path& path, FigureTextureData* t, std::string* why) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!ReadPngRgba(path.string(), 4096, &w, &h, &rgba, why)) return false;
+    if (w != FigureTextureSide || h != FigureTextureSide) {
+        *why = path.string() + " is not 256 x 256";
+        return false;
+    }
+    t->Pixels.resize(FigureTexturePixelBytes);
+    for (int i = 0; i < FigureTextureSide * FigureTextureSide; ++i) {
+        uint16_t p = Pixel1555(&rgba[size_t(i) * 4]);
+        t->Pixels[size_t(i) * 2] = static_cast<uint8_t>(p);
+        t->Pixels[size_t(i) * 2 + 1] = static_cast<uint8_t>(p >> 8);
+    }
+    return true;
+}
+
+bool ParseLine(const std::vector<std::string>& w, const fs::path& folder, FigureFileData* data,
+               std::string* why) {
+    const std::string& k = w[0];
+    if (k == "texture" && w.size() == 3) {
+        FigureTextureData t;
+        return Name(w[1], &t.Name, why) && LoadPng(folder / fs::u8path(w[2]), &t, why) &&
+               (data->Textures.push_back(std::move(t)), true);
+    }
+    if (k == "record" && w.size() == 2) {
+        if (data->Textures.empty()) return *why = "record before any texture", false;
+        if (w[1].size() != FigureTextureRecordSize * 2)
+            return *why = "record is not 108 bytes", false;
+        std::array<uint8_t, FigureTextureRecordSize> r{};
+        for (int i = 0; i < FigureTextureRecordSize; ++i) {
+            uint32_t b = 0;
+            if (!ParseU32(w[1].substr(size_t(i) * 2, 2), 16, &b)) return *why = "bad hex", false;
+            r[i] = static_cast<uint8_t>(b);
+        }
+        data->Textures.back().Records.push_back(r);
+        return true;
+    }
+    if (k == "animation" && w.size() == 4) {
+        FigureAnimationData a;
+        if (!Name(w[1], &a.Name, why)) return false;
+        if (!ParseU32(w[2], 10, &a.FrameCount) || !ParseU32(w[3], 10, &a.FrameDuration) ||
+            a.FrameCount > 100000)
+            return *why = "bad frame count or duration", false;
+        data->Animations.push_back(std::move(a));
+        return true;
+    }
+    if (k == "layer" && w.size() == 2) {
+        if (data->Animations.empty()) return *why = "layer before any animation", false;
+        FigureLayerData l;
+        if (!Name(w[1], &l.Texture, why)) return false;
+        data->Animations.back().Layers.push_back(std::move(l));
+        return true;
+    }
+    if (k == "frame" && w.size() == 12) {
+        if (data->Animations.empty() || data->Animations.back().Layers.empty())
+            return *why = "frame before any layer", false;
+        FigureAnimationData& a = data->Animations.back();
+        FigureLayerData& l = a.Layers.back();
+        if (l.Frames.size() >= a.FrameCount)
+            return *why = "more frames than the frame count", false;
+        FigureFrameItem f;
+        float* fl[8] = {&f.Tu0, &f.Tv0, &f.Tu1, &f.Tv1, &f.X0, &f.Y0, &f.X1, &f.Y1};
+        if (!ParseU32(w[1], 10, &f.DestBlend) || !ParseU32(w[2], 10, &f.SrcBlend) ||
+            !ParseU32(w[3], 16, &f.Diffuse))
+            return *why = "bad blend factor or colour", false;
+        for (int i = 0; i < 8; ++i)
+            if (!ParseFloat(w[4 + i], fl[i])) return *why = "bad number " + w[4 + i], false;
+        l.Frames.push_back(f);
+        return true;
+    }
+    *why = "unknown line";
+    return false;
+}
+
+int Build(const std::string& description, const std::string& outPath) {
+    std::ifstream in(fs::u8path(description));
+    if (!in) return Fail(description, "cannot read the description");
+    fs::path folder = fs::u8path(description).parent_path();
+    FigureFileData data;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;)
+            w.push_back(s);
+        if (w.empty()) continue;
+        std::string why;
+        if (!ParseLine(w, folder, &data, &why))
+            return Fail(description + ":" + std::to_string(number), why);
+    }
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!WriteFigureFile(data, &bytes, &why)) return Fail(description, why);
+    if (!WriteHostFileAtomic(outPath, bytes.data(), bytes.size()))
+        return Fail(outPath, "cannot write the file");
+    return 0;
+}
+
+std::string FileNameFor(const std::string& utf8, int index) {
+    std::string s;
+    for (char c : utf8)
+        s += (c == '/' || c == '\\' || c == '.' || c == ' ' || c == '#') ? '_' : c;
+    return "texture" + std::to_string(index) + "_" + s + ".png";
+}
+
+int Dump(const std::string& path, const std::string& dir) {
+    std::vector<uint8_t> bytes;
+    if (!ReadHostFile(path, MaxFigureBytes, &bytes)) return Fail(path, "cannot read the file");
+    FigureFileData data;
+    std::string why;
+    if (!ReadFigureFile(bytes.data(), bytes.size(), &data, &why)) return Fail(path, why);
+    std::error_code ec;
+    fs::create_directories(fs::u8path(dir), ec);
+    std::ostringstream out;
+    out << "# yunmira figure file, from " << fs::u8path(path).filename().string() << "\n";
+    auto name = [&](const std::string& big5, std::string* utf8) {
+        *utf8 = Utf8FromBig5(big5);
+        return !utf8->empty() && utf8->find_first_of(" \t#") == std::string::npos;
+    };
+    for (size_t i = 0; i < data.Textures.size(); ++i) {
+        const FigureTextureData& t = data.Textures[i];
+        std::string n;
+        if (!name(t.Name, &n)) return Fail(path, "a texture name cannot be written: " + n);
+        std::string file = FileNameFor(n, static_cast<int>(i));
+        std::vector<uint8_t> rgba(size_t(FigureTextureSide) * FigureTextureSide * 4);
+        for (int p = 0; p < FigureTextureSide * FigureTextureSide; ++p)
+            Rgba1555(
+                static_cast<uint16_t>(t.Pixels[size_t(p) * 2] | t.Pixels[size_t(p) * 2 + 1] << 8),
+                &rgba[size_t(p) * 4]);
+        if (!WritePngRgba((fs::u8path(dir) / fs::u8path(file)).string(), FigureTextureSide,
+                          FigureTextureSide, rgba.data()))
+            return Fail(dir, "cannot write " + file);
+        out << "texture " << n << " " << file << "\n";
+        for (const auto& r : t.Records) {
+            out << "  record ";
+            char hex[3];
+            for (uint8_t b : r) {
+                std::snprintf(hex, sizeof hex, "%02x", b);
+                out << hex;
+            }
+            out << "\n";
+        }
+    }
+    for (const FigureAnimationData& a : data.Animations) {
+        std::string n;
+        if (!name(a.Name, &n)) return Fail(path, "an animation name cannot be written: " + n);
+        out << "animation " << n << " " << a.FrameCount << " " << a.FrameDuration << "\n";
+        for (const FigureLayerData& l : a.Layers) {
+            std::string t;
+            if (!name(l.Texture, &t)) t = "-";
+            out << "  layer " << t << "\n";
+            for (const FigureFrameItem& f : l.Frames) {
+                char buf[400];
+                std::snprintf(buf, sizeof buf,
+                              "    frame %" PRIu32 " %" PRIu32 " %08" PRIX32
+                              " %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
+                              f.DestBlend, f.SrcBlend, f.Diffuse, double(f.Tu0), double(f.Tv0),
+                              double(f.Tu1), double(f.Tv1), double(f.X0), double(f.Y0),
+                              double(f.X1), double(f.Y1));
+                out << buf;
+            }
+        }
+    }
+    std::string text = out.str();
+    std::string txt = (fs::u8path(dir) / "figure.txt").string();
+    if (!WriteHostFileAtomic(txt, text.data(), text.size())) return Fail(txt, "cannot write");
+    return 0;
+}
+
+} // namespace
+
+int RunPar(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[0]) == "build") return Build(argv[1], argv[2]);
+    if (argc == 3 && std::string(argv[0]) == "dump") return Dump(argv[1], argv[2]);
+    return Usage();
+}
