@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "display/display.h"
-#include "ui/interim_blit.h"
 
 HotRegion HotRegionTable[HotRegionCount];
 int32_t HoverIndex = -1;
@@ -106,11 +105,12 @@ int32_t DrawRegionCell(int index, int cell, uint32_t bltFlags) {
     int64_t left = column * r.CellWidth, top = row * r.CellHeight;
     // A cell beyond the image lies outside the surface: the blit refuses it.
     if (left < 0 || top < 0 || left > INT32_MAX / 2 || top > INT32_MAX / 2) return BltInvalidRect;
-    BoxRect source;
+    PlatformRect source;
     source.left = static_cast<int32_t>(left);
     source.top = static_cast<int32_t>(top);
     source.right = source.left + r.CellWidth;
     source.bottom = source.top + r.CellHeight;
-    return InterimBltFast(BackBuffer, r.X, r.Y, static_cast<const PlatformSurface*>(r.Image),
-                          source, bltFlags);
+    return BlitSurfaceFast(BackBuffer, r.X, r.Y,
+                           static_cast<PlatformSurface*>(const_cast<void*>(r.Image)), &source,
+                           bltFlags);
 }

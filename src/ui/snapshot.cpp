@@ -2,7 +2,6 @@
 #include "ui/snapshot.h"
 
 #include "display/display.h"
-#include "ui/interim_blit.h"
 
 // MenuSnapshot itself is defined by the display, which releases it at shutdown.
 
@@ -18,12 +17,16 @@ void TakeSnapshot() {
 }
 
 void DrawSnapshot() {
-    if (MenuSnapshot && BackBuffer) InterimCopyWhole(BackBuffer, MenuSnapshot);
+    if (MenuSnapshot && BackBuffer) BlitSurface(BackBuffer, nullptr, MenuSnapshot, nullptr, 0);
 }
 
 void CopyBackBufferTo(PlatformSurface* surface) {
     CheckBackBuffer();
-    if (BackBuffer) InterimCopyWhole(surface, BackBuffer);
+    // Only a surface of the back buffer's size takes the copy; nothing is
+    // stretched.
+    if (BackBuffer && surface && surface->width == BackBuffer->width &&
+        surface->height == BackBuffer->height)
+        BlitSurface(surface, nullptr, BackBuffer, nullptr, 0);
 }
 
 void CheckBackBuffer() {

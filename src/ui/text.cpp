@@ -7,7 +7,6 @@
 #include <string>
 
 #include "display/display.h"
-#include "ui/interim_blit.h"
 
 namespace {
 
@@ -68,8 +67,9 @@ void DrawDigits(const PlatformSurface* digitImage, int digitWidth, int digitHeig
     int x = centreX - (digitWidth * n) / 2;
     for (int i = 0; i < n; ++i) {
         int d = text[i] - '0';
-        BoxRect cell{d * digitWidth, 0, d * digitWidth + digitWidth, digitHeight};
-        InterimBltFast(BackBuffer, x, y, digitImage, cell, bltFlags);
+        PlatformRect cell{d * digitWidth, 0, d * digitWidth + digitWidth, digitHeight};
+        BlitSurfaceFast(BackBuffer, x, y, const_cast<PlatformSurface*>(digitImage), &cell,
+                        bltFlags);
         x += digitWidth;
     }
 }

@@ -394,3 +394,74 @@ TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {
                        6});
     }
 }
+
+namespace {
+
+// A second of 8-bit mono silence at 8000 Hz.
+void WriteWave(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string data(8000, char(128));
+    std::string fmt = u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) + u16(8);
+    std::string body = "WAVEfmt " + u32(16) + fmt + "data" + u32(8000) + data;
+    WriteTextFile(path, "RIFF" + u32(static_cast<uint32_t>(body.size())) + body);
+}
+
+} // namespace
+
+TEST(StoryFlow, StoryMusicAndSoundsComeFromStorywav) {
+    std::string dir = MakeGameFolder({});
+    WriteWave(dir + "/storywav/m.wav");
+    WriteWave(dir + "/storywav/s.wav");
+    static std::string json;
+    RunStory(dir, {[] {
+                       Start({{CMD_PLAY_STORY_MUSIC, Text("m.wav")},
+                              {CMD_PLAY_STORY_SOUND, Text("s.wav")},
+                              ShowText("聽")});
+                   },
+                   [](int frame) {
+                       if (frame == 3) json = StateJson();
+                   },
+                   4});
+    EXPECT_TRUE(Contains(json, "\"music\":\"storywav\\\\m.wav\"")) << json;
+    EXPECT_TRUE(Contains(json, "\"music_playing\":true")) << json;
+    EXPECT_TRUE(Contains(json, "\"sounds_playing\":[\"storywav\\\\s.wav\"]")) << json;
+}
+
+TEST(StoryFlow, LayersAreDrawnInTheOrderOneThreeFourTwo) {
+    // Three opaque squares at one place: 3 the largest, then 4, then 2.
+    std::string dir = MakeGameFolder(
+        {Picture("bg", 640, 480, 0x0A, 0x1E, 0xC8), Picture("big", 100, 100, 0, 0, 0xFF),
+         Picture("mid", 60, 60, 0, 0xFF, 0), Picture("small", 30, 30, 0xFF, 0, 0)});
+    static uint32_t inner, middle, outer, beside;
+    RunStory(dir, {[] {
+                       for (int32_t* pos : {GameSettings.Picture2Pos, GameSettings.Picture3Pos,
+                                            GameSettings.Picture4Pos}) {
+                           pos[0] = 200;
+                           pos[1] = 100;
+                       }
+                       // Set in the order 2, 4, 3, 1: the drawing order is fixed.
+                       Start({{0x01100002, Text("small")},
+                              {0x01100004, Text("mid")},
+                              {0x01100003, Text("big")},
+                              {CMD_SET_PICTURE1, Text("bg")},
+                              ShowText("層")});
+                   },
+                   [](int frame) {
+                       if (frame == 3) {
+                           std::vector<uint8_t> rgba = PlatformLastPictureRgba();
+                           inner = PixelOf(rgba, 210, 110);
+                           middle = PixelOf(rgba, 250, 150);
+                           outer = PixelOf(rgba, 290, 190);
+                           beside = PixelOf(rgba, 310, 110);
+                       }
+                   },
+                   4});
+    EXPECT_EQ(inner, 0x0000FFu);  // layer 2 in front
+    EXPECT_EQ(middle, 0x00FF00u); // then layer 4
+    EXPECT_EQ(outer, 0xFF0000u);  // then layer 3
+    EXPECT_EQ(beside, BG);        // layer 1 behind everything
+}

@@ -62,11 +62,16 @@ TEST(HourSigns, DrawHourSignDrawsTheSignOfTheHourWithItsColourKey) {
     HourSigns[8]->colorKey = 0;
     PlatformSurface* target = Solid(7, 10, 10);
     GameState.Hour = 22;
-    DrawHourSign(target, 8, 8); // clipped at the right and bottom edges
-    EXPECT_EQ(At(target, 8, 8), 7u);
-    EXPECT_EQ(At(target, 9, 8), 0x108u);
+    DrawHourSign(target, 6, 6);
+    EXPECT_EQ(At(target, 6, 6), 7u); // the keyed corner
+    EXPECT_EQ(At(target, 7, 6), 0x108u);
     EXPECT_EQ(At(target, 9, 9), 0x108u);
-    EXPECT_EQ(At(target, 7, 7), 7u);
+    EXPECT_EQ(At(target, 5, 5), 7u);
+    // Past the edge the fast blit refuses the whole sign.
+    PlatformSurface* edge = Solid(7, 10, 10);
+    DrawHourSign(edge, 8, 8);
+    EXPECT_EQ(At(edge, 9, 9), 7u);
+    DestroySurface(edge);
     PlatformSurface* reference = Solid(7, 10, 10);
     for (int hour : {25, 3}) {
         PlatformSurface* clean = Solid(7, 10, 10);

@@ -436,3 +436,42 @@ TEST_F(Runner, ALongDialogueIsCutAtACharacterBoundary) {
     }
     EXPECT_EQ(std::string(DialogueBuffer + 1015, 8), std::string(8, 'z'));
 }
+
+// Events of random commands with random payloads (empty, short, without a
+// zero byte) run to their end without reading past a payload or hanging.
+TEST_F(Runner, RandomCommandsNeverReadPastTheirPayloads) {
+    LoadTestItems(dir, {{"a", 1}});
+    const uint32_t codes[] = {CMD_ADD_FAME,  CMD_SET_BOOK, CMD_ADD_MONEY,  CMD_GAIN_ITEM,
+                              CMD_LOSE_ITEM, 0x05100003,   CMD_SET_FLAG,   0x07000000,
+                              CMD_SELECT,    CMD_OPTION,   CMD_END_OPTION, CMD_END_SELECT,
+                              CMD_IF_ITEM,   CMD_IF_FLAG,  0x82500006,     CMD_ELSE,
+                              CMD_END_IF,    0x82123456,   0x81999999,     0x09000001};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 214013 + 2531011;
+        return (seed >> 16) % n;
+    };
+    for (int event = 0; event < 300; ++event) {
+        std::vector<Cmd> commands;
+        for (int i = 0; i < 25; ++i) {
+            Cmd c{codes[next(std::size(codes))], {}};
+            c.payload.resize(next(9));
+            for (uint8_t& b : c.payload)
+                b = static_cast<uint8_t>(next(4) == 0 ? ',' : 'a' + next(3));
+            commands.push_back(c);
+        }
+        Run(commands);
+        // Every wait is passed at once, as the player would: a choice by its
+        // first row when it has one.
+        for (int call = 0; call < 200 && RunningEvent(); ++call) {
+            if (StoryStepProc == ChoiceStep && HotRegionTable[0].Action)
+                RunningEvent()->Cursor =
+                    reinterpret_cast<const EventCommand*>(HotRegionTable[0].Action);
+            StoryStepProc = EventRunner;
+            EventRunner();
+        }
+        for (int n = 0; n < STORY_FLAG_COUNT; ++n)
+            StoryFlags[n] = 0;
+    }
+    EXPECT_GE(GameState.Money, 0);
+}

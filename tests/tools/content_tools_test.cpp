@@ -191,7 +191,8 @@ TEST(PropTool, TableWithIconsBuildsAndDumpsBackToTheSameBytes) {
     std::string dir = MakeTempDir();
     std::vector<uint8_t> rgba(44 * 44 * 4, 255);
     rgba[0] = 10, rgba[1] = 20, rgba[2] = 30; // top-left pixel
-    ASSERT_TRUE(WritePngRgba(dir + "/herb.png", 44, 44, rgba.data()));
+    // The icon's file name is Chinese: a host name, given in UTF-8.
+    ASSERT_TRUE(WritePngRgba(dir + "/藥草.png", 44, 44, rgba.data()));
     WriteTextFile(dir + "/items.txt", R"(version 0x00010001
 header 000102030405060708090A0B
 item "藥草"
@@ -204,7 +205,7 @@ item "藥草"
   ingredient 1 "露水"
   ingredient 3 "石頭"
   extra 99
-  icon "herb.png"
+  icon "藥草.png"
 end
 item "露水"
 end

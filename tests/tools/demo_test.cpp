@@ -1,15 +1,27 @@
 // The demo game's build: every picture of the manifest is in its archive with
-// its size and drawing rule, and every sound is a well-formed WAVE file.
+// its size and drawing rule, every sound is a well-formed WAVE file, the
+// story files survive the round trip through the script form, every name
+// the content uses exists, and every day begins with an event at home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
 
+#include "display/figure_file.h"
+#include "game/game_state.h"
+#include "game/gather.h"
+#include "game/items.h"
+#include "game/settings.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/png.h"
+#include "story/event_store.h"
+#include "story/story_file.h"
 #include "tests/support/support.h"
 #include "tools/demo/art.h"
 #include "tools/demo/manifest.h"
@@ -243,25 +255,390 @@ void CheckFolderSize(const std::string& game) {
 }
 
 // One build serves all the checks: building is the slow part.
-TEST(DemoBuild, FolderHoldsEveryPictureAndSoundInTheirFormats) {
-    std::string game = MakeTempDir() + "/demo", work = MakeTempDir();
-    RunResult r = RunProgram(DemoBinary(),
-                             {"build", SourceDir(), game, "--tool", ToolBinary(), "--work", work});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.find("not packed"), std::string::npos) << r.out;
+class DemoGame : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        game = new std::string(MakeTempDir() + "/demo");
+        work = new std::string(MakeTempDir());
+        std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
+        RunResult r = RunProgram(DemoBinary(), {"build", SourceDir(), *game, "--tool", ToolBinary(),
+                                                "--setup", setup, "--work", *work});
+        built = new RunResult(r);
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        delete work;
+        delete built;
+    }
+    void SetUp() override {
+        ASSERT_EQ(built->exitCode, 0) << built->err;
+        ASSERT_TRUE(SetGameDirectory(*game));
+        PlatformScriptAnswer(IDOK);
+    }
+    static std::string* game;
+    static std::string* work;
+    static RunResult* built;
+};
+std::string* DemoGame::game = nullptr;
+std::string* DemoGame::work = nullptr;
+RunResult* DemoGame::built = nullptr;
+
+TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
+    EXPECT_EQ(built->out.find("not packed"), std::string::npos) << built->out;
     {
         SCOPED_TRACE("manifest pictures");
-        CheckManifestPictures(game, work);
+        CheckManifestPictures(*game, *work);
     }
     {
         SCOPED_TRACE("names the screens open");
-        CheckScreenNames(game);
+        CheckScreenNames(*game);
     }
     {
         SCOPED_TRACE("sounds");
-        CheckSounds(game);
+        CheckSounds(*game);
     }
-    CheckFolderSize(game);
+    for (const char* file :
+         {"faxsys.tvx", "prop.pro", "vg/vg.vg", "story/story.sty", "system.tvx", "story/role2.sty"})
+        EXPECT_TRUE(fs::is_regular_file(*game + "/" + file)) << file;
+    CheckFolderSize(*game);
+}
+
+std::vector<fs::path> StoryScripts() {
+    std::vector<fs::path> scripts;
+    for (const auto& entry : fs::directory_iterator(SourceDir() + "/story"))
+        if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+TEST_F(DemoGame, EveryStoryFileDecompilesToAScriptThatCompilesBack) {
+    std::vector<fs::path> scripts = StoryScripts();
+    ASSERT_GE(scripts.size(), 8u); // the resident story and the seven villagers
+    for (const fs::path& script : scripts) {
+        SCOPED_TRACE(script.filename().string());
+        std::string sty = *game + "/story/" + script.stem().string() + ".sty";
+        std::vector<uint8_t> built;
+        ASSERT_TRUE(ReadHostFile(sty, 1 << 24, &built));
+        std::string dir = MakeTempDir();
+        RunResult d = RunProgram(ToolBinary(), {"sty", "decompile", sty, dir + "/back.txt"});
+        ASSERT_EQ(d.exitCode, 0) << d.err;
+        RunResult c =
+            RunProgram(ToolBinary(), {"sty", "compile", dir + "/back.txt", dir + "/back.sty"});
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        std::vector<uint8_t> again;
+        ASSERT_TRUE(ReadHostFile(dir + "/back.sty", 1 << 24, &again));
+        EXPECT_EQ(again, built);
+        // The game's own reader takes every event of the file.
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(built, &header, &events));
+        EXPECT_FALSE(events.empty());
+    }
+}
+
+// The places of both maps, spelled here independently of the art.
+const char* const kMapPlaces[] = {"靈狐洞", "幻異寶居", "長老家外",   "長老家內", "明夷仙洞一",
+                                  "玲瓏塔", "蹇山",     "無妄森林",   "無妄一角", "歸妹大澤",
+                                  "渙水",   "碧喜溫泉", "明夷仙洞二", "狐仙廟外", "狐仙廟內",
+                                  "八卦亭", "萬利商行", "市集",       "廂房"};
+
+bool IsMapPlace(const std::string& big5) {
+    for (const char* p : kMapPlaces)
+        if (Big5FromUtf8(p) == big5) return true;
+    return false;
+}
+
+// The item name of a GainItem/LoseItem/IfItem payload: the text up to its
+// comma or its terminating zero.
+std::string PayloadItem(const EventCommand& c) {
+    std::string text(reinterpret_cast<const char*>(c.Payload), c.Length);
+    return text.substr(0, std::min(text.find(','), text.find('\0')));
+}
+
+TEST_F(DemoGame, EveryNameTheContentUsesExists) {
+    LoadItemTable("prop.pro");
+    LoadGatherTable("vg\\vg.vg");
+    ASSERT_GE(CountItems(), 12);
+    std::map<std::string, ArchiveImage> storyPictures, itemPictures;
+    std::string why;
+    ASSERT_TRUE(ReadArchive(*game + "/story/story.im4", &storyPictures, &why)) << why;
+    ASSERT_TRUE(ReadArchive(*game + "/img/propimg2.im4", &itemPictures, &why)) << why;
+
+    int recipes = 0;
+    for (Item* item = FirstItem(); item; item = item->Next) {
+        SCOPED_TRACE(Utf8FromBig5(item->Name));
+        EXPECT_TRUE(itemPictures.count(item->Picture)) << "no item picture";
+        EXPECT_FALSE(item->Description.empty());
+        EXPECT_NE(item->Icon, nullptr);
+        for (int i = 0; i < item->IngredientCount; ++i)
+            EXPECT_NE(FindItem(item->Ingredients[i]), nullptr) << "ingredient " << i;
+        recipes += item->IngredientCount > 0;
+    }
+    EXPECT_GE(recipes, 3);
+
+    // Every place of both maps can be travelled to, and what it yields is an item.
+    int gathering = 0;
+    for (const char* place : kMapPlaces) {
+        const GatherPlace* g = FindGatherPlace(Big5FromUtf8(place).c_str());
+        ASSERT_NE(g, nullptr) << place << " cannot be travelled to";
+        int sum = 0;
+        for (const GatherEntry& e : g->Entries) {
+            EXPECT_NE(FindItem(e.ItemName), nullptr) << place << ": " << Utf8FromBig5(e.ItemName);
+            EXPECT_GT(e.Weight, 0);
+            sum += e.Weight;
+        }
+        EXPECT_LE(sum, 100) << place;
+        gathering += !g->Entries.empty();
+    }
+    EXPECT_EQ(gathering, 7);
+
+    for (const fs::path& script : StoryScripts()) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(
+            ReadHostFile(*game + "/story/" + script.stem().string() + ".sty", 1 << 24, &bytes));
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(bytes, &header, &events));
+        for (const StoryEvent& e : events) {
+            SCOPED_TRACE(script.filename().string() + " " + Utf8FromBig5(e.Name));
+            if (!e.Place.empty()) {
+                EXPECT_TRUE(IsMapPlace(e.Place)) << Utf8FromBig5(e.Place);
+            }
+            if (!e.AltPlace.empty()) {
+                EXPECT_TRUE(IsMapPlace(e.AltPlace));
+            }
+            for (const std::string& item : e.RequiredItemNames)
+                EXPECT_NE(FindItem(item), nullptr) << Utf8FromBig5(item);
+            for (const EventCommand& c : e.Commands) {
+                uint32_t t = c.Type;
+                if (t >= 0x01100001 && t <= 0x01100004) {
+                    std::string name(reinterpret_cast<const char*>(c.Payload), c.Length);
+                    name = name.substr(0, name.find('\0'));
+                    EXPECT_TRUE(storyPictures.count(name)) << "picture " << Utf8FromBig5(name);
+                } else if (t == 0x05100001 || t == 0x05100002 || t == 0x82100004) {
+                    EXPECT_NE(FindItem(PayloadItem(c)), nullptr)
+                        << "item " << Utf8FromBig5(PayloadItem(c));
+                } else if ((t >> 24) == 0x07) {
+                    // The dialogue box holds 1024 bytes once the name is put in.
+                    EXPECT_LT(c.Length + 64, 1024u);
+                }
+            }
+        }
+    }
+    FreeGatherTable();
+    FreeItemTable();
+}
+
+TEST_F(DemoGame, SettingsFitTheStoryArtAndEveryChoice) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(*game + "/faxsys.tvx", 1 << 16, &bytes));
+    GameSettingsRecord set = {};
+    ASSERT_TRUE(ParseGameSettings(bytes, &set));
+    std::map<std::string, ArchiveImage> story, portraits;
+    std::string why;
+    ASSERT_TRUE(ReadArchive(*game + "/img/story.im4", &story, &why)) << why;
+    ASSERT_TRUE(ReadArchive(*game + "/story/story.im4", &portraits, &why)) << why;
+    // The dialogue box is blended at (160, 346); the text stays inside it.
+    const ArchiveImage& box = story[Big5FromUtf8("對話框底")];
+    const int* r = set.TextRect;
+    EXPECT_GE(r[0], 160);
+    EXPECT_GE(r[1], 346);
+    EXPECT_LE(r[2], 160 + box.width);
+    EXPECT_LE(r[3], 346 + box.height);
+    ASSERT_GT(set.LineHeight, 0);
+    EXPECT_GE((r[3] - r[1]) / set.LineHeight, 4) << "four lines of dialogue a page";
+    EXPECT_GT(set.FontHeight, 0);
+    EXPECT_LT(set.FontHeight, set.LineHeight);
+    // Portraits stand wholly on the screen at every layer's position.
+    const ArchiveImage& fox = portraits[Big5FromUtf8("小狐仙")];
+    for (const int* pos : {set.Picture2Pos, set.Picture3Pos, set.Picture4Pos}) {
+        EXPECT_GE(pos[0], 0);
+        EXPECT_GE(pos[1], 0);
+        EXPECT_LE(pos[0] + fox.width, 640);
+        EXPECT_LE(pos[1] + fox.height, 480);
+    }
+    // Levels rise with more mana each time, and the table ends.
+    EXPECT_GT(set.LevelThresholds[1], 0);
+    int levels = 1;
+    while (levels < 255 && set.LevelThresholds[levels + 1] > 0) {
+        EXPECT_GT(set.LevelThresholds[levels + 1], set.LevelThresholds[levels]);
+        ++levels;
+    }
+    EXPECT_GE(levels, 3);
+
+    // Every choice's rows (its question, then each option) fit the text rectangle.
+    for (const fs::path& script : StoryScripts()) {
+        std::vector<uint8_t> sty;
+        ASSERT_TRUE(
+            ReadHostFile(*game + "/story/" + script.stem().string() + ".sty", 1 << 24, &sty));
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(sty, &header, &events));
+        for (const StoryEvent& e : events) {
+            int rows = -1;
+            for (const EventCommand& c : e.Commands) {
+                // A row is one line of text: a Big5 character is as wide as
+                // the font is high, an ASCII one at most half that.
+                bool row = (c.Type == 0x81100001 && c.Length > 1) || c.Type == 0x81100002;
+                if (row) {
+                    EXPECT_LE(int(c.Length - 1) * set.FontHeight / 2, r[2] - r[0])
+                        << Utf8FromBig5(e.Name) << ": a row wider than the text rectangle";
+                }
+                if (c.Type == 0x81100001) rows = c.Length > 1 ? 1 : 0;
+                if (c.Type == 0x81100002 && rows >= 0) ++rows;
+                if (c.Type == 0x81000003 && rows >= 0) {
+                    EXPECT_LE(r[1] + rows * set.LineHeight, r[3]) << Utf8FromBig5(e.Name);
+                    EXPECT_GE(rows, 2) << Utf8FromBig5(e.Name);
+                    rows = -1;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DemoGame, FigureHasTheFiveAnimationsOfTheMapEachShowingTheFox) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(*game + "/par/leader.par", 1 << 24, &bytes));
+    FigureFileData figure;
+    std::string why;
+    ASSERT_TRUE(ReadFigureFile(bytes.data(), bytes.size(), &figure, &why)) << why;
+    for (const char* name : {"等待", "右下", "右上", "左上", "左下"}) {
+        SCOPED_TRACE(name);
+        const FigureAnimationData* a = nullptr;
+        for (const FigureAnimationData& candidate : figure.Animations)
+            if (candidate.Name == Big5FromUtf8(name)) a = &candidate;
+        ASSERT_NE(a, nullptr) << "missing";
+        EXPECT_GT(a->FrameCount, 1u);
+        EXPECT_GT(a->FrameDuration, 0u);
+        ASSERT_FALSE(a->Layers.empty());
+        for (const FigureLayerData& layer : a->Layers) {
+            const FigureTextureData* texture = nullptr;
+            for (const FigureTextureData& t : figure.Textures)
+                if (t.Name == layer.Texture) texture = &t;
+            ASSERT_NE(texture, nullptr) << "a layer's texture is not in the file";
+            ASSERT_EQ(layer.Frames.size(), a->FrameCount);
+            for (const FigureFrameItem& f : layer.Frames) {
+                // Some of the frame's part of the texture is opaque (the
+                // alpha bit of its 1-5-5-5 pixels).
+                int x0 = int(std::min(f.Tu0, f.Tu1) * 256), x1 = int(std::max(f.Tu0, f.Tu1) * 256);
+                int y0 = int(std::min(f.Tv0, f.Tv1) * 256), y1 = int(std::max(f.Tv0, f.Tv1) * 256);
+                ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= 256 && y1 <= 256 && x0 < x1 && y0 < y1);
+                int opaque = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        opaque += (texture->Pixels[size_t(y * 256 + x) * 2 + 1] & 0x80) != 0;
+                EXPECT_GT(opaque, (x1 - x0) * (y1 - y0) / 10) << "a frame with hardly any fox";
+                EXPECT_LT(f.X0, 0.f);
+                EXPECT_GT(f.X1, 0.f);
+                EXPECT_LT(f.Y0, 0.f);
+                EXPECT_GT(f.Y1, 0.f);
+            }
+        }
+    }
+}
+
+// The resident event the screens would start at a place now, by name.
+std::string EventAt(const char* place) {
+    StoryEvent* e = ChooseEventForPlace(Big5FromUtf8(place).c_str());
+    return e ? Utf8FromBig5(e->Name) : "none";
+}
+
+void StartDay(int month, int day, int dayCount) {
+    GameState.Month = month;
+    GameState.Day = day;
+    GameState.DayCount = dayCount;
+    GameState.Hour = 5;
+}
+
+TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
+    LoadItemTable("prop.pro");
+    ClearStoryStore();
+    LoadStoryFile("story\\story.sty");
+    ASSERT_FALSE(ResidentEvents.empty());
+    ResetGameState();
+    for (uint16_t& f : StoryFlags)
+        f = 0;
+    ClearItemCounts();
+    const char* firstEvents[] = {"第一天早上", "第二天早上", "第三天早上", "第四天早上",
+                                 "第五天早上"};
+    for (int day = 1; day <= 40; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        int month = day <= 31 ? 3 : 4;
+        StartDay(month, month == 3 ? day : day - 31, day);
+        const char* home = day <= 20 ? "長老家內" : "狐仙廟內";
+        // The searches of a new game and of a new day try 5, 7, ... 21.
+        std::string found = "none";
+        int hour = 5;
+        for (; hour <= 21 && found == "none"; hour += 2) {
+            GameState.Hour = hour;
+            found = EventAt(home);
+        }
+        EXPECT_EQ(hour - 2, 5) << "the first event is not due at hour 5";
+        EXPECT_EQ(found, day <= 5 ? firstEvents[day - 1] : "新的一天");
+        // Two hours later, after the event, the home no longer starts it.
+        GameState.Hour = 7;
+        EXPECT_NE(EventAt(home), found);
+    }
+    // The fallback of a villager talk is there too.
+    EXPECT_NE(FindResidentEvent(Big5FromUtf8("系統對話").c_str()), nullptr);
+    ClearStoryStore();
+    FreeItemTable();
+}
+
+TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
+    LoadItemTable("prop.pro");
+    ClearStoryStore();
+    LoadStoryFile("story\\story.sty");
+    ResetGameState();
+    const struct {
+        const char* place;
+        int hour;
+        int flag, value;  // flag 0: all flags 0
+        const char* held; // an item held once, or null
+        const char* expect;
+    } cases[] = {
+        {"長老家外", 9, 1, 1, nullptr, "屋外的露水"},
+        {"長老家外", 7, 1, 1, nullptr, "none"}, // before nine
+        {"長老家外", 9, 1, 2, nullptr, "none"}, // chose to meditate
+        {"長老家外", 9, 1, 3, nullptr, "none"}, // already gathered
+        {"蹇山", 13, 2, 1, nullptr, "蹇山的靈芝"},
+        {"蹇山", 15, 2, 1, nullptr, "none"}, // off the mountain by three
+        {"長老家內", 11, 2, 2, "靈芝", "把靈芝交給長老"},
+        {"長老家內", 11, 2, 2, nullptr, "none"}, // the lingzhi is gone
+        {"無妄森林", 17, 4, 1, nullptr, "無妄森林的狐火"},
+        {"無妄森林", 11, 4, 1, nullptr, "none"},
+        {"玲瓏塔", 9, 5, 1, nullptr, "玲瓏塔的塔靈"},
+        {"玲瓏塔", 9, 5, 2, nullptr, "none"},
+        {"玲瓏塔", 9, 0, 0, nullptr, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.hour) + " " + c.expect);
+        for (uint16_t& f : StoryFlags)
+            f = 0;
+        ClearItemCounts();
+        StartDay(3, 4, 4);
+        GameState.Hour = c.hour;
+        if (c.flag) StoryFlags[c.flag] = uint16_t(c.value);
+        if (c.held) FindItem(Big5FromUtf8(c.held))->Held = 1;
+        EXPECT_EQ(EventAt(c.place), c.expect);
+    }
+    ClearStoryStore();
+    FreeItemTable();
+}
+
+// What the play command opens: the title, then a new game whose first event
+// speaks the name typed on it.
+TEST_F(DemoGame, PlayReachesTheTitleAndTheFirstMorningWithTheName) {
+    RunResult r = RunHeadless(*game, "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\n"
+                                     "type 小白\nframes 3\nclick 450 185\n"
+                                     "until StoryScreen 30\nframes 3\nstate -\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"fox_name\":\"小白\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"place\":\"長老家內\""), std::string::npos) << r.out;
+    size_t dialogue = r.out.find("\"dialogue\":");
+    ASSERT_NE(dialogue, std::string::npos);
+    EXPECT_NE(r.out.find("小白", dialogue), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"messages\":[]"), std::string::npos) << r.err;
 }
 
 TEST(DemoManifest, BadLinesAreRefusedWithTheirLine) {

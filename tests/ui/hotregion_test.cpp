@@ -143,10 +143,11 @@ TEST_F(HotRegionTest, SourceColourKeyStaysTransparentWithFlag17) {
     EXPECT_EQ(PixelAt(BackBuffer, 15, 2), CellColour(0, 0));
     EXPECT_EQ(DrawRegionCell(0, 0, BltWait), BltOk);
     EXPECT_EQ(PixelAt(BackBuffer, 2, 2), 0xFF00FFu);
-    // Clipped at the back buffer's edge instead of writing past it.
+    // A cell reaching past the back buffer's edge is refused whole, as a
+    // fast blit without a clipper is, and nothing is written past it.
     SetHotRegion(1, img, 0, 630, 475, 1, 1);
-    EXPECT_EQ(DrawRegionCell(1, 0, BltWait), BltOk);
-    EXPECT_EQ(PixelAt(BackBuffer, 639, 479), 0xFF00FFu);
+    EXPECT_EQ(DrawRegionCell(1, 0, BltWait), BltInvalidRect);
+    EXPECT_EQ(PixelAt(BackBuffer, 639, 479), 0x123456u);
 }
 
 } // namespace

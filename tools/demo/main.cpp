@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "tools/demo/art.h"
+#include "tools/demo/content.h"
 #include "tools/demo/manifest.h"
 #include "tools/demo/synth.h"
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 int Usage() {
     std::fprintf(
         stderr, "usage: yunmira-demo build SOURCE_DIR GAME_DIR [--tool YUNMIRA_TOOL] [--work DIR]\n"
+                "                          [--setup YUNMIRA_SETUP]\n"
                 "       yunmira-demo synth NOTES.txt OUT.wav\n");
     return 2;
 }
@@ -74,7 +76,8 @@ uintmax_t FolderBytes(const std::string& dir) {
     return total;
 }
 
-int Build(const std::string& src, const std::string& game, std::string tool, std::string work) {
+int Build(const std::string& src, const std::string& game, std::string tool, std::string work,
+          const std::string& setup) {
     auto started = std::chrono::steady_clock::now();
     if (work.empty()) work = game + "-work";
     std::error_code ec;
@@ -123,6 +126,26 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
         }
     }
 
+    // The tables and stories need the content tools; without them the
+    // folder holds the art and sound only.
+    if (!tool.empty()) {
+        ContentArt art;
+        for (const ArtSection& section : sections) {
+            if (section.path == "prop.pro icons") art.iconDir = SectionFolder(work, section);
+            if (section.path == "par\\leader.par textures")
+                art.textureDir = SectionFolder(work, section);
+        }
+        if (art.iconDir.empty() || art.textureDir.empty()) {
+            std::fprintf(stderr, "yunmira-demo: the manifest lacks [prop.pro icons] or "
+                                 "[par\\leader.par textures]\n");
+            return 2;
+        }
+        if (!BuildContent(src, game, work, art, ContentTools{tool, setup}, &error)) {
+            std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("demo built in %s: %.1f MB in %.1f s%s\n", game.c_str(),
@@ -134,16 +157,18 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "build") == 0) {
-        std::string tool, work;
+        std::string tool, work, setup;
         for (int i = 4; i < argc; ++i) {
             if (i + 1 < argc && std::strcmp(argv[i], "--tool") == 0)
                 tool = argv[++i];
             else if (i + 1 < argc && std::strcmp(argv[i], "--work") == 0)
                 work = argv[++i];
+            else if (i + 1 < argc && std::strcmp(argv[i], "--setup") == 0)
+                setup = argv[++i];
             else
                 return Usage();
         }
-        return Build(argv[2], argv[3], tool, work);
+        return Build(argv[2], argv[3], tool, work, setup);
     }
     if (argc == 4 && std::strcmp(argv[1], "synth") == 0) return WriteSong(argv[2], argv[3]) ? 0 : 2;
     return Usage();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/item_file.h"
+#include "platform/big5.h"
 #include "platform/png.h"
 #include "tools/tool/text_source.h"
 #include "tools/tool/tool.h"
@@ -174,7 +175,9 @@ int Build(const std::string& tablePath, const std::string& outPath) {
             item->Ingredients[w - 1] = t[2].text;
         } else if (k == "icon") {
             if (t.size() != 2 || !t[1].quoted) return fail("icon takes a quoted PNG file name");
-            std::filesystem::path p = std::filesystem::path(t[1].text);
+            // The file name is a host name: written in UTF-8, as every name
+            // on the tools' side is; quoted texts are held as Big5.
+            std::filesystem::path p = std::filesystem::path(Utf8FromBig5(t[1].text));
             if (p.is_relative()) p = base / p;
             int width = 0, height = 0;
             std::string why;

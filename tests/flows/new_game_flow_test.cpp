@@ -1,0 +1,114 @@
+// A new game through the game binary, headless: the opening, the title, a
+// Chinese name typed into the name entry, OK, and the first event of day
+// one showing the name in its dialogue. The game folder is made with the
+// content tools: archives packed from PNG files, the story compiled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+#include "platform/png.h"
+#include "tests/support/support.h"
+
+namespace {
+
+void WritePng(const std::string& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = 255;
+    }
+    // The top-left pixel is the colour key of keyed pictures.
+    rgba[0] = rgba[1] = rgba[2] = 0;
+    ASSERT_TRUE(WritePngRgba(path, w, h, rgba.data()));
+}
+
+void Pack(const std::string& dir, const std::string& archive,
+          const std::vector<std::tuple<std::string, int, int>>& pictures) {
+    std::string png = MakeTempDir();
+    for (const auto& [name, w, h] : pictures)
+        WritePng(png + "/" + name + ".png", w, h, 40, 80, 120);
+    std::filesystem::create_directories(std::filesystem::path(dir + "/" + archive).parent_path());
+    RunResult r = RunProgram(ToolBinary(), {"im4", "pack", png, dir + "/" + archive});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+}
+
+std::string GameFolder() {
+    std::string dir = MakeTempDir();
+    WriteDefaultSystemTvx(dir);
+    Pack(dir, "img/start.im4",
+         {{"開始遊戲底圖", 640, 480},
+          {"靈狐誕生", 100, 30},
+          {"繼續修煉", 100, 30},
+          {"翻閱繪捲", 100, 30},
+          {"回主頁面", 100, 30},
+          {"姓名", 300, 120},
+          {"確定", 60, 30}});
+    Pack(dir, "img/story.im4", {{"對話框底", 320, 100}, {"eye", 40, 20}});
+    Pack(dir, "img/day.im4", {{"天數標準尺寸", 90, 50}, {"數字", 120, 19}});
+    Pack(dir, "story/story.im4", {{"家", 640, 480}});
+    std::string source = MakeTempDir() + "/story.txt";
+    WriteTextFile(source, R"(header 0
+event "第一天"
+  place "長老家內"
+  month 3
+  day 1
+  hours 5 7
+  SetPicture1 "家"
+  ShowText "早安，AAAAAAAA。"
+end
+event "第二天"
+  place "長老家內"
+  month 3
+  day 2
+  ShowText "不是今天"
+end
+)");
+    std::filesystem::create_directories(dir + "/story");
+    RunResult r = RunProgram(ToolBinary(), {"sty", "compile", source, dir + "/story/story.sty"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    WriteQuietGameData(dir);
+    return dir;
+}
+
+std::string Key(const std::string& json, const std::string& key) {
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "<missing>";
+    at += key.size() + 3;
+    size_t end = json[at] == '"' ? json.find('"', at + 1) + 1 : json.find_first_of(",}", at);
+    return json.substr(at, end - at);
+}
+
+} // namespace
+
+TEST(NewGameFlow, TheNameTypedInChineseIsSpokenInTheFirstEvent) {
+    std::string dir = GameFolder();
+    std::string title = MakeTempDir() + "/title.json";
+    RunResult r = RunHeadless(dir, "until FrameProc 5\n"
+                                   "frames 2\n"
+                                   "state " +
+                                       title +
+                                       "\n"
+                                       "click 300 180\n"
+                                       "frames 2\n"
+                                       "type 小白\n"
+                                       "frames 2\n"
+                                       "click 440 180\n"
+                                       "until StoryScreen 20\n"
+                                       "frames 2\n"
+                                       "state -\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string before = ReadTextFile(title);
+    EXPECT_EQ(Key(before, "step"), "\"TitleStep\"");
+    EXPECT_EQ(Key(r.out, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(r.out, "fox_name"), "\"小白\"");
+    EXPECT_EQ(Key(r.out, "running_event"), "\"第一天\"");
+    EXPECT_EQ(Key(r.out, "dialogue"), "\"早安，小白。\"");
+    EXPECT_EQ(Key(r.out, "place"), "\"長老家內\"");
+    EXPECT_EQ(Key(r.out, "day_count"), "1");
+    EXPECT_EQ(Key(r.out, "hour"), "5");
+    EXPECT_EQ(Key(r.out, "money"), "500");
+    EXPECT_EQ(Key(r.out, "messages"), "[]") << r.err;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The real window under Xvfb on the demo game: a Chinese name typed on the
+# desktop's keyboard (text input, as an input method delivers it) reaches
+# the name entry, and after OK the first event of day one runs.
+# Arguments: game binary, yunmira-demo, yunmira-tool, yunmira-setup, source tree.
+set -euo pipefail
+game_bin=$(realpath "$1")
+work=$(mktemp -d)
+trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+fail() { echo "name entry window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
+
+"$2" build "$5/data/demo" "$work/game" --tool "$3" --setup "$4" --work "$work/demo-work" \
+  >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "the demo did not build"; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The script waits in the name entry while the name is typed from outside.
+cat >"$work/script.txt" <<SCRIPT
+until FrameProc 200
+frames 5
+click 300 180
+frames 400
+click 450 185
+until StoryScreen 400
+frames 5
+state $work/state.json
+SCRIPT
+"$game_bin" --script "$work/script.txt" "$work/game" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Yunmira$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+sleep 1.5
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool type --delay 100 "小白"
+wait $game_pid && code=0 || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+grep -q '"screen":"StoryScreen"' "$work/state.json" || fail "no story screen: $(cat "$work/state.json")"
+grep -q '"fox_name":"小白"' "$work/state.json" || fail "the name did not arrive: $(cat "$work/state.json")"
+echo "name entry window test: passed"
