@@ -44,6 +44,9 @@ int GatherOpen() {
     ClearHotRegions();
     CurrentFigure = nullptr;
     ReleaseScreenImages();
+    // The map's frame goes on drawing the day count over the place, and the
+    // release above took its digits too.
+    if (!DayCounterImages[1]) DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
     LoadPlacePictures();
     MenuPanel = LoadImageRecord(Archive, B5("採集底"));
     ResultPanel = LoadImageRecord(Archive, B5("採集物品說明"));
