@@ -144,3 +144,22 @@ void BM_MapFrameWalking(benchmark::State& state) {
 BENCHMARK(BM_MapFrameWalking)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The same frame without the figure: what the map costs around it.
+void BM_MapFrameWithoutFigure(benchmark::State& state) {
+    SetUpOnce();
+    FrameTime = 15;
+    CurrentPlace = Map1Places()[3].Name;
+    OpenMap1();
+    StepProc = Map1Step;
+    CurrentFigure = nullptr;
+    MousePos.x = 200;
+    MousePos.y = 180;
+    for (auto _ : state)
+        MapFrame();
+}
+BENCHMARK(BM_MapFrameWithoutFigure)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
