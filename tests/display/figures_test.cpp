@@ -277,3 +277,26 @@ TEST_F(Figures, MissingAndDamagedFiles) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a 3D device the figure loads without texture surfaces and is
+// never drawn; nothing fails.
+TEST_F(Figures, WithoutADeviceNothingIsDrawn) {
+    FigureFileData data;
+    data.Textures = {SolidTexture("w", 0xFFFF)};
+    data.Animations = {Animation("a", 2, 100, {Layer("w", 2, Quad(0, 0, 10, 10, 0xFFFF0000))})};
+    Write(data);
+    PlatformDevice3D* device = Device3D;
+    Device3D = nullptr;
+    FigureRecord r;
+    ASSERT_EQ(LoadFigure(&r, "f.par", "a", 5, 5), 1);
+    EXPECT_EQ(r.Animation->Layers.front().Texture, nullptr);
+    ClearBackBuffer();
+    AnimateFigure(&r, 50);
+    EXPECT_EQ(r.Frame, 1);
+    Device3D = device;
+    EXPECT_EQ(Pixel(6, 6), 0u);
+}
+
+} // namespace
