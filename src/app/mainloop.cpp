@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
+#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
@@ -127,10 +128,15 @@ void InitGame() {
     LoadStoryFile("story\\story.sty");
     // An event-less story screen opens the map of the fox's place.
     StoryWithoutEventScreen = ShowPlaceMap;
+    MapOpenScreens[0] = OpenMap1;
+    MapOpenScreens[1] = OpenMap2;
     SetScreen(PlayOpeningVideo);
 }
 
 void ShutdownGame() {
+    FreePlacePictures();
+    FreeAllFigureAnimations();
+    FreeAllFigureTextures();
     FreeGameSettings();
     ReleaseDisplaySurfaces();
     FreeGatherTable();

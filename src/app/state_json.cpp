@@ -146,6 +146,30 @@ void WriteGameState(JsonObject* o) {
         o->Null("running_event");
 }
 
+// Every hot region in use: the map's places, the buttons of any screen.
+void WriteRegions(JsonObject* o) {
+    o->Key("regions");
+    std::string* out = o->out;
+    *out += '[';
+    bool first = true;
+    for (int i = 0; i < HotRegionCount; ++i) {
+        const HotRegion& r = HotRegionTable[i];
+        bool cleared = !r.Cols && !r.Rows && !r.CellWidth && !r.CellHeight && !r.X && !r.Y &&
+                       !r.Right && !r.Bottom && !r.Image && !r.Action && !r.ImageIsSurface;
+        if (cleared) continue;
+        if (!first) *out += ',';
+        first = false;
+        JsonObject e(out);
+        e.Number("index", i);
+        e.Number("x", r.X);
+        e.Number("y", r.Y);
+        e.Number("right", r.Right);
+        e.Number("bottom", r.Bottom);
+        e.Close();
+    }
+    *out += ']';
+}
+
 } // namespace
 
 std::string StateJson() {
@@ -157,6 +181,7 @@ std::string StateJson() {
     WriteGameState(&o);
     WriteSound(&o);
     WriteStory(&o);
+    WriteRegions(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/engine.h"
 #include "display/display.h"
 #include "platform/big5.h"
 #include "platform/files.h"
@@ -14,13 +15,6 @@
 
 std::list<FigureTexture> FigureTextures;
 std::list<FigureAnimation> FigureAnimations;
-
-D3DTLVERTEX FigureQuad[4] = {
-    {0, 0, 0.5f, 0.5f, 0, 0, 0, 0},
-    {0, 0, 0.5f, 0.5f, 0, 0, 0, 0},
-    {0, 0, 0.5f, 0.5f, 0, 0, 0, 0},
-    {0, 0, 0.5f, 0.5f, 0, 0, 0, 0},
-};
 
 namespace {
 
@@ -206,14 +200,17 @@ void AnimateFigure(FigureRecord* record, int32_t elapsedMs) {
         const float ys[4] = {item.Y0, item.Y0, item.Y1, item.Y1};
         const float us[4] = {item.Tu0, item.Tu1, item.Tu0, item.Tu1};
         const float vs[4] = {item.Tv0, item.Tv0, item.Tv1, item.Tv1};
+        D3DTLVERTEX quad[4];
         for (int i = 0; i < 4; ++i) {
-            FigureQuad[i].sx = record->X + xs[i];
-            FigureQuad[i].sy = record->Y + ys[i];
-            FigureQuad[i].color = item.Diffuse;
-            FigureQuad[i].tu = us[i];
-            FigureQuad[i].tv = vs[i];
+            FigureVertex& v = FigureQuad[i];
+            v.x = record->X + xs[i];
+            v.y = record->Y + ys[i];
+            v.diffuse = item.Diffuse;
+            v.tu = us[i];
+            v.tv = vs[i];
+            quad[i] = {v.x, v.y, v.z, v.rhw, v.diffuse, v.specular, v.tu, v.tv};
         }
-        Device3DDrawPrimitive(Device3D, D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, FigureQuad, 4, 0);
+        Device3DDrawPrimitive(Device3D, D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, quad, 4, 0);
     }
 }
 

@@ -44,10 +44,6 @@ struct FigureRecord {
     int32_t Clock = 0; // milliseconds left of the current frame
 };
 
-// The four vertices every quad is drawn from: z, rhw and specular are fixed,
-// the rest is filled per quad.
-extern D3DTLVERTEX FigureQuad[4];
-
 // Screens: loads animationName from filePath into record at (x, y), frame 0.
 // Returns 1 when found; on 0 the record keeps its animation and position.
 int LoadFigure(FigureRecord* record, const char* filePath, const char* animationName, float x,

@@ -52,6 +52,27 @@ const NamedProc Table[] = {
     PROC(EndOfDay),
     PROC(EndOfDayWait),
     PROC(StartNewDay),
+    // The world map and gathering.
+    PROC(OpenMap1),
+    PROC(OpenMap2),
+    PROC(WherePrompt),
+    PROC(PromptWait),
+    PROC(MapFrame),
+    PROC(MapDraw),
+    PROC(Map1Step),
+    PROC(Map2Step),
+    PROC(WalkStart),
+    PROC(WalkStep),
+    PROC(ArriveAtPlace),
+    PROC(PassageToTwo),
+    PROC(PassageToOne),
+    PROC(GatherOpen),
+    PROC(GatherMenu),
+    PROC(GatherStep),
+    PROC(GatherDraw),
+    PROC(GatherPick),
+    PROC(GatherResultStep),
+    PROC(GatherResultDraw),
 };
 
 #undef PROC

@@ -86,6 +86,37 @@ int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t m
 // The home place for a day count: "長老家內" to day 20, then "狐仙廟內".
 const char* HomePlace(int32_t dayCount);
 
+// The world map (screens/map.cpp): set-up of either map (one frame), the
+// prompt and its wait, the map's frame procedure with its draw and steps,
+// the walk, the arrival and the passages between the maps.
+int OpenMap1();
+int OpenMap2();
+int WherePrompt();
+int PromptWait();
+int MapFrame();
+int MapDraw();
+int Map1Step();
+int Map2Step();
+int WalkStart();
+int WalkStep();
+int ArriveAtPlace();
+int PassageToTwo();
+int PassageToOne();
+
+// The item just gathered, refined, bought or picked in the item panel, or
+// null.
+struct Item;
+extern Item* SelectedItem;
+
+// Gathering (screens/gather.cpp): steps and draws run under MapFrame.
+int GatherOpen();
+int GatherMenu();
+int GatherStep();
+int GatherDraw();
+int GatherPick();
+int GatherResultStep();
+int GatherResultDraw();
+
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state
 // JSON and the script's "until" use it.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/engine.h"
 #include "display/figure_file.h"
 #include "display/figures.h"
 #include "platform/big5.h"
@@ -56,6 +57,8 @@ class Figures : public ::testing::Test {
   protected:
     void SetUp() override {
         StartDisplay(32);
+        for (FigureVertex& v : FigureQuad)
+            v = {0, 0, 0.5f, 0.5f, 0, 0, 0, 0};
         dir = MakeTempDir();
         ASSERT_TRUE(SetGameDirectory(dir));
     }
@@ -271,6 +274,29 @@ TEST_F(Figures, MissingAndDamagedFiles) {
     }
     FreeAllFigureAnimations();
     EXPECT_TRUE(FigureAnimations.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Without a 3D device the figure loads without texture surfaces and is
+// never drawn; nothing fails.
+TEST_F(Figures, WithoutADeviceNothingIsDrawn) {
+    FigureFileData data;
+    data.Textures = {SolidTexture("w", 0xFFFF)};
+    data.Animations = {Animation("a", 2, 100, {Layer("w", 2, Quad(0, 0, 10, 10, 0xFFFF0000))})};
+    Write(data);
+    PlatformDevice3D* device = Device3D;
+    Device3D = nullptr;
+    FigureRecord r;
+    ASSERT_EQ(LoadFigure(&r, "f.par", "a", 5, 5), 1);
+    EXPECT_EQ(r.Animation->Layers.front().Texture, nullptr);
+    ClearBackBuffer();
+    AnimateFigure(&r, 50);
+    EXPECT_EQ(r.Frame, 1);
+    Device3D = device;
+    EXPECT_EQ(Pixel(6, 6), 0u);
 }
 
 } // namespace

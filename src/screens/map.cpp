@@ -1,0 +1,257 @@
+// map.cpp: the two world maps: set-up, the prompt, the map's frame, the
+// choice of a place, the fox's one-second walk and what happens on arrival.
+#include "screens/map.h"
+
+#include <cstring>
+
+#include "audio/sound.h"
+#include "display/display.h"
+#include "display/image_archive.h"
+#include "display/surfaces.h"
+#include "game/game_state.h"
+#include "game/screen_images.h"
+#include "input/dik.h"
+#include "input/input.h"
+#include "platform/big5.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+#include "ui/hotregion.h"
+#include "ui/text.h"
+
+namespace {
+
+constexpr const char* FigureFile = "par\\leader.par";
+constexpr int DigitWidth = 12, DigitHeight = 19;
+
+const char* const FigureNames[5] = {"等待", "右下", "右上", "左上", "左下"};
+
+bool Is(const char* place, const char* utf8) {
+    return place && std::strcmp(place, B5(utf8)) == 0;
+}
+
+void DrawDayCount() {
+    DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34, BltWait);
+}
+
+void CommonMapSetup() {
+    if (Device3D) {
+        Device3DSetRenderState(Device3D, D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+        Device3DSetRenderState(Device3D, D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    }
+    ReleaseScreenImages();
+    FreeAllImageRecords();
+    ReleaseAllSounds();
+    if (!DayCounterImages[1]) DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
+    // The five records are made again each time; the animations of the last
+    // map are freed first, so that a long game does not pile them up.
+    FreeAllFigureAnimations();
+    for (int i = 0; i < 5; ++i) {
+        MapFigures[i] = FigureRecord{};
+        MapFigures[i].X = MapFigures[i].Y = 250.0f;
+        LoadFigure(&MapFigures[i], FigureFile, B5(FigureNames[i]), 250.0f, 250.0f);
+    }
+    CurrentFigure = &MapFigures[FigureStanding];
+    FigurePosition(&CurrentFigure->X, &CurrentFigure->Y);
+    DestinationGather = nullptr;
+    SetScreen(WherePrompt);
+}
+
+void OpenMap(int map, const char* archive, const char* music, ScreenProc step) {
+    CommonMapSetup();
+    ClearHotRegions();
+    DestinationGather = nullptr;
+    PlayMusic(music, 1);
+    if (!ScreenBackground) ScreenBackground = LoadImageSurface(archive, B5("大地圖"), 0);
+    int count = map == 1 ? Map1PlaceCount : Map2PlaceCount;
+    const MapPlace* places = map == 1 ? Map1Places() : Map2Places();
+    for (int i = 0; i < count; ++i) {
+        if (!ScreenImages[i]) ScreenImages[i] = LoadImageSurface(archive, places[i].Name, 0);
+        SetHotRegion(i, ScreenImages[i], reinterpret_cast<uintptr_t>(places[i].Name), places[i].X,
+                     places[i].Y, 1, 1);
+    }
+    for (int i = 0; i < count; ++i)
+        if (!PlaceShown(map, i, GameState.DayCount, GameState.Hour))
+            HotRegionTable[i] = HotRegion{};
+    StepProc = step;
+    DrawProc = MapDraw;
+}
+
+void MapStep(int count) {
+    HitTestRegions(MousePos.x, MousePos.y, count);
+    if (!MouseLeftClick || HoverIndex < 0) return;
+    const HotRegion& r = HotRegionTable[HoverIndex];
+    if (!r.Action) return;
+    CurrentPlace = reinterpret_cast<const char*>(r.Action);
+    DestinationGather = FindGatherPlace(CurrentPlace);
+    if (DestinationGather) StepProc = WalkStart;
+}
+
+bool KeyDown(int key) {
+    return (KeyState[key] & 0x80) != 0;
+}
+
+// Nothing yet to show: the first frame of a gathering entered straight
+// from a loaded game.
+int DrawNothing() {
+    return 0;
+}
+
+// The places whose screens are not part of this build: the fox comes back
+// to the map at once and no time passes, as through the cave passage.
+void NothingToDoHere() {
+    GameState.Hour -= 2;
+    SetScreen(ReturnToMap);
+}
+
+} // namespace
+
+int OpenMap1() {
+    OpenMap(1, "img\\map1.im4", "wav\\map1.wav", Map1Step);
+    return 0;
+}
+
+int OpenMap2() {
+    OpenMap(2, "img\\map2.im4", "wav\\map2.wav", Map2Step);
+    return 0;
+}
+
+int WherePrompt() {
+    PromptTimer = 0;
+    if (ScreenBackground) BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, BltWait);
+    if (ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明")))
+        BlendRecord(115, 325, panel, nullptr);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    DrawDayCount();
+    DrawFoxFigure();
+    DrawHourSign(BackBuffer, 541, 357);
+    if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
+        PlatformSetBkMode(dc, TRANSPARENT);
+        PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
+        const char* text = GameState.Hour < 9 ? B5("今天要去哪裡？") : B5("接下來要去哪裡？");
+        PlatformTextOut(dc, 206, 351, text, static_cast<int>(std::strlen(text)));
+        PlatformReleaseDC(dc);
+    }
+    SetScreen(PromptWait);
+    return 0;
+}
+
+int PromptWait() {
+    PromptTimer += FrameTime;
+    if (MouseLeftClick || PromptTimer >= 2000) SetScreen(MapFrame);
+    PresentFrame();
+    return 0;
+}
+
+int MapFrame() {
+    if (StepProc) StepProc();
+    if (MouseLeftClick && KeyDown(DIK_K)) {
+        if (KeyDown(DIK_Y)) {
+            ++GameState.Day;
+            ++GameState.DayCount;
+        } else if (KeyDown(DIK_U)) {
+            --GameState.Day;
+            --GameState.DayCount;
+        }
+    }
+    ClearBackBuffer();
+    if (DrawProc) DrawProc();
+    DrawDayCount();
+    DrawFoxFigure();
+    DrawHourSign(BackBuffer, 541, 357);
+    PresentFrame();
+    return 0;
+}
+
+int MapDraw() {
+    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
+    DrawRegionCell(HoverIndex, 0, BltWait | BltSourceKey);
+    return 0;
+}
+
+int Map1Step() {
+    MapStep(Map1PlaceCount);
+    return 0;
+}
+
+int Map2Step() {
+    MapStep(Map2PlaceCount);
+    return 0;
+}
+
+int WalkStart() {
+    WalkElapsed = 0;
+    FigureRecord* from = CurrentFigure ? CurrentFigure : &MapFigures[FigureStanding];
+    WalkStartX = from->X;
+    WalkStartY = from->Y;
+    WalkTargetX = WalkStartX;
+    WalkTargetY = WalkStartY;
+    FigurePosition(&WalkTargetX, &WalkTargetY);
+    FigureRecord* walk = &MapFigures[WalkFigure(WalkStartX, WalkStartY, WalkTargetX, WalkTargetY)];
+    walk->X = WalkStartX;
+    walk->Y = WalkStartY;
+    CurrentFigure = walk;
+    StepProc = WalkStep;
+    return 0;
+}
+
+int WalkStep() {
+    WalkElapsed += static_cast<int32_t>(FrameTime);
+    if (WalkElapsed < 1000) {
+        float t = static_cast<float>(WalkElapsed) * 0.001f;
+        if (CurrentFigure) {
+            CurrentFigure->X = WalkStartX + t * (WalkTargetX - WalkStartX);
+            CurrentFigure->Y = WalkStartY + t * (WalkTargetY - WalkStartY);
+        }
+        return 0;
+    }
+    MapFigures[FigureStanding].X = WalkTargetX;
+    MapFigures[FigureStanding].Y = WalkTargetY;
+    CurrentFigure = &MapFigures[FigureStanding];
+    StepProc = ArriveAtPlace;
+    return 0;
+}
+
+int ArriveAtPlace() {
+    // Installed as the screen itself (after a load) the place's own steps
+    // need the map's frame to run them.
+    bool asScreen = CurrentScreenProc == ArriveAtPlace;
+    if (StartPlaceEvent(ReturnToMap)) return 0;
+    const char* p = CurrentPlace;
+    if (Is(p, "明夷仙洞一")) {
+        SetScreen(PassageToTwo);
+    } else if (Is(p, "明夷仙洞二")) {
+        SetScreen(PassageToOne);
+    } else if (Is(p, "萬利商行") || Is(p, "幻異寶居") || Is(p, "靈狐洞") || Is(p, "碧喜溫泉") ||
+               Is(p, "市集") || Is(p, "長老家內") || Is(p, "玲瓏塔") || Is(p, "廂房") ||
+               Is(p, "狐仙廟內") || Is(p, "狐仙廟外")) {
+        // The shops, the workroom, the task board and the villagers' talks.
+        NothingToDoHere();
+    } else {
+        StepProc = GatherOpen;
+        if (asScreen) {
+            // No click on the map found the place's record this time.
+            DestinationGather = FindGatherPlace(CurrentPlace);
+            DrawProc = DrawNothing;
+            if (!DayCounterImages[1])
+                DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
+            SetScreen(MapFrame);
+        }
+    }
+    return 0;
+}
+
+int PassageToTwo() {
+    CurrentPlace = Map2Places()[0].Name;
+    SetScreen(ReturnToMap);
+    GameState.Hour -= 2;
+    return 0;
+}
+
+int PassageToOne() {
+    CurrentPlace = Map1Places()[4].Name;
+    SetScreen(ReturnToMap);
+    GameState.Hour -= 2;
+    return 0;
+}

@@ -1,0 +1,340 @@
+// The world map and gathering: the places' show rules, the walk's figure,
+// and runs of the headless main loop in this process through the map, the
+// walk, a gather, the result and the way back.
+#include "tests/screens/map_fixture.h"
+
+#include "game/random.h"
+#include "input/dik.h"
+#include "screens/map.h"
+
+using namespace map_test;
+
+namespace {
+
+const char* const NO_EVENTS = R"(header 0
+event "別處"
+  place "無處"
+  ShowText "無"
+end
+)";
+
+// The first frame from `from` on whose state has key = value, or -1.
+int FirstFrame(const std::string& key, const std::string& value, int from = 0) {
+    for (int i = from; i < static_cast<int>(States.size()); ++i)
+        if (Key(i, key) == value) return i;
+    return -1;
+}
+
+std::string Q(const char* utf8) {
+    return std::string("\"") + utf8 + "\"";
+}
+
+void StartOnMap(const char* place, int hour, int dayCount, uint32_t seed = 1) {
+    CurrentPlace = place ? B5(place) : nullptr;
+    GameState.Hour = hour;
+    GameState.DayCount = dayCount;
+    GameState.Day = dayCount;
+    SeedRandom(seed);
+    SetScreen(OpenMap1);
+}
+
+uint32_t PixelAt(int x, int y) {
+    std::vector<uint8_t> rgba = PlatformLastPictureRgba();
+    const uint8_t* p = &rgba[(size_t(y) * 640 + x) * 4];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+} // namespace
+
+TEST(MapPlaces, ShowRulesOverDayCountsAndHours) {
+    struct Case {
+        int map;
+        const char* place;
+        int dayCount, hour;
+        bool shown;
+    } cases[] = {
+        {1, "明夷仙洞一", 20, 9, false}, {1, "明夷仙洞一", 21, 9, true},
+        {1, "長老家外", 5, 7, false},    {1, "長老家外", 5, 9, true},
+        {1, "長老家外", 5, 19, true},    {1, "長老家外", 5, 20, false},
+        {1, "玲瓏塔", 3, 11, false},     {1, "玲瓏塔", 4, 11, true},
+        {1, "玲瓏塔", 4, 7, false},      {1, "玲瓏塔", 30, 20, false},
+        {1, "幻異寶居", 2, 9, false},    {1, "幻異寶居", 3, 5, true},
+        {1, "碧喜溫泉", 11, 9, false},   {1, "碧喜溫泉", 12, 9, true},
+        {1, "碧喜溫泉", 64, 9, true},    {1, "碧喜溫泉", 65, 9, false},
+        {1, "靈狐洞", 1, 5, true},       {1, "渙水", 99, 21, true},
+        {2, "狐仙廟外", 30, 7, false},   {2, "狐仙廟內", 30, 20, false},
+        {2, "市集", 30, 9, true},        {2, "廂房", 30, 19, true},
+        {2, "廂房", 30, 8, false},       {2, "明夷仙洞二", 1, 5, true},
+        {2, "萬利商行", 1, 21, true},    {2, "八卦亭", 1, 5, true},
+    };
+    for (const Case& c : cases) {
+        const MapPlace* places = c.map == 1 ? Map1Places() : Map2Places();
+        int count = c.map == 1 ? Map1PlaceCount : Map2PlaceCount;
+        int index = -1;
+        for (int i = 0; i < count; ++i)
+            if (std::string(places[i].Name) == B5u(c.place)) index = i;
+        ASSERT_GE(index, 0) << c.place;
+        EXPECT_EQ(PlaceShown(c.map, index, c.dayCount, c.hour), c.shown)
+            << c.place << " day " << c.dayCount << " hour " << c.hour;
+        EXPECT_EQ(MapOfPlace(places[index].Name), c.map);
+    }
+    EXPECT_EQ(MapOfPlace(B5("無處")), 0);
+}
+
+TEST(MapPlaces, WalkFigureAndPositions) {
+    EXPECT_EQ(WalkFigure(196, 173, 255, 18), FigureUpRight);
+    EXPECT_EQ(WalkFigure(196, 173, 22, 18), FigureUpLeft);
+    EXPECT_EQ(WalkFigure(196, 173, 100, 173), FigureDownLeft);
+    EXPECT_EQ(WalkFigure(196, 173, 196, 173), FigureDownRight);
+    EXPECT_EQ(WalkFigure(196, 173, 300, 400), FigureDownRight);
+    EXPECT_EQ(WalkFigure(196, 173, 195, 400), FigureDownLeft);
+
+    float x = 1, y = 1;
+    CurrentPlace = nullptr;
+    FigurePosition(&x, &y);
+    EXPECT_EQ(x, 196);
+    EXPECT_EQ(y, 173);
+    CurrentPlace = B5("八卦亭");
+    FigurePosition(&x, &y);
+    EXPECT_EQ(x, 177);
+    EXPECT_EQ(y, 388);
+    PlatformScriptAnswer(IDOK);
+    size_t before = PlatformMessageLog().size();
+    CurrentPlace = B5("無處");
+    FigurePosition(&x, &y);
+    EXPECT_EQ(x, 177) << "a place on neither map leaves the position";
+    ASSERT_EQ(MessagesSince(before), std::vector<std::string>{"沒有這個村莊"});
+    CurrentPlace = nullptr;
+}
+
+// Map 1 at hour 9: the prompt, a click on 蹇山, the one-second walk, a
+// gather drawn from the seed, the result, two hours, and leaving at once.
+TEST(MapFlow, WalkGatherAndLeave) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    const uint32_t seed = 20261218;
+    SeedRandom(seed);
+    int roll = NextRandom() % 100;
+    std::string found = roll < 30 ? "松果" : roll < 80 ? "露水" : "";
+
+    Click(3, 10, 10);                  // the prompt goes at a click
+    Click(6, PlaceX(516), PlaceY(86)); // 蹇山
+    Click(90, GATHER_X, GATHER_Y);     // 採集
+    Click(95, 10, 10);                 // the result is clicked away
+    Click(100, LEAVE_X, LEAVE_Y);      // 離開
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 9, 3, 20261218); }, 110);
+
+    EXPECT_EQ(Key(1, "screen"), "\"WherePrompt\"");
+    EXPECT_EQ(Key(2, "screen"), "\"PromptWait\"");
+    EXPECT_EQ(Key(1, "music"), "\"wav\\\\map1.wav\"");
+    EXPECT_EQ(Key(4, "screen"), "\"MapFrame\"");
+    EXPECT_EQ(Key(4, "step"), "\"Map1Step\"");
+    EXPECT_EQ(Key(4, "draw"), "\"MapDraw\"");
+    // 長老家外 (index 2) is shown at hour 9; 明夷仙洞一 (4) and 碧喜溫泉 (11)
+    // are not on day 3.
+    std::string regions = Key(4, "regions");
+    EXPECT_NE(regions.find("{\"index\":2,\"x\":310,\"y\":71,\"right\":350,\"bottom\":101}"),
+              std::string::npos)
+        << regions;
+    EXPECT_EQ(regions.find("\"index\":4,"), std::string::npos);
+    EXPECT_EQ(regions.find("\"index\":11,"), std::string::npos);
+    EXPECT_EQ(Key(7, "place"), Q("蹇山"));
+    EXPECT_EQ(Key(7, "step"), "\"WalkStart\"");
+    int walk = FirstFrame("step", "\"WalkStep\"");
+    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
+    ASSERT_GT(walk, 0);
+    // One second of 15 ms frames: 67 walking frames.
+    EXPECT_EQ(arrive - walk, 67);
+    EXPECT_EQ(Key(arrive + 1, "step"), "\"GatherOpen\"");
+    EXPECT_EQ(Key(arrive + 2, "step"), "\"GatherMenu\"");
+    EXPECT_EQ(Key(arrive + 3, "step"), "\"GatherStep\"");
+    EXPECT_EQ(Key(arrive + 3, "draw"), "\"GatherDraw\"");
+    EXPECT_EQ(Key(arrive + 3, "hour"), "9") << "the walk costs no time by itself";
+    EXPECT_EQ(Key(arrive + 3, "screen"), "\"MapFrame\"");
+
+    EXPECT_EQ(Key(91, "step"), "\"GatherPick\"");
+    EXPECT_EQ(Key(92, "step"), "\"GatherResultStep\"");
+    EXPECT_EQ(Key(92, "draw"), "\"GatherResultDraw\"");
+    if (found.empty())
+        EXPECT_EQ(Key(92, "items"), "{}");
+    else
+        EXPECT_EQ(Key(92, "items"), "{" + Q(found.c_str()) + ":2}") << "roll " << roll;
+    EXPECT_EQ(Key(92, "hour"), "9");
+    EXPECT_EQ(Key(96, "hour"), "11");
+    EXPECT_EQ(Key(97, "step"), "\"GatherStep\"");
+    // Leaving at once: the map again at hour 11.
+    EXPECT_EQ(Key(102, "screen"), "\"OpenMap1\"");
+    EXPECT_EQ(Key(103, "screen"), "\"WherePrompt\"");
+    EXPECT_EQ(Key(103, "hour"), "11");
+    EXPECT_EQ(Key(103, "place"), Q("蹇山"));
+}
+
+namespace {
+void ArriveAt(const char* place, int hour) {
+    CurrentPlace = B5(place);
+    GameState.Hour = hour;
+    SetScreen(ArriveAtPlace);
+}
+} // namespace
+
+// Installed as the screen (as after a load), the arrival still gathers
+// under the map's frame.
+TEST(MapFlow, ArrivalAsTheScreenGathersUnderTheMapFrame) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    RunScreens(
+        dir, [] { ArriveAt("八卦亭", 9); }, 4);
+    EXPECT_EQ(Key(1, "screen"), "\"MapFrame\"");
+    EXPECT_EQ(Key(1, "step"), "\"GatherOpen\"");
+    EXPECT_EQ(Key(3, "step"), "\"GatherStep\"");
+}
+
+// Each gather adds exactly 2; only the night picture: it is drawn by day too.
+TEST(MapFlow, EachGatherAddsTwo) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(5, GATHER_X, GATHER_Y);
+    Click(9, 10, 10);
+    Click(11, GATHER_X, GATHER_Y);
+    RunScreens(
+        dir, [] { ArriveAt("八卦亭", 15); }, 16);
+    EXPECT_EQ(Key(7, "items"), "{\"露水\":2}");
+    EXPECT_EQ(Key(10, "hour"), "17");
+    EXPECT_EQ(Key(12, "step"), "\"GatherPick\"");
+    EXPECT_EQ(Key(13, "items"), "{\"露水\":4}");
+    EXPECT_EQ(PixelAt(5, 5), 0x140000u);
+}
+
+// From hour 19 the night picture is behind the menu.
+TEST(MapFlow, DayPictureUntilEighteen) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    RunScreens(
+        dir, [] { ArriveAt("蹇山", 18); }, 6);
+    EXPECT_EQ(PixelAt(5, 5), 0x5A0000u);
+}
+
+TEST(MapFlow, NightPictureFromNineteen) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    RunScreens(
+        dir, [] { ArriveAt("蹇山", 19); }, 6);
+    EXPECT_EQ(PixelAt(5, 5), 0x140000u);
+}
+
+// Gathering at hour 19: the result's click ends the day.
+TEST(MapFlow, GatherAtNineteenEndsTheDay) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(5, GATHER_X, GATHER_Y);
+    Click(9, 10, 10);
+    RunScreens(
+        dir, [] { ArriveAt("蹇山", 19); }, 14);
+    EXPECT_EQ(Key(8, "step"), "\"GatherResultStep\"");
+    EXPECT_EQ(Key(8, "hour"), "19");
+    int end = FirstFrame("screen", "\"EndOfDay\"");
+    ASSERT_GT(end, 8);
+    EXPECT_EQ(Key(end, "hour"), "5");
+    EXPECT_EQ(Key(end, "day_count"), "2");
+    EXPECT_EQ(Key(end + 1, "screen"), "\"EndOfDayWait\"");
+}
+
+// 明夷仙洞一 opens on day 21 and leads to map 2 without spending time.
+TEST(MapFlow, CavePassageCostsNoTime) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(3, 10, 10);
+    Click(6, PlaceX(531), PlaceY(221)); // 明夷仙洞一
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 9, 21); }, 90);
+    EXPECT_NE(Key(4, "regions").find("\"index\":4,"), std::string::npos);
+    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
+    ASSERT_GT(arrive, 0);
+    EXPECT_EQ(Key(arrive + 1, "screen"), "\"PassageToTwo\"");
+    EXPECT_EQ(Key(arrive + 2, "screen"), "\"ReturnToMap\"");
+    EXPECT_EQ(Key(arrive + 3, "screen"), "\"OpenMap2\"");
+    EXPECT_EQ(Key(arrive + 4, "hour"), "9");
+    EXPECT_EQ(Key(arrive + 4, "place"), Q("明夷仙洞二"));
+    EXPECT_EQ(Key(arrive + 4, "music"), "\"wav\\\\map2.wav\"");
+}
+
+// 無妄森林 has no gathering record: the click only moves CurrentPlace.
+TEST(MapFlow, NoGatheringRecordNoWalk) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(3, 10, 10);
+    Click(6, PlaceX(22), PlaceY(317));
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 9, 3); }, 12);
+    EXPECT_EQ(Key(8, "place"), Q("無妄森林"));
+    EXPECT_EQ(Key(8, "step"), "\"Map1Step\"");
+}
+
+// A place whose item is not in the item table, and an event that falls due
+// at the new hour after a gather.
+TEST(MapFlow, MissingItemAndEventAfterGather) {
+    const char* story = R"(header 0
+event "渙水十一點"
+  place "渙水"
+  month 3
+  day 1
+  hours 11 12
+  ShowText "水邊有人"
+end
+)";
+    std::string dir = MakeMapFolder(story);
+    size_t before = PlatformMessageLog().size();
+    Click(5, GATHER_X, GATHER_Y);
+    Click(9, 10, 10);
+    RunScreens(
+        dir,
+        [] {
+            CurrentPlace = B5("渙水");
+            GameState.Hour = 9;
+            SetScreen(ArriveAtPlace);
+        },
+        14);
+    EXPECT_EQ(MessagesSince(before),
+              std::vector<std::string>{"沒有 龍鱗 道具資料，請檢查道具檔。"});
+    EXPECT_EQ(Key(8, "items"), "{}");
+    EXPECT_EQ(Key(10, "hour"), "11");
+    EXPECT_EQ(Key(10, "step"), "\"GatherMenu\"");
+    EXPECT_EQ(Key(11, "screen"), "\"EnterStoryClean\"");
+    EXPECT_EQ(Key(13, "running_event"), Q("渙水十一點"));
+}
+
+// K and Y held while clicking on the map: Day and DayCount up; K and U:
+// down. The click lands on no place.
+TEST(MapFlow, DebugKeysChangeTheDay) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(3, 10, 10);
+    At(5, [] {
+        PlatformScriptKey(DIK_K, true);
+        PlatformScriptKey(DIK_Y, true);
+    });
+    Click(6, 630, 470);
+    Click(8, 630, 470);
+    At(10, [] { PlatformScriptKey(DIK_Y, false); });
+    At(11, [] { PlatformScriptKey(DIK_U, true); });
+    Click(12, 630, 470);
+    At(14, [] {
+        PlatformScriptKey(DIK_K, false);
+        PlatformScriptKey(DIK_U, false);
+    });
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 9, 5); }, 16);
+    EXPECT_EQ(Key(6, "day_count"), "5");
+    EXPECT_EQ(Key(10, "day_count"), "7");
+    EXPECT_EQ(Key(10, "day"), "7");
+    EXPECT_EQ(Key(15, "day_count"), "6");
+    EXPECT_EQ(Key(15, "month"), "3");
+}
+
+// The workroom is not part of this build: arriving at 靈狐洞 (with no event
+// due) brings the fox back to the map, and no time passes.
+TEST(MapFlow, PlaceWithoutItsScreenCostsNoTime) {
+    std::string dir = MakeMapFolder(NO_EVENTS);
+    Click(3, 10, 10);
+    Click(6, PlaceX(196), PlaceY(173)); // 靈狐洞
+    RunScreens(
+        dir, [] { StartOnMap("長老家內", 11, 5); }, 90);
+    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
+    ASSERT_GT(arrive, 0);
+    EXPECT_EQ(Key(arrive + 1, "screen"), "\"ReturnToMap\"");
+    EXPECT_EQ(Key(arrive + 2, "screen"), "\"OpenMap1\"");
+    EXPECT_EQ(Key(arrive + 3, "hour"), "11");
+    EXPECT_EQ(Key(arrive + 3, "place"), Q("靈狐洞"));
+}
