@@ -31,6 +31,7 @@ const PlatformObserver* Observer = nullptr;
 
 std::vector<uint8_t> LastPicture; // RGBA, 640 x 480
 bool HavePicture = false;
+bool KeepPictures = false;
 PictureView LastView;
 std::vector<uint8_t> LastRaw;
 
@@ -242,8 +243,16 @@ const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
     return MessageLog;
 }
 
+void PlatformKeepPresentedPictures(bool keep) {
+    KeepPictures = keep;
+}
+
 void PlatformPresent(const PictureView& picture) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+    if (!KeepPictures) {
+        if (WindowAlive) Backend->present(picture);
+        return;
+    }
     // Keep a packed copy; the RGBA form is made only when someone asks.
     int rowBytes = picture.width * BytesPerPixel(picture.layout);
     LastRaw.resize(static_cast<size_t>(rowBytes) * picture.height);
@@ -255,10 +264,6 @@ void PlatformPresent(const PictureView& picture) {
     LastView.pitch = rowBytes;
     HavePicture = true;
     if (WindowAlive) Backend->present(LastView);
-}
-
-void PlatformRepresent() {
-    if (HavePicture && WindowAlive) Backend->present(LastView);
 }
 
 std::vector<uint8_t> PlatformLastPictureRgba() {

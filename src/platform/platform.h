@@ -256,10 +256,13 @@ struct PictureView {
 // A copy is kept as the last presented picture.
 void PlatformPresent(const PictureView& picture);
 
-// Shows the last presented picture again (after the window was exposed).
-void PlatformRepresent();
+// Whether each presented picture is copied for PlatformLastPictureRgba. Off
+// by default: a game that nobody takes pictures of does not pay for a copy
+// of every frame. Scripts with a "shot" command and tests turn it on.
+void PlatformKeepPresentedPictures(bool keep);
 
-// The last presented picture as 640 x 480 RGBA bytes (black before the first).
+// The last picture presented while keeping was on, as 640 x 480 RGBA bytes
+// (black before the first).
 std::vector<uint8_t> PlatformLastPictureRgba();
 
 // ---------------------------------------------------------------------------
