@@ -73,14 +73,6 @@ end
     return dir;
 }
 
-std::string Key(const std::string& json, const std::string& key) {
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return "<missing>";
-    at += key.size() + 3;
-    size_t end = json[at] == '"' ? json.find('"', at + 1) + 1 : json.find_first_of(",}", at);
-    return json.substr(at, end - at);
-}
-
 } // namespace
 
 TEST(NewGameFlow, TheNameTypedInChineseIsSpokenInTheFirstEvent) {
@@ -101,14 +93,14 @@ TEST(NewGameFlow, TheNameTypedInChineseIsSpokenInTheFirstEvent) {
                                        "state -\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string before = ReadTextFile(title);
-    EXPECT_EQ(Key(before, "step"), "\"TitleStep\"");
-    EXPECT_EQ(Key(r.out, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(r.out, "fox_name"), "\"小白\"");
-    EXPECT_EQ(Key(r.out, "running_event"), "\"第一天\"");
-    EXPECT_EQ(Key(r.out, "dialogue"), "\"早安，小白。\"");
-    EXPECT_EQ(Key(r.out, "place"), "\"長老家內\"");
-    EXPECT_EQ(Key(r.out, "day_count"), "1");
-    EXPECT_EQ(Key(r.out, "hour"), "5");
-    EXPECT_EQ(Key(r.out, "money"), "500");
-    EXPECT_EQ(Key(r.out, "messages"), "[]") << r.err;
+    EXPECT_EQ(JsonKey(before, "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(r.out, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(r.out, "fox_name"), "\"小白\"");
+    EXPECT_EQ(JsonKey(r.out, "running_event"), "\"第一天\"");
+    EXPECT_EQ(JsonKey(r.out, "dialogue"), "\"早安，小白。\"");
+    EXPECT_EQ(JsonKey(r.out, "place"), "\"長老家內\"");
+    EXPECT_EQ(JsonKey(r.out, "day_count"), "1");
+    EXPECT_EQ(JsonKey(r.out, "hour"), "5");
+    EXPECT_EQ(JsonKey(r.out, "money"), "500");
+    EXPECT_EQ(JsonKey(r.out, "messages"), "[]") << r.err;
 }

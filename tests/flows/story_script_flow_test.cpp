@@ -47,37 +47,6 @@ std::string Compile(const std::string& dir, const std::string& script) {
     return r.err;
 }
 
-// The value of a key of the state JSON, as the JSON text of the value.
-std::string Key(const std::string& json, const std::string& key) {
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return "<missing>";
-    at += key.size() + 3;
-    int depth = 0;
-    bool quoted = false;
-    size_t end = at;
-    for (; end < json.size(); ++end) {
-        char c = json[end];
-        if (quoted) {
-            if (c == '\\')
-                ++end;
-            else if (c == '"')
-                quoted = false;
-            continue;
-        }
-        if (c == '"')
-            quoted = true;
-        else if (c == '[' || c == '{')
-            ++depth;
-        else if (c == ']' || c == '}') {
-            if (depth == 0) break;
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            break;
-        }
-    }
-    return json.substr(at, end - at);
-}
-
 std::string Folder(const std::string& script) {
     std::string dir = MakeTempDir();
     WriteDefaultSystemTvx(dir);
@@ -150,26 +119,26 @@ end
     const std::vector<std::string>& j = seen.json;
     ASSERT_GE(j.size(), 20u);
     // EnterStoryClean, EnterStory, then the first frame of the story.
-    EXPECT_EQ(Key(j[3], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(j[3], "money"), "550");
-    EXPECT_EQ(Key(j[3], "running_event"), "\"早上\"");
-    EXPECT_EQ(Key(j[3], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(Key(j[3], "dialogue"), "\"早安，小白。小白今天好嗎？\"");
-    EXPECT_EQ(Key(j[3], "flags").substr(0, 12), "[0,0,0,0,0,7");
+    EXPECT_EQ(JsonKey(j[3], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(j[3], "money"), "550");
+    EXPECT_EQ(JsonKey(j[3], "running_event"), "\"早上\"");
+    EXPECT_EQ(JsonKey(j[3], "story_step"), "\"DialogueStep\"");
+    EXPECT_EQ(JsonKey(j[3], "dialogue"), "\"早安，小白。小白今天好嗎？\"");
+    EXPECT_EQ(JsonKey(j[3], "flags").substr(0, 12), "[0,0,0,0,0,7");
     // The click of frame 4 passes the page: the choice waits from frame 5 on.
-    EXPECT_EQ(Key(j[6], "story_step"), "\"ChoiceStep\"");
-    EXPECT_EQ(Key(j[6], "choices"), "[\"今天要做什麼？\",\"去採集\",\"休息\",\"睡覺\"]");
-    EXPECT_EQ(Key(j[6], "dialogue"), "null");
+    EXPECT_EQ(JsonKey(j[6], "story_step"), "\"ChoiceStep\"");
+    EXPECT_EQ(JsonKey(j[6], "choices"), "[\"今天要做什麼？\",\"去採集\",\"休息\",\"睡覺\"]");
+    EXPECT_EQ(JsonKey(j[6], "dialogue"), "null");
     // "休息" runs on into the branch of "睡覺", then the nested IF of the
     // Else branch.
-    EXPECT_EQ(Key(j[10], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(Key(j[10], "dialogue"), "\"睡飽了\"");
-    EXPECT_EQ(Key(j[10], "mana"), "5");
-    EXPECT_EQ(Key(j[10], "choices"), "[]");
+    EXPECT_EQ(JsonKey(j[10], "story_step"), "\"DialogueStep\"");
+    EXPECT_EQ(JsonKey(j[10], "dialogue"), "\"睡飽了\"");
+    EXPECT_EQ(JsonKey(j[10], "mana"), "5");
+    EXPECT_EQ(JsonKey(j[10], "choices"), "[]");
     EXPECT_EQ(StoryFlags[12], 0);
     EXPECT_EQ(StoryFlags[13], 1);
-    EXPECT_EQ(Key(j[10], "sin"), "0");
-    EXPECT_EQ(Key(j[10], "messages"), Key(j[0], "messages")) << "no message box";
+    EXPECT_EQ(JsonKey(j[10], "sin"), "0");
+    EXPECT_EQ(JsonKey(j[10], "messages"), JsonKey(j[0], "messages")) << "no message box";
 }
 
 TEST(StoryScript, AMissingEndIfIsReportedAndTheEventGoesOn) {
@@ -182,11 +151,11 @@ end
 )");
     static std::string last;
     RunStory(dir, {[] { StartCompiled("沒結尾"); }, [](int) { last = StateJson(); }, 5});
-    EXPECT_EQ(Key(last, "screen"), "null") << "the test's return screen has no name";
-    std::string m = Key(last, "messages");
+    EXPECT_EQ(JsonKey(last, "screen"), "null") << "the test's return screen has no name";
+    std::string m = JsonKey(last, "messages");
     const std::string box = "{\"caption\":\"Yunmira\",\"text\":\"找不到ELSE或ENDIF\"}]";
     EXPECT_EQ(m.substr(m.size() - box.size()), box);
     EXPECT_EQ(StoryFlags[20], 1);
     EXPECT_EQ(StoryFlags[21], 1);
-    EXPECT_EQ(Key(last, "running_event"), "null");
+    EXPECT_EQ(JsonKey(last, "running_event"), "null");
 }

@@ -100,39 +100,12 @@ inline void RunScreens(const std::string& dir, std::function<void()> setup, int 
     Actions.clear();
 }
 
-// The JSON text of a key's value in a state.
 inline std::string Key(const std::string& json, const std::string& key) {
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return "<missing>";
-    at += key.size() + 3;
-    int depth = 0;
-    bool quoted = false;
-    size_t end = at;
-    for (; end < json.size(); ++end) {
-        char c = json[end];
-        if (quoted) {
-            if (c == '\\')
-                ++end;
-            else if (c == '"')
-                quoted = false;
-            continue;
-        }
-        if (c == '"')
-            quoted = true;
-        else if (c == '[' || c == '{')
-            ++depth;
-        else if (c == ']' || c == '}') {
-            if (depth == 0) break;
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            break;
-        }
-    }
-    return json.substr(at, end - at);
+    return JsonKey(json, key);
 }
 inline std::string Key(int frame, const std::string& key) {
     if (frame < 0 || frame >= static_cast<int>(States.size())) return "<no frame>";
-    return Key(States[frame], key);
+    return JsonKey(States[frame], key);
 }
 
 // The sounds loaded so far (UTF-8 paths), in the order they were first played.

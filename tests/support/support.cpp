@@ -146,3 +146,33 @@ RunResult RunHeadless(const std::string& gameDir, const std::string& script,
     args.push_back(gameDir);
     return RunProgram(GameBinary(), args);
 }
+
+std::string JsonKey(const std::string& json, const std::string& key) {
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "<missing>";
+    at += key.size() + 3;
+    int depth = 0;
+    bool quoted = false;
+    size_t end = at;
+    for (; end < json.size(); ++end) {
+        char c = json[end];
+        if (quoted) {
+            if (c == '\\')
+                ++end;
+            else if (c == '"')
+                quoted = false;
+            continue;
+        }
+        if (c == '"')
+            quoted = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            break;
+        }
+    }
+    return json.substr(at, end - at);
+}

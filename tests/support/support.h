@@ -45,3 +45,7 @@ void WriteQuietGameData(const std::string& gameDir);
 // "system.tvx" gets the default one first (RunProgram runs without it).
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
                       const std::vector<std::string>& extraArgs = {});
+
+// The JSON text of a key's value in a state JSON object ("<missing>" when the
+// key is not there): a number, true, "a string", [an, array] or {...}.
+std::string JsonKey(const std::string& json, const std::string& key);

@@ -23,7 +23,7 @@ cat >"$work/script.txt" <<SCRIPT
 until FrameProc 200
 frames 5
 click 300 180
-frames 400
+frames 800
 click 450 185
 until StoryScreen 400
 frames 5
