@@ -1,0 +1,286 @@
+// The demo game played through the game binary, headless: from the title,
+// a new game with a Chinese name, day 1's morning event with its pages and
+// its choice, the map, a gather, the errand the choice set, gathers to hour
+// 21, the end of the day and day 2's morning event. And the pictures the
+// player sees first: the title and the map are drawn, with the highlight
+// where the hovered region is.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "platform/png.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo is built once for this binary: building is the slow part.
+const std::string& DemoGame(std::string* error) {
+    static std::string game;
+    static std::string failure;
+    static bool built = false;
+    if (!built) {
+        built = true;
+        std::string bin = fs::path(ToolBinary()).parent_path().string();
+        std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
+        game = MakeTempDir() + "/demo";
+        RunResult r = RunProgram(bin + "/yunmira-demo",
+                                 {"build", SourceDirectory() + "/data/demo", game, "--tool",
+                                  ToolBinary(), "--setup", setup, "--work", MakeTempDir()});
+        if (r.exitCode != 0) failure = "demo build failed: " + r.err + r.out;
+    }
+    *error = failure;
+    return game;
+}
+
+// The value of a top-level key of one state line, as JSON text.
+std::string Key(const std::string& json, const std::string& key) {
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "<missing>";
+    at += key.size() + 3;
+    int depth = 0;
+    bool quoted = false;
+    size_t end = at;
+    for (; end < json.size(); ++end) {
+        char c = json[end];
+        if (quoted) {
+            if (c == '\\')
+                ++end;
+            else if (c == '"')
+                quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        }
+        if (c == ',' && depth == 0) break;
+    }
+    return json.substr(at, end - at);
+}
+
+std::vector<std::string> StateLines(const std::string& out) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        if (end > at && out[at] == '{') lines.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+struct Rect {
+    int index = -1, x = 0, y = 0, right = 0, bottom = 0;
+};
+
+// The hot region with the given index in a state line.
+Rect Region(const std::string& state, int index) {
+    std::string regions = Key(state, "regions");
+    Rect r;
+    for (size_t at = regions.find('{'); at != std::string::npos; at = regions.find('{', at + 1))
+        if (std::sscanf(regions.c_str() + at,
+                        "{\"index\":%d,\"x\":%d,\"y\":%d,\"right\":%d,\"bottom\":%d}", &r.index,
+                        &r.x, &r.y, &r.right, &r.bottom) == 5 &&
+            r.index == index)
+            return r;
+    return Rect{};
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+
+Picture LoadShot(const std::string& path) {
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(ReadPngRgba(path, 4096, &p.w, &p.h, &p.rgba, &error)) << path << ": " << error;
+    return p;
+}
+
+size_t DistinctColours(const Picture& p) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            colours.insert(p.At(x, y));
+    return colours.size();
+}
+
+// Pixels that differ between two shots inside and outside a rectangle.
+void CountChanges(const Picture& a, const Picture& b, const Rect& r, int* inside, int* outside) {
+    *inside = *outside = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            if (a.At(x, y) == b.At(x, y)) continue;
+            bool in = x >= r.x && x < r.right && y >= r.y && y < r.bottom;
+            ++(in ? *inside : *outside);
+        }
+}
+
+// Clicks until the event's dialogue has turned every page of one text.
+const char* const START = R"(until FrameProc 10
+frames 3
+click 300 180
+frames 3
+type 小白
+frames 3
+click 450 185
+until StoryScreen 30
+frames 3
+state -
+)";
+
+} // namespace
+
+TEST(DemoPlay, TitleToTheSecondMorning) {
+    std::string error;
+    const std::string& game = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    std::string script = START;
+    // Day 1's morning: three pages in the text box, then the choice; the
+    // held Shift turns the third page as a click would.
+    script += "click 300 400\nframes 3\nstate -\n"
+              "click 300 400\nframes 3\nstate -\n"
+              "hold LSHIFT\nframes 1\nrelease LSHIFT\nframes 3\nstate -\n"
+              "click 300 400\nframes 3\nstate -\n"
+              // The first row of the Select: the dew errand.
+              "click 300 395\nframes 3\nstate -\n"
+              "click 300 400\nframes 3\nclick 300 400\nuntil PromptWait 100\nstate -\n"
+              // The map; 蹇山, the walk, one gather and back.
+              "click 10 10\nframes 3\nclick 564 114\nframes 80\nstate -\n"
+              "click 259 196\nframes 3\nstate -\nclick 10 10\nframes 3\n"
+              "click 383 196\nframes 3\nclick 10 10\nframes 3\n"
+              // 長老家外 from hour 9: the errand's event, then gathers there.
+              "click 358 99\nframes 80\nstate -\n"
+              "click 300 400\nframes 3\nclick 300 400\nuntil PromptWait 100\nstate -\n"
+              "click 10 10\nframes 3\nclick 358 99\nframes 80\nstate -\n";
+    for (int i = 0; i < 5; ++i)
+        script += "click 259 196\nframes 3\nclick 10 10\nframes 3\n";
+    script += "until EndOfDayWait 50\nstate -\nclick 10 10\nuntil StoryScreen 300\nframes 5\n"
+              "state -\n";
+
+    RunResult r = RunHeadless(game, script, {"--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 14u) << r.out;
+
+    // The first morning at home, the name filled in.
+    EXPECT_EQ(Key(s[0], "running_event"), "\"第一天早上\"");
+    EXPECT_EQ(Key(s[0], "fox_name"), "\"小白\"");
+    EXPECT_EQ(Key(s[0], "day"), "1");
+    EXPECT_EQ(Key(s[0], "hour"), "5");
+    EXPECT_NE(Key(s[0], "dialogue_page").find("一隻小狐狸"), std::string::npos);
+    // Each click, and the held Shift, turns one page.
+    EXPECT_NE(Key(s[1], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[1];
+    EXPECT_NE(Key(s[2], "dialogue_page").find("小白：「小白……"), std::string::npos) << s[2];
+    EXPECT_NE(Key(s[3], "dialogue_page").find("長老：「是啊。"), std::string::npos) << s[3];
+    EXPECT_EQ(Key(s[3], "story_step"), "\"DialogueStep\"");
+    // The fourth turn reaches the Select, its question and two rows.
+    EXPECT_EQ(Key(s[4], "story_step"), "\"ChoiceStep\"");
+    EXPECT_EQ(Key(s[4], "choices"),
+              "[\"長老：「今天想做什麼呢？」\",\"到“長老家外”收集露水\",\"留在屋裡打坐修煉\"]");
+    EXPECT_EQ(Key(s[4], "items"), "{\"清泉水\":2}");
+    // The choice was made on the first row and its branch speaks.
+    EXPECT_EQ(Key(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
+    EXPECT_NE(Key(s[5], "dialogue_page").find("九點以後"), std::string::npos) << s[5];
+    EXPECT_EQ(Key(s[5], "items"), "{\"清泉水\":2}");
+    // The event's end: map 1 with its prompt, two hours on.
+    EXPECT_EQ(Key(s[6], "screen"), "\"PromptWait\"");
+    EXPECT_EQ(Key(s[6], "step"), "\"Map1Step\"");
+    EXPECT_EQ(Key(s[6], "hour"), "7");
+    EXPECT_EQ(Key(s[6], "running_event"), "null");
+    // 蹇山 reached, its panel; one gather spends two hours.
+    EXPECT_EQ(Key(s[7], "place"), "\"蹇山\"");
+    EXPECT_EQ(Key(s[7], "step"), "\"GatherStep\"");
+    EXPECT_EQ(Key(s[8], "step"), "\"GatherResultStep\"");
+    // At 長老家外 after hour 9 the errand's event runs and moves flag 1 on.
+    EXPECT_EQ(Key(s[9], "running_event"), "\"屋外的露水\"");
+    EXPECT_EQ(Key(s[9], "place"), "\"長老家外\"");
+    EXPECT_EQ(Key(s[9], "hour"), "9");
+    EXPECT_EQ(Key(s[10], "flags").substr(0, 5), "[0,3,") << s[10];
+    EXPECT_NE(Key(s[10], "items").find("\"露水\":2"), std::string::npos) << s[10];
+    EXPECT_EQ(Key(s[10], "hour"), "11");
+    EXPECT_EQ(Key(s[11], "step"), "\"GatherStep\"");
+    // Five gathers from hour 11 reach 21: the end of the day.
+    EXPECT_EQ(Key(s[12], "screen"), "\"EndOfDayWait\"");
+    EXPECT_EQ(Key(s[12], "day"), "2");
+    EXPECT_EQ(Key(s[12], "day_count"), "2");
+    EXPECT_EQ(Key(s[12], "hour"), "5");
+    // Day 2's morning at home; the errand done, the elder says so.
+    EXPECT_EQ(Key(s[13], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(s[13], "running_event"), "\"第二天早上\"");
+    EXPECT_EQ(Key(s[13], "place"), "\"長老家內\"");
+    EXPECT_EQ(Key(s[13], "day"), "2");
+    EXPECT_NE(Key(s[13], "dialogue_page").find("早啊，小白"), std::string::npos) << s[13];
+    EXPECT_EQ(Key(s[13], "messages"), "[]") << r.err;
+}
+
+// The title with the mouse over its first button and the map with the mouse
+// over 長老家外: both drawn, and the highlight lies in the hovered region.
+TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
+    std::string error;
+    const std::string& game = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    std::string dir = MakeTempDir();
+    std::string script = "until FrameProc 10\nframes 3\nmove 320 186\nframes 3\nstate -\nshot " +
+                         dir + "/title_hover.png\nmove 600 20\nframes 3\nstate -\nshot " + dir +
+                         "/title_plain.png\n";
+    script += std::string(START).substr(std::string("until FrameProc 10\n").size());
+    // Through the morning to the map, then to hour 9 when 長老家外 shows.
+    script +=
+        "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 400\nframes 3\n"
+        "click 300 400\nframes 3\nclick 300 395\nframes 3\nclick 300 400\nframes 3\nclick 300 400\n"
+        "until PromptWait 100\nclick 10 10\nframes 3\nclick 564 114\nframes 80\n"
+        "click 259 196\nframes 3\nclick 10 10\nframes 3\nclick 383 196\nframes 3\n"
+        "click 10 10\nframes 3\n"
+        "move 358 99\nframes 3\nstate -\nshot " +
+        dir + "/map_hover.png\nmove 630 470\nframes 3\nstate -\nshot " + dir + "/map_plain.png\n";
+    RunResult r = RunHeadless(game, script, {"--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 5u) << r.out;
+
+    const struct {
+        const char* name;
+        const std::string& hovered;
+        const std::string& plain;
+        int region;
+    } cases[] = {
+        {"title", s[0], s[1], 0},
+        {"map", s[3], s[4], 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Key(c.hovered, "hover"), std::to_string(c.region)) << c.hovered;
+        EXPECT_EQ(Key(c.plain, "hover"), "-1") << c.plain;
+        Rect rect = Region(c.hovered, c.region);
+        ASSERT_EQ(rect.index, c.region) << c.hovered;
+        Picture hovered = LoadShot(dir + "/" + c.name + "_hover.png");
+        Picture plain = LoadShot(dir + "/" + c.name + "_plain.png");
+        ASSERT_EQ(hovered.w, 640);
+        ASSERT_EQ(hovered.h, 480);
+        ASSERT_EQ(plain.w, 640);
+        ASSERT_EQ(plain.h, 480);
+        // A drawn picture, not a blank or a flat fill.
+        EXPECT_GT(DistinctColours(hovered), 200u);
+        EXPECT_GT(DistinctColours(plain), 200u);
+        // The highlight changes the hovered region and nothing else much
+        // (the map's fox may stand still, the title has nothing moving).
+        int inside = 0, outside = 0;
+        CountChanges(hovered, plain, rect, &inside, &outside);
+        int area = (rect.right - rect.x) * (rect.bottom - rect.y);
+        EXPECT_GT(inside, area / 10) << "inside " << inside << " of " << area;
+        EXPECT_LT(outside, inside / 4) << "outside " << outside;
+    }
+}
