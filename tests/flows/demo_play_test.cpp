@@ -36,34 +36,6 @@ const std::string& DemoGame(std::string* error) {
     return game;
 }
 
-// The value of a top-level key of one state line, as JSON text.
-std::string Key(const std::string& json, const std::string& key) {
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return "<missing>";
-    at += key.size() + 3;
-    int depth = 0;
-    bool quoted = false;
-    size_t end = at;
-    for (; end < json.size(); ++end) {
-        char c = json[end];
-        if (quoted) {
-            if (c == '\\')
-                ++end;
-            else if (c == '"')
-                quoted = false;
-            continue;
-        }
-        if (c == '"') quoted = true;
-        if (c == '[' || c == '{') ++depth;
-        if (c == ']' || c == '}') {
-            if (depth == 0) break;
-            --depth;
-        }
-        if (c == ',' && depth == 0) break;
-    }
-    return json.substr(at, end - at);
-}
-
 std::vector<std::string> StateLines(const std::string& out) {
     std::vector<std::string> lines;
     size_t at = 0;
@@ -82,7 +54,7 @@ struct Rect {
 
 // The hot region with the given index in a state line.
 Rect Region(const std::string& state, int index) {
-    std::string regions = Key(state, "regions");
+    std::string regions = JsonKey(state, "regions");
     Rect r;
     for (size_t at = regions.find('{'); at != std::string::npos; at = regions.find('{', at + 1))
         if (std::sscanf(regions.c_str() + at,
@@ -176,54 +148,54 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     ASSERT_EQ(s.size(), 14u) << r.out;
 
     // The first morning at home, the name filled in.
-    EXPECT_EQ(Key(s[0], "running_event"), "\"第一天早上\"");
-    EXPECT_EQ(Key(s[0], "fox_name"), "\"小白\"");
-    EXPECT_EQ(Key(s[0], "day"), "1");
-    EXPECT_EQ(Key(s[0], "hour"), "5");
-    EXPECT_NE(Key(s[0], "dialogue_page").find("一隻小狐狸"), std::string::npos);
+    EXPECT_EQ(JsonKey(s[0], "running_event"), "\"第一天早上\"");
+    EXPECT_EQ(JsonKey(s[0], "fox_name"), "\"小白\"");
+    EXPECT_EQ(JsonKey(s[0], "day"), "1");
+    EXPECT_EQ(JsonKey(s[0], "hour"), "5");
+    EXPECT_NE(JsonKey(s[0], "dialogue_page").find("一隻小狐狸"), std::string::npos);
     // Each click, and the held Shift, turns one page.
-    EXPECT_NE(Key(s[1], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[1];
-    EXPECT_NE(Key(s[2], "dialogue_page").find("小白：「小白……"), std::string::npos) << s[2];
-    EXPECT_NE(Key(s[3], "dialogue_page").find("長老：「是啊。"), std::string::npos) << s[3];
-    EXPECT_EQ(Key(s[3], "story_step"), "\"DialogueStep\"");
+    EXPECT_NE(JsonKey(s[1], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[1];
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("小白：「小白……"), std::string::npos) << s[2];
+    EXPECT_NE(JsonKey(s[3], "dialogue_page").find("長老：「是啊。"), std::string::npos) << s[3];
+    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
     // The fourth turn reaches the Select, its question and two rows.
-    EXPECT_EQ(Key(s[4], "story_step"), "\"ChoiceStep\"");
-    EXPECT_EQ(Key(s[4], "choices"),
+    EXPECT_EQ(JsonKey(s[4], "story_step"), "\"ChoiceStep\"");
+    EXPECT_EQ(JsonKey(s[4], "choices"),
               "[\"長老：「今天想做什麼呢？」\",\"到“長老家外”收集露水\",\"留在屋裡打坐修煉\"]");
-    EXPECT_EQ(Key(s[4], "items"), "{\"清泉水\":2}");
+    EXPECT_EQ(JsonKey(s[4], "items"), "{\"清泉水\":2}");
     // The choice was made on the first row and its branch speaks.
-    EXPECT_EQ(Key(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
-    EXPECT_NE(Key(s[5], "dialogue_page").find("九點以後"), std::string::npos) << s[5];
-    EXPECT_EQ(Key(s[5], "items"), "{\"清泉水\":2}");
+    EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
+    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("九點以後"), std::string::npos) << s[5];
+    EXPECT_EQ(JsonKey(s[5], "items"), "{\"清泉水\":2}");
     // The event's end: map 1 with its prompt, two hours on.
-    EXPECT_EQ(Key(s[6], "screen"), "\"PromptWait\"");
-    EXPECT_EQ(Key(s[6], "step"), "\"Map1Step\"");
-    EXPECT_EQ(Key(s[6], "hour"), "7");
-    EXPECT_EQ(Key(s[6], "running_event"), "null");
+    EXPECT_EQ(JsonKey(s[6], "screen"), "\"PromptWait\"");
+    EXPECT_EQ(JsonKey(s[6], "step"), "\"Map1Step\"");
+    EXPECT_EQ(JsonKey(s[6], "hour"), "7");
+    EXPECT_EQ(JsonKey(s[6], "running_event"), "null");
     // 蹇山 reached, its panel; one gather spends two hours.
-    EXPECT_EQ(Key(s[7], "place"), "\"蹇山\"");
-    EXPECT_EQ(Key(s[7], "step"), "\"GatherStep\"");
-    EXPECT_EQ(Key(s[8], "step"), "\"GatherResultStep\"");
+    EXPECT_EQ(JsonKey(s[7], "place"), "\"蹇山\"");
+    EXPECT_EQ(JsonKey(s[7], "step"), "\"GatherStep\"");
+    EXPECT_EQ(JsonKey(s[8], "step"), "\"GatherResultStep\"");
     // At 長老家外 after hour 9 the errand's event runs and moves flag 1 on.
-    EXPECT_EQ(Key(s[9], "running_event"), "\"屋外的露水\"");
-    EXPECT_EQ(Key(s[9], "place"), "\"長老家外\"");
-    EXPECT_EQ(Key(s[9], "hour"), "9");
-    EXPECT_EQ(Key(s[10], "flags").substr(0, 5), "[0,3,") << s[10];
-    EXPECT_NE(Key(s[10], "items").find("\"露水\":2"), std::string::npos) << s[10];
-    EXPECT_EQ(Key(s[10], "hour"), "11");
-    EXPECT_EQ(Key(s[11], "step"), "\"GatherStep\"");
+    EXPECT_EQ(JsonKey(s[9], "running_event"), "\"屋外的露水\"");
+    EXPECT_EQ(JsonKey(s[9], "place"), "\"長老家外\"");
+    EXPECT_EQ(JsonKey(s[9], "hour"), "9");
+    EXPECT_EQ(JsonKey(s[10], "flags").substr(0, 5), "[0,3,") << s[10];
+    EXPECT_NE(JsonKey(s[10], "items").find("\"露水\":2"), std::string::npos) << s[10];
+    EXPECT_EQ(JsonKey(s[10], "hour"), "11");
+    EXPECT_EQ(JsonKey(s[11], "step"), "\"GatherStep\"");
     // Five gathers from hour 11 reach 21: the end of the day.
-    EXPECT_EQ(Key(s[12], "screen"), "\"EndOfDayWait\"");
-    EXPECT_EQ(Key(s[12], "day"), "2");
-    EXPECT_EQ(Key(s[12], "day_count"), "2");
-    EXPECT_EQ(Key(s[12], "hour"), "5");
+    EXPECT_EQ(JsonKey(s[12], "screen"), "\"EndOfDayWait\"");
+    EXPECT_EQ(JsonKey(s[12], "day"), "2");
+    EXPECT_EQ(JsonKey(s[12], "day_count"), "2");
+    EXPECT_EQ(JsonKey(s[12], "hour"), "5");
     // Day 2's morning at home; the errand done, the elder says so.
-    EXPECT_EQ(Key(s[13], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(s[13], "running_event"), "\"第二天早上\"");
-    EXPECT_EQ(Key(s[13], "place"), "\"長老家內\"");
-    EXPECT_EQ(Key(s[13], "day"), "2");
-    EXPECT_NE(Key(s[13], "dialogue_page").find("早啊，小白"), std::string::npos) << s[13];
-    EXPECT_EQ(Key(s[13], "messages"), "[]") << r.err;
+    EXPECT_EQ(JsonKey(s[13], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[13], "running_event"), "\"第二天早上\"");
+    EXPECT_EQ(JsonKey(s[13], "place"), "\"長老家內\"");
+    EXPECT_EQ(JsonKey(s[13], "day"), "2");
+    EXPECT_NE(JsonKey(s[13], "dialogue_page").find("早啊，小白"), std::string::npos) << s[13];
+    EXPECT_EQ(JsonKey(s[13], "messages"), "[]") << r.err;
 }
 
 // The title with the mouse over its first button and the map with the mouse
@@ -262,8 +234,8 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Key(c.hovered, "hover"), std::to_string(c.region)) << c.hovered;
-        EXPECT_EQ(Key(c.plain, "hover"), "-1") << c.plain;
+        EXPECT_EQ(JsonKey(c.hovered, "hover"), std::to_string(c.region)) << c.hovered;
+        EXPECT_EQ(JsonKey(c.plain, "hover"), "-1") << c.plain;
         Rect rect = Region(c.hovered, c.region);
         ASSERT_EQ(rect.index, c.region) << c.hovered;
         Picture hovered = LoadShot(dir + "/" + c.name + "_hover.png");
