@@ -64,7 +64,7 @@ float Saturate(float v) {
 // 4 x 4 ordered dither thresholds, 0..15.
 constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-inline Color ReadTarget(const PlatformSurface* s, int x, int y) {
+[[gnu::always_inline]] inline Color ReadTarget(const PlatformSurface* s, int x, int y) {
     const uint8_t* p = &s->pixels[static_cast<size_t>(y) * s->pitch];
     switch (s->layout) {
     case PixelLayout::RGB565: {
@@ -95,7 +95,8 @@ int Quantise(float v, int maxValue, bool dither, int threshold) {
     return q > maxValue ? maxValue : q;
 }
 
-inline void WriteTarget(PlatformSurface* s, int x, int y, const Color& c, bool dither) {
+[[gnu::always_inline]] inline void WriteTarget(PlatformSurface* s, int x, int y, const Color& c,
+                                               bool dither) {
     uint8_t* p = &s->pixels[static_cast<size_t>(y) * s->pitch];
     int t = Bayer[y & 3][x & 3];
     auto byte = [](float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); };
@@ -174,7 +175,7 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
 
 // Sample() for linear filtering and clamped addressing, the texels read
 // straight from the table.
-inline Color SampleLinearClamp(const Texture3D* t, float tu, float tv) {
+[[gnu::always_inline]] inline Color SampleLinearClamp(const Texture3D* t, float tu, float tv) {
     float u = tu * t->width, v = tv * t->height;
     u -= 0.5f;
     v -= 0.5f;
