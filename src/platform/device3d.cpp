@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr Device3DType MakeType(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t a, uint8_t b,
@@ -188,6 +192,22 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
     int y1 = clamp(static_cast<int>(fv) + 1, t->height);
     const uint8_t* row0 = &t->pixels[static_cast<size_t>(y0) * t->pitch];
     const uint8_t* row1 = &t->pixels[static_cast<size_t>(y1) * t->pitch];
+#if defined(__SSE2__)
+    // The four channels side by side: each lane rounds as the scalar form does.
+    auto texel4 = [](const uint8_t* row, int x) {
+        uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
+        return _mm_setr_ps(Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31],
+                           Tables.texel[v & 31], (v & 0x8000) ? 1.0f : 0.0f);
+    };
+    __m128 iwx = _mm_set1_ps(1 - wx), vwx = _mm_set1_ps(wx);
+    __m128 iwy = _mm_set1_ps(1 - wy), vwy = _mm_set1_ps(wy);
+    __m128 top = _mm_add_ps(_mm_mul_ps(texel4(row0, x0), iwx), _mm_mul_ps(texel4(row0, x1), vwx));
+    __m128 bottom =
+        _mm_add_ps(_mm_mul_ps(texel4(row1, x0), iwx), _mm_mul_ps(texel4(row1, x1), vwx));
+    alignas(16) float m[4];
+    _mm_store_ps(m, _mm_add_ps(_mm_mul_ps(top, iwy), _mm_mul_ps(bottom, vwy)));
+    return Color{m[0], m[1], m[2], m[3]};
+#else
     auto texel = [](const uint8_t* row, int x) {
         uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
         return Color{Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31],
@@ -199,6 +219,7 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
     };
     return Color{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
                  mix(a.a, b.a, c.a, d.a)};
+#endif
 }
 
 Color BlendFactor(uint32_t f, const Color& s, const Color& d) {
