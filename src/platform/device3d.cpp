@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr Device3DType MakeType(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t a, uint8_t b,
@@ -21,9 +25,40 @@ struct Color {
     float r, g, b, a;
 };
 
+// Channel values of n bits as 0..1, divided once here rather than per pixel;
+// the quotients are the same ones the divisions give.
+struct ChannelTables {
+    float byte[256];
+    float five[32];   // 5 bits of a target
+    float six[64];    // 6 bits of a target
+    float texel[32];  // 5 bits of a texel widened to 8 first
+    float dither[16]; // the dither threshold as a fraction of one step
+    ChannelTables() {
+        for (int i = 0; i < 256; ++i)
+            byte[i] = i / 255.0f;
+        for (int i = 0; i < 32; ++i) {
+            five[i] = i / 31.0f;
+            texel[i] = static_cast<float>((i << 3) | (i >> 2)) / 255.0f;
+        }
+        for (int i = 0; i < 64; ++i)
+            six[i] = i / 63.0f;
+        for (int i = 0; i < 16; ++i)
+            dither[i] = (i + 0.5f) / 16.0f;
+    }
+};
+const ChannelTables Tables;
+
 Color FromArgb(uint32_t v) {
-    return Color{((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f,
-                 ((v >> 24) & 255) / 255.0f};
+    return Color{Tables.byte[(v >> 16) & 255], Tables.byte[(v >> 8) & 255], Tables.byte[v & 255],
+                 Tables.byte[(v >> 24) & 255]};
+}
+
+// floor() without the library call: exact wherever the value converts to int
+// exactly, and the library's answer elsewhere.
+float Floor(float v) {
+    if (!(v > -1073741824.0f && v < 1073741824.0f)) return std::floor(v);
+    int i = static_cast<int>(v);
+    return static_cast<float>(i - (static_cast<float>(i) > v ? 1 : 0));
 }
 
 float Saturate(float v) {
@@ -33,21 +68,25 @@ float Saturate(float v) {
 // 4 x 4 ordered dither thresholds, 0..15.
 constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-Color ReadTarget(const PlatformSurface* s, int x, int y) {
+[[gnu::always_inline]] inline Color ReadTarget(const PlatformSurface* s, int x, int y) {
     const uint8_t* p = &s->pixels[static_cast<size_t>(y) * s->pitch];
     switch (s->layout) {
     case PixelLayout::RGB565: {
         uint32_t v = p[x * 2] | (p[x * 2 + 1] << 8);
-        return Color{((v >> 11) & 31) / 31.0f, ((v >> 5) & 63) / 63.0f, (v & 31) / 31.0f, 1.0f};
+        return Color{Tables.five[(v >> 11) & 31], Tables.six[(v >> 5) & 63], Tables.five[v & 31],
+                     1.0f};
     }
     case PixelLayout::RGB555: {
         uint32_t v = p[x * 2] | (p[x * 2 + 1] << 8);
-        return Color{((v >> 10) & 31) / 31.0f, ((v >> 5) & 31) / 31.0f, (v & 31) / 31.0f, 1.0f};
+        return Color{Tables.five[(v >> 10) & 31], Tables.five[(v >> 5) & 31], Tables.five[v & 31],
+                     1.0f};
     }
     case PixelLayout::BGR24:
-        return Color{p[x * 3 + 2] / 255.0f, p[x * 3 + 1] / 255.0f, p[x * 3] / 255.0f, 1.0f};
+        return Color{Tables.byte[p[x * 3 + 2]], Tables.byte[p[x * 3 + 1]], Tables.byte[p[x * 3]],
+                     1.0f};
     case PixelLayout::XRGB8888:
-        return Color{p[x * 4 + 2] / 255.0f, p[x * 4 + 1] / 255.0f, p[x * 4] / 255.0f, 1.0f};
+        return Color{Tables.byte[p[x * 4 + 2]], Tables.byte[p[x * 4 + 1]], Tables.byte[p[x * 4]],
+                     1.0f};
     }
     return Color{0, 0, 0, 1};
 }
@@ -56,11 +95,12 @@ Color ReadTarget(const PlatformSurface* s, int x, int y) {
 // low bits of the 8-bit value are cut, as the hardware of the time did.
 int Quantise(float v, int maxValue, bool dither, int threshold) {
     if (!dither) return static_cast<int>(v * 255.0f + 0.5f) >> (maxValue == 63 ? 2 : 3);
-    int q = static_cast<int>(v * maxValue + (threshold + 0.5f) / 16.0f);
+    int q = static_cast<int>(v * maxValue + Tables.dither[threshold]);
     return q > maxValue ? maxValue : q;
 }
 
-void WriteTarget(PlatformSurface* s, int x, int y, const Color& c, bool dither) {
+[[gnu::always_inline]] inline void WriteTarget(PlatformSurface* s, int x, int y, const Color& c,
+                                               bool dither) {
     uint8_t* p = &s->pixels[static_cast<size_t>(y) * s->pitch];
     int t = Bayer[y & 3][x & 3];
     auto byte = [](float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); };
@@ -96,12 +136,11 @@ void WriteTarget(PlatformSurface* s, int x, int y, const Color& c, bool dither) 
 Color Texel(const Texture3D* t, int x, int y) {
     const uint8_t* p = &t->pixels[static_cast<size_t>(y) * t->pitch + x * 2];
     uint32_t v = p[0] | (p[1] << 8);
-    auto five = [](uint32_t c) { return ((c << 3) | (c >> 2)) / 255.0f; };
-    return Color{five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31),
+    return Color{Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31], Tables.texel[v & 31],
                  (v & 0x8000) ? 1.0f : 0.0f};
 }
 
-int Address(int i, int size, uint32_t mode) {
+inline int Address(int i, int size, uint32_t mode) {
     switch (mode) {
     case D3DTADDRESS_CLAMP:
         return i < 0 ? 0 : i >= size ? size - 1 : i;
@@ -118,13 +157,13 @@ int Address(int i, int size, uint32_t mode) {
 Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, uint32_t av) {
     float u = tu * t->width, v = tv * t->height;
     if (!linear) {
-        int x = Address(static_cast<int>(std::floor(u)), t->width, au);
-        int y = Address(static_cast<int>(std::floor(v)), t->height, av);
+        int x = Address(static_cast<int>(Floor(u)), t->width, au);
+        int y = Address(static_cast<int>(Floor(v)), t->height, av);
         return Texel(t, x, y);
     }
     u -= 0.5f;
     v -= 0.5f;
-    float fu = std::floor(u), fv = std::floor(v);
+    float fu = Floor(u), fv = Floor(v);
     float wx = u - fu, wy = v - fv;
     int x0 = Address(static_cast<int>(fu), t->width, au);
     int x1 = Address(static_cast<int>(fu) + 1, t->width, au);
@@ -136,6 +175,51 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
     };
     return Color{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
                  mix(a.a, b.a, c.a, d.a)};
+}
+
+// Sample() for linear filtering and clamped addressing, the texels read
+// straight from the table.
+[[gnu::always_inline]] inline Color SampleLinearClamp(const Texture3D* t, float tu, float tv) {
+    float u = tu * t->width, v = tv * t->height;
+    u -= 0.5f;
+    v -= 0.5f;
+    float fu = Floor(u), fv = Floor(v);
+    float wx = u - fu, wy = v - fv;
+    auto clamp = [](int i, int size) { return i < 0 ? 0 : i >= size ? size - 1 : i; };
+    int x0 = clamp(static_cast<int>(fu), t->width);
+    int x1 = clamp(static_cast<int>(fu) + 1, t->width);
+    int y0 = clamp(static_cast<int>(fv), t->height);
+    int y1 = clamp(static_cast<int>(fv) + 1, t->height);
+    const uint8_t* row0 = &t->pixels[static_cast<size_t>(y0) * t->pitch];
+    const uint8_t* row1 = &t->pixels[static_cast<size_t>(y1) * t->pitch];
+#if defined(__SSE2__)
+    // The four channels side by side: each lane rounds as the scalar form does.
+    auto texel4 = [](const uint8_t* row, int x) {
+        uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
+        return _mm_setr_ps(Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31],
+                           Tables.texel[v & 31], (v & 0x8000) ? 1.0f : 0.0f);
+    };
+    __m128 iwx = _mm_set1_ps(1 - wx), vwx = _mm_set1_ps(wx);
+    __m128 iwy = _mm_set1_ps(1 - wy), vwy = _mm_set1_ps(wy);
+    __m128 top = _mm_add_ps(_mm_mul_ps(texel4(row0, x0), iwx), _mm_mul_ps(texel4(row0, x1), vwx));
+    __m128 bottom =
+        _mm_add_ps(_mm_mul_ps(texel4(row1, x0), iwx), _mm_mul_ps(texel4(row1, x1), vwx));
+    alignas(16) float m[4];
+    _mm_store_ps(m, _mm_add_ps(_mm_mul_ps(top, iwy), _mm_mul_ps(bottom, vwy)));
+    return Color{m[0], m[1], m[2], m[3]};
+#else
+    auto texel = [](const uint8_t* row, int x) {
+        uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
+        return Color{Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31],
+                     Tables.texel[v & 31], (v & 0x8000) ? 1.0f : 0.0f};
+    };
+    Color a = texel(row0, x0), b = texel(row0, x1), c = texel(row1, x0), d = texel(row1, x1);
+    auto mix = [&](float pa, float pb, float pc, float pd) {
+        return (pa * (1 - wx) + pb * wx) * (1 - wy) + (pc * (1 - wx) + pd * wx) * wy;
+    };
+    return Color{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+                 mix(a.a, b.a, c.a, d.a)};
+#endif
 }
 
 Color BlendFactor(uint32_t f, const Color& s, const Color& d) {
@@ -169,7 +253,7 @@ Color BlendFactor(uint32_t f, const Color& s, const Color& d) {
     }
 }
 
-bool Compare(uint32_t func, float a, float b) {
+inline bool Compare(uint32_t func, float a, float b) {
     switch (func) {
     case D3DCMP_NEVER:
         return false;
@@ -286,73 +370,135 @@ void DrawTriangle(PlatformDevice3D* dev, const D3DTLVERTEX& v0, const D3DTLVERTE
     bool tlA = TopLeft(b->sx, b->sy, c->sx, c->sy);
     bool tlB = TopLeft(c->sx, c->sy, a->sx, a->sy);
     bool tlC = TopLeft(a->sx, a->sy, b->sx, b->sy);
-    for (int y = minY; y < maxY; ++y) {
-        float py = static_cast<float>(y);
-        for (int x = minX; x < maxX; ++x) {
-            float px = static_cast<float>(x);
-            float w0 = Edge(b->sx, b->sy, c->sx, c->sy, px, py);
-            float w1 = Edge(c->sx, c->sy, a->sx, a->sy, px, py);
-            float w2 = Edge(a->sx, a->sy, b->sx, b->sy, px, py);
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            if ((w0 == 0 && !tlA) || (w1 == 0 && !tlB) || (w2 == 0 && !tlC)) continue;
-            w0 /= area;
-            w1 /= area;
-            w2 /= area;
-            float z = w0 * a->sz + w1 * b->sz + w2 * c->sz;
-            size_t zi = 0;
-            if (zTest) {
-                zi = static_cast<size_t>(y) * dev->zbuffer->width + x;
-                if (!Compare(rs[D3DRENDERSTATE_ZFUNC], z, dev->zbuffer->depth[zi])) continue;
-            }
-            Color diffuse{w0 * ca.r + w1 * cb.r + w2 * cc.r, w0 * ca.g + w1 * cb.g + w2 * cc.g,
-                          w0 * ca.b + w1 * cb.b + w2 * cc.b, w0 * ca.a + w1 * cb.a + w2 * cc.a};
-            Color texel{1, 1, 1, 1};
-            if (tex) {
-                float q = w0 * a->rhw + w1 * b->rhw + w2 * c->rhw;
-                float tu = w0 * a->tu * a->rhw + w1 * b->tu * b->rhw + w2 * c->tu * c->rhw;
-                float tv = w0 * a->tv * a->rhw + w1 * b->tv * b->rhw + w2 * c->tv * c->rhw;
-                if (q != 0.0f) {
-                    tu /= q;
-                    tv /= q;
-                }
-                texel = Sample(tex, tu, tv, linear, addressU, addressV);
-            }
-            // A stage without a texture reads its texture argument as opaque
-            // white, so an untextured quad shows its diffuse colour.
-            Color s = diffuse;
-            {
-                for (int ch = 0; ch < 3; ++ch) {
-                    float v = Operation(ts[D3DTSS_COLOROP],
-                                        Argument(ts[D3DTSS_COLORARG1], diffuse, texel, ch),
-                                        Argument(ts[D3DTSS_COLORARG2], diffuse, texel, ch),
-                                        ch == 0   ? diffuse.r
-                                        : ch == 1 ? diffuse.g
-                                                  : diffuse.b);
-                    (ch == 0 ? s.r : ch == 1 ? s.g : s.b) = v;
-                }
-                s.a =
-                    Operation(ts[D3DTSS_ALPHAOP], Argument(ts[D3DTSS_ALPHAARG1], diffuse, texel, 3),
-                              Argument(ts[D3DTSS_ALPHAARG2], diffuse, texel, 3), diffuse.a);
-            }
-            if (specular) {
-                s.r = Saturate(s.r + w0 * sa.r + w1 * sb.r + w2 * sc.r);
-                s.g = Saturate(s.g + w0 * sa.g + w1 * sb.g + w2 * sc.g);
-                s.b = Saturate(s.b + w0 * sa.b + w1 * sb.b + w2 * sc.b);
-            }
-            if (alphaTest && !Compare(rs[D3DRENDERSTATE_ALPHAFUNC], s.a * 255.0f,
-                                      static_cast<float>(rs[D3DRENDERSTATE_ALPHAREF] & 255)))
-                continue;
-            Color out = s;
-            if (blend) {
-                Color d = ReadTarget(t, x, y);
-                Color f = BlendFactor(srcBlend, s, d), g = BlendFactor(dstBlend, s, d);
-                out = Color{Saturate(s.r * f.r + d.r * g.r), Saturate(s.g * f.g + d.g * g.g),
-                            Saturate(s.b * f.b + d.b * g.b), 1};
-            }
-            WriteTarget(t, x, y, out, dither);
-            if (zWrite) dev->zbuffer->depth[zi] = z;
-        }
+    const D3DTLVERTEX* from[3] = {b, c, a};
+    const D3DTLVERTEX* to[3] = {c, a, b};
+    float dx[3], dy[3];
+    for (int e = 0; e < 3; ++e) {
+        dx[e] = to[e]->sx - from[e]->sx;
+        dy[e] = to[e]->sy - from[e]->sy;
     }
+    uint32_t zFunc = rs[D3DRENDERSTATE_ZFUNC];
+    uint32_t alphaFunc = rs[D3DRENDERSTATE_ALPHAFUNC];
+    float alphaRef = static_cast<float>(rs[D3DRENDERSTATE_ALPHAREF] & 255);
+    uint32_t colorOp = ts[D3DTSS_COLOROP], alphaOp = ts[D3DTSS_ALPHAOP];
+    uint32_t colorArg1 = ts[D3DTSS_COLORARG1], colorArg2 = ts[D3DTSS_COLORARG2];
+    uint32_t alphaArg1 = ts[D3DTSS_ALPHAARG1], alphaArg2 = ts[D3DTSS_ALPHAARG2];
+    float* depth = zTest ? dev->zbuffer->depth.data() : nullptr;
+    size_t depthPitch = zTest ? static_cast<size_t>(dev->zbuffer->width) : 0;
+    // The figures' combination (texture times diffuse, the texture's alpha,
+    // blended by it, filtered and clamped) has its own loop, chosen here once,
+    // with the same arithmetic as the general one.
+    bool fast = tex && linear && addressU == D3DTADDRESS_CLAMP && addressV == D3DTADDRESS_CLAMP &&
+                colorOp == D3DTOP_MODULATE && (colorArg1 & 0xF) == D3DTA_TEXTURE &&
+                (colorArg2 & 0xF) != D3DTA_TEXTURE && alphaOp == D3DTOP_SELECTARG1 &&
+                (alphaArg1 & 0xF) == D3DTA_TEXTURE && !specular && !alphaTest && blend &&
+                srcBlend == D3DBLEND_SRCALPHA && dstBlend == D3DBLEND_INVSRCALPHA;
+    auto raster = [&]<bool Fast>() {
+        for (int y = minY; y < maxY; ++y) {
+            float py = static_cast<float>(y);
+            // Each edge's term of the row, then the columns that can be inside.
+            // The columns come from the edges' crossings of the row, widened by
+            // more than the rounding of the per-pixel test can move them, so that
+            // the exact test below still decides every pixel it decided before.
+            float rowTerm[3];
+            double lo = minX, hi = maxX - 1;
+            for (int e = 0; e < 3; ++e) {
+                rowTerm[e] = dx[e] * (py - from[e]->sy);
+                if (dy[e] == 0.0f) continue;
+                double d = dy[e];
+                double cross = from[e]->sx + rowTerm[e] / d;
+                double slack = 2.0 + 1e-6 *
+                                         (std::fabs(rowTerm[e]) +
+                                          std::fabs(d) * (std::fabs(from[e]->sx) + maxX + 1.0)) /
+                                         std::fabs(d);
+                // The edge function falls with x where the edge runs down.
+                if (d > 0)
+                    hi = std::min(hi, cross + slack);
+                else
+                    lo = std::max(lo, cross - slack);
+            }
+            if (!(lo <= hi)) continue;
+            int x0 = static_cast<int>(std::floor(lo));
+            int x1 = static_cast<int>(std::ceil(hi)) + 1;
+            for (int x = x0; x < x1; ++x) {
+                float px = static_cast<float>(x);
+                float w0 = rowTerm[0] - dy[0] * (px - b->sx);
+                float w1 = rowTerm[1] - dy[1] * (px - c->sx);
+                float w2 = rowTerm[2] - dy[2] * (px - a->sx);
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                if ((w0 == 0 && !tlA) || (w1 == 0 && !tlB) || (w2 == 0 && !tlC)) continue;
+                w0 /= area;
+                w1 /= area;
+                w2 /= area;
+                float z = w0 * a->sz + w1 * b->sz + w2 * c->sz;
+                size_t zi = 0;
+                if (zTest) {
+                    zi = static_cast<size_t>(y) * depthPitch + x;
+                    if (!Compare(zFunc, z, depth[zi])) continue;
+                }
+                Color diffuse{w0 * ca.r + w1 * cb.r + w2 * cc.r, w0 * ca.g + w1 * cb.g + w2 * cc.g,
+                              w0 * ca.b + w1 * cb.b + w2 * cc.b, w0 * ca.a + w1 * cb.a + w2 * cc.a};
+                Color texel{1, 1, 1, 1};
+                if (tex) {
+                    float q = w0 * a->rhw + w1 * b->rhw + w2 * c->rhw;
+                    float tu = w0 * a->tu * a->rhw + w1 * b->tu * b->rhw + w2 * c->tu * c->rhw;
+                    float tv = w0 * a->tv * a->rhw + w1 * b->tv * b->rhw + w2 * c->tv * c->rhw;
+                    if (q != 0.0f) {
+                        tu /= q;
+                        tv /= q;
+                    }
+                    if constexpr (Fast)
+                        texel = SampleLinearClamp(tex, tu, tv);
+                    else
+                        texel = Sample(tex, tu, tv, linear, addressU, addressV);
+                }
+                if constexpr (Fast) {
+                    Color s{texel.r * diffuse.r, texel.g * diffuse.g, texel.b * diffuse.b, texel.a};
+                    Color d = ReadTarget(t, x, y);
+                    float keep = 1 - s.a;
+                    Color out{Saturate(s.r * s.a + d.r * keep), Saturate(s.g * s.a + d.g * keep),
+                              Saturate(s.b * s.a + d.b * keep), 1};
+                    WriteTarget(t, x, y, out, dither);
+                    if (zWrite) depth[zi] = z;
+                    continue;
+                }
+                // A stage without a texture reads its texture argument as opaque
+                // white, so an untextured quad shows its diffuse colour.
+                Color s = diffuse;
+                {
+                    for (int ch = 0; ch < 3; ++ch) {
+                        float v = Operation(colorOp, Argument(colorArg1, diffuse, texel, ch),
+                                            Argument(colorArg2, diffuse, texel, ch),
+                                            ch == 0   ? diffuse.r
+                                            : ch == 1 ? diffuse.g
+                                                      : diffuse.b);
+                        (ch == 0 ? s.r : ch == 1 ? s.g : s.b) = v;
+                    }
+                    s.a = Operation(alphaOp, Argument(alphaArg1, diffuse, texel, 3),
+                                    Argument(alphaArg2, diffuse, texel, 3), diffuse.a);
+                }
+                if (specular) {
+                    s.r = Saturate(s.r + w0 * sa.r + w1 * sb.r + w2 * sc.r);
+                    s.g = Saturate(s.g + w0 * sa.g + w1 * sb.g + w2 * sc.g);
+                    s.b = Saturate(s.b + w0 * sa.b + w1 * sb.b + w2 * sc.b);
+                }
+                if (alphaTest && !Compare(alphaFunc, s.a * 255.0f, alphaRef)) continue;
+                Color out = s;
+                if (blend) {
+                    Color d = ReadTarget(t, x, y);
+                    Color f = BlendFactor(srcBlend, s, d), g = BlendFactor(dstBlend, s, d);
+                    out = Color{Saturate(s.r * f.r + d.r * g.r), Saturate(s.g * f.g + d.g * g.g),
+                                Saturate(s.b * f.b + d.b * g.b), 1};
+                }
+                WriteTarget(t, x, y, out, dither);
+                if (zWrite) depth[zi] = z;
+            }
+        }
+    };
+    if (fast)
+        raster.template operator()<true>();
+    else
+        raster.template operator()<false>();
 }
 
 void SetDefaults(PlatformDevice3D* d) {
@@ -586,11 +732,18 @@ int32_t Device3DClear(PlatformDevice3D* device, uint32_t flags, uint32_t color, 
         WriteTarget(device->target, r.left, r.top, FromArgb(color), false);
         FillSurface(device->target, &r, SurfacePixel(device->target, r.left, r.top));
     }
-    if ((flags & D3DCLEAR_ZBUFFER) && device->zbuffer)
-        for (int y = r.top; y < r.bottom; ++y)
-            std::fill_n(
-                &device->zbuffer->depth[static_cast<size_t>(y) * device->zbuffer->width + r.left],
-                r.right - r.left, z);
+    if ((flags & D3DCLEAR_ZBUFFER) && device->zbuffer && r.bottom > r.top) {
+        // The first row is filled and copied to the others: the copy runs at
+        // memory speed where a fill of floats goes one value at a time.
+        float* depth = device->zbuffer->depth.data();
+        size_t pitch = static_cast<size_t>(device->zbuffer->width);
+        float* first = depth + static_cast<size_t>(r.top) * pitch + r.left;
+        size_t count = static_cast<size_t>(r.right - r.left);
+        std::fill_n(first, count, z);
+        for (int y = r.top + 1; y < r.bottom; ++y)
+            std::memcpy(depth + static_cast<size_t>(y) * pitch + r.left, first,
+                        count * sizeof(float));
+    }
     return D3D_OK;
 }
 
