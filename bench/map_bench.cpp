@@ -9,6 +9,7 @@
 
 #include "app/engine.h"
 #include "app/mainloop.h"
+#include "bench/bench_pictures.h"
 #include "display/display.h"
 #include "display/figure_file.h"
 #include "display/image_archive.h"
@@ -28,21 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-ImageArchiveImage Picture(const std::string& utf8Name, int w, int h, uint8_t alpha) {
-    ImageArchiveImage img;
-    img.Name = Big5FromUtf8(utf8Name);
-    img.Width = w;
-    img.Height = h;
-    img.Pixels.resize(size_t(w) * h * 4);
-    for (size_t i = 0; i < img.Pixels.size(); i += 4) {
-        img.Pixels[i] = static_cast<uint8_t>(i / 4 % 251);
-        img.Pixels[i + 1] = static_cast<uint8_t>(i / 2048);
-        img.Pixels[i + 2] = 90;
-        img.Pixels[i + 3] = alpha;
-    }
-    return img;
-}
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -97,11 +83,11 @@ void SetUpOnce() {
     if (done) return;
     done = true;
     std::string dir = (fs::temp_directory_path() / "yunmira-map-bench").string();
-    std::vector<ImageArchiveImage> map = {Picture("大地圖", 640, 480, 255)};
+    std::vector<ImageArchiveImage> map = {BenchPicture("大地圖", 640, 480, 255)};
     for (int i = 0; i < Map1PlaceCount; ++i)
-        map.push_back(Picture(Utf8FromBig5(Map1Places()[i].Name), 80, 40, 255));
+        map.push_back(BenchPicture(Utf8FromBig5(Map1Places()[i].Name), 80, 40, 255));
     Write(dir + "/img/map1.im4", WriteImageArchive(false, map));
-    Write(dir + "/img/day.im4", WriteImageArchive(false, {Picture("數字", 120, 19, 255)}));
+    Write(dir + "/img/day.im4", WriteImageArchive(false, {BenchPicture("數字", 120, 19, 255)}));
     Write(dir + "/par/leader.par", FigureFile());
     GatherFile vg;
     GatherFileRecord r;

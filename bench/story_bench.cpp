@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_pictures.h"
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
@@ -21,21 +22,6 @@
 #include "story/story_screen.h"
 
 namespace {
-
-ImageArchiveImage Picture(const char* utf8Name, int w, int h, uint8_t alpha) {
-    ImageArchiveImage img;
-    img.Name = Big5FromUtf8(utf8Name);
-    img.Width = w;
-    img.Height = h;
-    img.Pixels.resize(size_t(w) * h * 4);
-    for (size_t i = 0; i < img.Pixels.size(); i += 4) {
-        img.Pixels[i] = static_cast<uint8_t>(i / 4 % 251);
-        img.Pixels[i + 1] = static_cast<uint8_t>(i / 2048);
-        img.Pixels[i + 2] = 90;
-        img.Pixels[i + 3] = alpha;
-    }
-    return img;
-}
 
 void WriteArchive(const std::string& path, const std::vector<ImageArchiveImage>& images) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -53,10 +39,10 @@ void SetUpOnce() {
     done = true;
     std::string dir = (std::filesystem::temp_directory_path() / "yunmira-story-bench").string();
     WriteArchive(dir + "/img/story.im4",
-                 {Picture("對話框底", 320, 130, 160), Picture("eye", 60, 30, 255)});
+                 {BenchPicture("對話框底", 320, 130, 160), BenchPicture("eye", 60, 30, 255)});
     WriteArchive(dir + "/story/story.im4",
-                 {Picture("bg", 640, 480, 255), Picture("fox", 240, 360, 200),
-                  Picture("tall", 640, 1200, 255)});
+                 {BenchPicture("bg", 640, 480, 255), BenchPicture("fox", 240, 360, 200),
+                  BenchPicture("tall", 640, 1200, 255)});
     SetGameDirectory(dir);
     PlatformOptions o;
     o.headless = true;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_pictures.h"
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
@@ -20,21 +21,6 @@
 
 namespace {
 
-ImageArchiveImage Picture(const char* utf8Name, int w, int h) {
-    ImageArchiveImage img;
-    img.Name = Big5FromUtf8(utf8Name);
-    img.Width = w;
-    img.Height = h;
-    img.Pixels.resize(size_t(w) * h * 4);
-    for (size_t i = 0; i < img.Pixels.size(); i += 4) {
-        img.Pixels[i] = static_cast<uint8_t>(i / 4 % 251);
-        img.Pixels[i + 1] = static_cast<uint8_t>(i / 2048);
-        img.Pixels[i + 2] = 90;
-        img.Pixels[i + 3] = 255;
-    }
-    return img;
-}
-
 void SetUpOnce() {
     static bool done = false;
     if (done) return;
@@ -42,9 +28,10 @@ void SetUpOnce() {
     std::string dir = (std::filesystem::temp_directory_path() / "yunmira-title-bench").string();
     std::filesystem::create_directories(dir + "/img");
     std::vector<uint8_t> bytes = WriteImageArchive(
-        false, {Picture("開始遊戲底圖", 640, 480), Picture("靈狐誕生", 110, 34),
-                Picture("繼續修煉", 110, 34), Picture("翻閱繪捲", 110, 34),
-                Picture("回主頁面", 110, 34), Picture("姓名", 330, 110), Picture("確定", 60, 28)});
+        false, {BenchPicture("開始遊戲底圖", 640, 480), BenchPicture("靈狐誕生", 110, 34),
+                BenchPicture("繼續修煉", 110, 34), BenchPicture("翻閱繪捲", 110, 34),
+                BenchPicture("回主頁面", 110, 34), BenchPicture("姓名", 330, 110),
+                BenchPicture("確定", 60, 28)});
     std::ofstream(dir + "/img/start.im4", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
