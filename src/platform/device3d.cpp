@@ -205,6 +205,14 @@ bool TopLeft(float ax, float ay, float bx, float by) {
     return (ay == by && bx > ax) || by < ay;
 }
 
+// Writes row y's owed clear, if any.
+void SettleRow(ZBuffer3D* z, int y) {
+    if (!z->owed[static_cast<size_t>(y)]) return;
+    z->owed[static_cast<size_t>(y)] = 0;
+    float* row = z->depth.data() + static_cast<size_t>(y) * static_cast<size_t>(z->width);
+    std::fill(row + z->owedLeft, row + z->owedRight, z->owedDepth);
+}
+
 void DrawTriangle(PlatformDevice3D* dev, const D3DTLVERTEX& v0, const D3DTLVERTEX& v1,
                   const D3DTLVERTEX& v2) {
     float area = Edge(v0.sx, v0.sy, v1.sx, v1.sy, v2.sx, v2.sy);
@@ -318,6 +326,7 @@ void DrawTriangle(PlatformDevice3D* dev, const D3DTLVERTEX& v0, const D3DTLVERTE
     }
     auto raster = [&]<bool Fast>() {
         for (int y = minY; y < maxY; ++y) {
+            if (zTest) SettleRow(dev->zbuffer, y);
             float py = static_cast<float>(y);
             // Each edge's term of the row, then the columns that can be inside.
             // The columns come from the edges' crossings of the row, widened by
@@ -542,11 +551,19 @@ ZBuffer3D* CreateZBuffer3D(int width, int height, const Device3DPixelFormat& for
     z->bitCount = format.bitCount;
     z->caps = caps;
     z->depth.assign(static_cast<size_t>(width) * height, 1.0f);
+    z->owed.assign(static_cast<size_t>(height), 0);
     return z;
 }
 
 void DestroyZBuffer3D(ZBuffer3D* zbuffer) {
     delete zbuffer;
+}
+
+void SettleZBuffer3D(ZBuffer3D* zbuffer) {
+    if (!zbuffer || !zbuffer->anyOwed) return;
+    for (int y = 0; y < zbuffer->height; ++y)
+        SettleRow(zbuffer, y);
+    zbuffer->anyOwed = false;
 }
 
 int32_t Device3DAttachZBuffer(PlatformDevice3D* device, ZBuffer3D* zbuffer) {
@@ -662,16 +679,17 @@ int32_t Device3DClear(PlatformDevice3D* device, uint32_t flags, uint32_t color, 
         FillSurface(device->target, &r, SurfacePixel(device->target, r.left, r.top));
     }
     if ((flags & D3DCLEAR_ZBUFFER) && device->zbuffer && r.bottom > r.top) {
-        // The first row is filled and copied to the others: the copy runs at
-        // memory speed where a fill of floats goes one value at a time.
-        float* depth = device->zbuffer->depth.data();
-        size_t pitch = static_cast<size_t>(device->zbuffer->width);
-        float* first = depth + static_cast<size_t>(r.top) * pitch + r.left;
-        size_t count = static_cast<size_t>(r.right - r.left);
-        std::fill_n(first, count, z);
-        for (int y = r.top + 1; y < r.bottom; ++y)
-            std::memcpy(depth + static_cast<size_t>(y) * pitch + r.left, first,
-                        count * sizeof(float));
+        // Rows still owing another clear get it now, unless this one
+        // replaces it exactly.
+        ZBuffer3D* zb = device->zbuffer;
+        if (zb->anyOwed && (zb->owedLeft != r.left || zb->owedRight != r.right ||
+                            std::memcmp(&zb->owedDepth, &z, sizeof z) != 0))
+            SettleZBuffer3D(zb);
+        zb->owedLeft = r.left;
+        zb->owedRight = r.right;
+        zb->owedDepth = z;
+        zb->anyOwed = true;
+        std::fill(zb->owed.begin() + r.top, zb->owed.begin() + r.bottom, 1);
     }
     return D3D_OK;
 }

@@ -179,11 +179,19 @@ struct Texture3D {
 };
 
 // A depth buffer, attached to a device's render target.
+//
+// A clear is written into a row only when a triangle first tests against it,
+// because a frame clears the whole buffer and draws into a few rows of it.
+// Rows marked in owed still owe the clear of columns owedLeft..owedRight-1.
 struct ZBuffer3D {
     int width = 0, height = 0;
     int bitCount = 0;
     uint32_t caps = 0;
     std::vector<float> depth;
+    std::vector<uint8_t> owed; // one flag a row
+    int owedLeft = 0, owedRight = 0;
+    float owedDepth = 0.0f;
+    bool anyOwed = false;
 };
 
 struct PlatformDevice3D {
@@ -222,6 +230,9 @@ std::vector<Device3DPixelFormat> Device3DTextureFormats(const PlatformDevice3D* 
 // A depth buffer of the format's depth; null for a size or depth refused.
 ZBuffer3D* CreateZBuffer3D(int width, int height, const Device3DPixelFormat& format, uint32_t caps);
 void DestroyZBuffer3D(ZBuffer3D* zbuffer);
+
+// Writes every owed clear into depth, for whoever reads the values directly.
+void SettleZBuffer3D(ZBuffer3D* zbuffer);
 
 // Attaches a depth buffer to the device's target (AddAttachedSurface and
 // SetRenderTarget). Fails when the sizes differ.

@@ -206,6 +206,15 @@ int32_t BlitSurfaceFast(PlatformSurface* dst, int x, int y, PlatformSurface* src
     if (!Inside(d, dst->width, dst->height)) return DDERR_INVALIDRECT;
     bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && src->hasColorKey;
     int bpp = BytesPerPixel(dst->layout);
+    // Whole rows of two surfaces without row padding are one block: a copy
+    // that large runs at memory speed where rows one by one do not.
+    size_t rowBytes = static_cast<size_t>(w) * bpp;
+    if (!keyed && src != dst && rowBytes == static_cast<size_t>(dst->pitch) &&
+        rowBytes == static_cast<size_t>(src->pitch)) {
+        std::memcpy(&dst->pixels[static_cast<size_t>(y) * rowBytes],
+                    &src->pixels[static_cast<size_t>(s.top) * rowBytes], rowBytes * h);
+        return DD_OK;
+    }
     for (int row = 0; row < h; ++row)
         CopyRow(&dst->pixels[static_cast<size_t>(y + row) * dst->pitch + x * bpp],
                 &src->pixels[static_cast<size_t>(s.top + row) * src->pitch + s.left * bpp], w,
@@ -247,6 +256,17 @@ int32_t FillSurface(PlatformSurface* dst, const PlatformRect* rect, uint32_t val
     if (!Inside(r, dst->width, dst->height)) return DDERR_INVALIDRECT;
     int bpp = BytesPerPixel(dst->layout);
     size_t rowBytes = static_cast<size_t>(r.right - r.left) * bpp;
+    // A fill whose bytes are all alike, over whole rows without padding, is
+    // one block.
+    bool sameBytes = bpp == 2   ? (value & 0xFFFF) == (value & 0xFF) * 0x0101u
+                     : bpp == 3 ? (value & 0xFFFFFF) == (value & 0xFF) * 0x010101u
+                                : value == (value & 0xFF) * 0x01010101u;
+    if (sameBytes && rowBytes == static_cast<size_t>(dst->pitch)) {
+        std::memset(&dst->pixels[static_cast<size_t>(r.top) * dst->pitch],
+                    static_cast<int>(value & 0xFF),
+                    rowBytes * static_cast<size_t>(r.bottom - r.top));
+        return DD_OK;
+    }
     // The first row pixel by pixel, every other row as a copy of it.
     uint8_t* first = &dst->pixels[static_cast<size_t>(r.top) * dst->pitch + r.left * bpp];
     if (bpp == 2) {

@@ -2,6 +2,8 @@
 // linear and point filtering, the fill rule, depth and the scene rules.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/device3d.h"
 #include "platform/platform.h"
 
@@ -174,6 +176,46 @@ TEST_F(Device, DepthClearViewportAndScene) {
     EXPECT_EQ(Device3DEndScene(dev), D3DERR_SCENE_NOT_IN_SCENE);
     Device3DBeginScene(dev);
     EXPECT_EQ(Device3DBeginScene(dev), D3DERR_SCENE_IN_SCENE);
+    dev->zbuffer = nullptr;
+    DestroyZBuffer3D(z);
+}
+
+// A clear reaches the depth values only when a triangle tests against a row,
+// so clears of other viewports and depths in between must keep their order.
+TEST_F(Device, DepthClearsTakeEffectInTheirOrder) {
+    ZBuffer3D* z = CreateZBuffer3D(16, 8, Device3DZBufferFormats(dev, 16)[0], DDSCAPS_ZBUFFER);
+    ASSERT_EQ(Device3DAttachZBuffer(dev, z), D3D_OK);
+    Device3DSetRenderState(dev, D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
+    const D3DVIEWPORT7 whole{0, 0, 16, 8, 0, 1};
+    auto drawnWhere = [&](uint32_t colour) {
+        Device3DClear(dev, D3DCLEAR_TARGET, 0, 0); // the depth values stay
+        Device3DSetViewport(dev, whole);
+        Quad(0, 0, 16, 8, colour); // at depth 0.5
+        std::string rows;
+        for (int y = 0; y < 8; ++y, rows += '/')
+            for (int x = 0; x < 16; x += 3)
+                rows += At(x, y) ? '#' : '.';
+        return rows;
+    };
+    // A far clear of everything, then a near clear of a smaller viewport.
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 1.0f);
+    Device3DSetViewport(dev, D3DVIEWPORT7{3, 2, 6, 4, 0, 1});
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 0.25f);
+    EXPECT_EQ(drawnWhere(0xFFFFFFFF), "######/######/#..###/#..###/#..###/#..###/######/######/");
+    // A near clear, a far one over it: the far one holds.
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 0.25f);
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 1.0f);
+    EXPECT_EQ(drawnWhere(0xFFFFFFFF), "######/######/######/######/######/######/######/######/");
+    // Rows no triangle touched between two clears take the second.
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 0.25f);
+    Quad(0, 0, 16, 2, 0xFFFFFFFF);
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 1.0f);
+    EXPECT_EQ(drawnWhere(0xFFFFFFFF), "######/######/######/######/######/######/######/######/");
+    // The values themselves, for whoever reads them.
+    Device3DClear(dev, D3DCLEAR_ZBUFFER, 0, 0.75f);
+    SettleZBuffer3D(z);
+    EXPECT_EQ(z->depth[0], 0.75f);
+    EXPECT_EQ(z->depth[16 * 8 - 1], 0.75f);
     dev->zbuffer = nullptr;
     DestroyZBuffer3D(z);
 }

@@ -217,6 +217,7 @@ TEST_F(Display, ClearPresentMoveAndShutdown) {
         ASSERT_EQ(b, 0);
     ZBuffer->depth[5] = 0.25f;
     ClearBackBuffer();
+    SettleZBuffer3D(ZBuffer);
     EXPECT_EQ(ZBuffer->depth[5], 1.0f);
 
     // The presented picture is what the BackBuffer holds.
