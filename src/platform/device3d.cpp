@@ -9,15 +9,13 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 using namespace device3d_pixels;
 
 const ChannelTables device3d_pixels::Tables;
 
 namespace {
+
+bool UseFourPixelRows = true;
 
 constexpr Device3DType MakeType(uint32_t d1, uint16_t d2, uint16_t d3, uint8_t a, uint8_t b,
                                 uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g, uint8_t h) {
@@ -72,7 +70,7 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
 }
 
 // Sample() for linear filtering and clamped addressing, the texels read
-// straight from the table.
+// straight from the table (the one-pixel form of the figure rows).
 [[gnu::always_inline]] inline Color SampleLinearClamp(const Texture3D* t, float tu, float tv) {
     float u = tu * t->width, v = tv * t->height;
     u -= 0.5f;
@@ -86,22 +84,6 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
     int y1 = clamp(static_cast<int>(fv) + 1, t->height);
     const uint8_t* row0 = &t->pixels[static_cast<size_t>(y0) * t->pitch];
     const uint8_t* row1 = &t->pixels[static_cast<size_t>(y1) * t->pitch];
-#if defined(__SSE2__)
-    // The four channels side by side: each lane rounds as the scalar form does.
-    auto texel4 = [](const uint8_t* row, int x) {
-        uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
-        return _mm_setr_ps(Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31],
-                           Tables.texel[v & 31], (v & 0x8000) ? 1.0f : 0.0f);
-    };
-    __m128 iwx = _mm_set1_ps(1 - wx), vwx = _mm_set1_ps(wx);
-    __m128 iwy = _mm_set1_ps(1 - wy), vwy = _mm_set1_ps(wy);
-    __m128 top = _mm_add_ps(_mm_mul_ps(texel4(row0, x0), iwx), _mm_mul_ps(texel4(row0, x1), vwx));
-    __m128 bottom =
-        _mm_add_ps(_mm_mul_ps(texel4(row1, x0), iwx), _mm_mul_ps(texel4(row1, x1), vwx));
-    alignas(16) float m[4];
-    _mm_store_ps(m, _mm_add_ps(_mm_mul_ps(top, iwy), _mm_mul_ps(bottom, vwy)));
-    return Color{m[0], m[1], m[2], m[3]};
-#else
     auto texel = [](const uint8_t* row, int x) {
         uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
         return Color{Tables.texel[(v >> 10) & 31], Tables.texel[(v >> 5) & 31],
@@ -113,7 +95,6 @@ Color Sample(const Texture3D* t, float tu, float tv, bool linear, uint32_t au, u
     };
     return Color{mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
                  mix(a.a, b.a, c.a, d.a)};
-#endif
 }
 
 Color BlendFactor(uint32_t f, const Color& s, const Color& d) {
@@ -296,7 +277,7 @@ void DrawTriangle(PlatformDevice3D* dev, const D3DTLVERTEX& v0, const D3DTLVERTE
                 (alphaArg1 & 0xF) == D3DTA_TEXTURE && !specular && !alphaTest && blend &&
                 srcBlend == D3DBLEND_SRCALPHA && dstBlend == D3DBLEND_INVSRCALPHA;
     FigureTriangle rows;
-    bool fourWide = fast && FigureRowsAvailable();
+    bool fourWide = fast && UseFourPixelRows && FigureRowsAvailable();
     if (fourWide) {
         const D3DTLVERTEX* v[3] = {a, b, c};
         bool onEdgeInside[3] = {tlA, tlB, tlC};
@@ -706,6 +687,10 @@ int32_t Device3DEndScene(PlatformDevice3D* device) {
     if (!device->inScene) return D3DERR_SCENE_NOT_IN_SCENE;
     device->inScene = false;
     return D3D_OK;
+}
+
+void Device3DUseFourPixelRows(bool use) {
+    UseFourPixelRows = use;
 }
 
 int32_t Device3DDrawPrimitive(PlatformDevice3D* device, uint32_t primitive, uint32_t fvf,

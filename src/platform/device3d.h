@@ -261,6 +261,11 @@ int32_t Device3DClear(PlatformDevice3D* device, uint32_t flags, uint32_t color, 
 int32_t Device3DBeginScene(PlatformDevice3D* device);
 int32_t Device3DEndScene(PlatformDevice3D* device);
 
+// With false, the figures' combination is drawn one pixel at a time even
+// where this build can draw four at once: the reference the four-pixel rows
+// are compared with. True at start.
+void Device3DUseFourPixelRows(bool use);
+
 // Draws pre-transformed vertices (fvf D3DFVF_TLVERTEX only) as a triangle
 // list, strip or fan. Only between BeginScene and EndScene.
 int32_t Device3DDrawPrimitive(PlatformDevice3D* device, uint32_t primitive, uint32_t fvf,

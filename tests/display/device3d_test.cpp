@@ -2,7 +2,11 @@
 // linear and point filtering, the fill rule, depth and the scene rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/device3d.h"
 #include "platform/platform.h"
@@ -246,6 +250,133 @@ TEST_F(Device, CullingAndSixteenBitTargets) {
     // No hardware device exists.
     EXPECT_EQ(CreateDevice3D(IID_IDirect3DHALDevice, target), nullptr);
     EXPECT_EQ(CreateDevice3D(IID_IDirect3DTnLHalDevice, target), nullptr);
+}
+
+// Random figure scenes (the figures' state set over every target layout, with
+// and without depth, whole and partial groups of four at the row ends, odd
+// coordinates and texture edges) drawn four pixels at a time and one pixel at
+// a time give the same bits in the target and the depth buffer.
+TEST(DeviceFigureRows, FourPixelsAtATimeDrawWhatOnePixelDraws) {
+    PlatformStop();
+    PlatformOptions o;
+    o.headless = true;
+    ASSERT_TRUE(PlatformStart(o));
+    std::mt19937 rng(20261218);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto below = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    const PixelLayout layouts[] = {PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::BGR24,
+                                   PixelLayout::XRGB8888};
+    for (int scene = 0; scene < 400; ++scene) {
+        int w = 9 + below(60), h = 5 + below(40);
+        PixelLayout layout = layouts[scene % 4];
+        std::vector<uint8_t> background(static_cast<size_t>((w * 4 + 3) & ~3) * h);
+        for (uint8_t& b : background)
+            b = static_cast<uint8_t>(rng());
+        std::vector<float> depth(static_cast<size_t>(w) * h);
+        for (float& d : depth)
+            d = uniform(0, 1);
+        int tw = 1 << below(8), th = 1 << below(8);
+        std::vector<uint8_t> texels(static_cast<size_t>(tw) * th * 2);
+        for (uint8_t& b : texels)
+            b = static_cast<uint8_t>(rng());
+        bool useDepth = below(2), dither = below(2);
+        uint32_t depthFunc = 1 + below(8), colourArg2 = below(2) ? D3DTA_DIFFUSE : D3DTA_CURRENT;
+        D3DTLVERTEX quads[3][4];
+        for (auto& q : quads) {
+            float x0 = uniform(-8, w), y0 = uniform(-8, h);
+            float x1 = x0 + uniform(1, 40), y1 = y0 + uniform(1, 40);
+            if (below(2)) x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1);
+            float u0 = uniform(-0.2f, 1.2f), u1 = uniform(-0.2f, 1.2f), v0 = uniform(0, 1),
+                  v1 = uniform(0, 1), z = uniform(0, 1), rhw = uniform(0.1f, 2);
+            uint32_t c = below(2) ? 0xFFFFFFFFu : static_cast<uint32_t>(rng());
+            q[0] = {x0, y0, z, rhw, c, 0, u0, v0};
+            q[1] = {x1, y0, z, rhw, static_cast<uint32_t>(rng()), 0, u1, v0};
+            q[2] = {x0, y1, z, rhw, c, 0, u0, v1};
+            q[3] = {x1, y1, z, rhw, c, 0, u1, v1};
+            if (below(4) == 0) q[below(4)].rhw = uniform(0.1f, 2); // not flat: perspective
+        }
+        std::vector<uint8_t> drawn[2];
+        std::vector<float> depthAfter[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            Device3DUseFourPixelRows(pass == 0);
+            PlatformSurface* target = CreateSurface(w, h, layout);
+            std::copy_n(background.begin(), target->pixels.size(), target->pixels.begin());
+            PlatformDevice3D* dev = CreateDevice3D(IID_IDirect3DRGBDevice, target);
+            ZBuffer3D* z = CreateZBuffer3D(w, h, Device3DZBufferFormats(dev, 16)[0], 0);
+            z->depth = depth;
+            if (useDepth) Device3DAttachZBuffer(dev, z);
+            Texture3D* tex = CreateTexture3D(tw, th, Device3DTextureFormats(dev)[0]);
+            std::copy(texels.begin(), texels.end(), LockTexture3D(tex));
+            UnlockTexture3D(tex);
+            Device3DSetTexture(dev, 0, tex);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_ZENABLE, D3DZB_TRUE);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_ZFUNC, depthFunc);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_DITHERENABLE, dither);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+            Device3DSetRenderState(dev, D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            Device3DSetTextureStageState(dev, 0, D3DTSS_COLORARG2, colourArg2);
+            Device3DSetTextureStageState(dev, 0, D3DTSS_ADDRESS, D3DTADDRESS_CLAMP);
+            Device3DSetTextureStageState(dev, 0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+            Device3DSetTextureStageState(dev, 0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+            Device3DBeginScene(dev);
+            for (auto& q : quads)
+                Device3DDrawPrimitive(dev, D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, q, 4, 0);
+            Device3DEndScene(dev);
+            drawn[pass] = target->pixels;
+            depthAfter[pass] = z->depth;
+            DestroyTexture3D(tex);
+            DestroyZBuffer3D(z);
+            DestroyDevice3D(dev);
+            DestroySurface(target);
+        }
+        ASSERT_EQ(drawn[0], drawn[1]) << "scene " << scene;
+        ASSERT_EQ(depthAfter[0], depthAfter[1]) << "scene " << scene;
+    }
+    Device3DUseFourPixelRows(true);
+    PlatformStop();
+}
+
+// Fills and copies of whole surfaces without row padding are done as one
+// block; with padding, or a part of the rows, row by row. Both give the
+// pixels, and the padding is never written.
+TEST(SurfaceBlit, WholeSurfacesAndPaddedRows) {
+    for (PixelLayout layout :
+         {PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::BGR24, PixelLayout::XRGB8888}) {
+        for (int w : {8, 5}) { // 5 pixels of 3 bytes leave a byte of padding
+            PlatformSurface* src = CreateSurface(w, 6, layout);
+            PlatformSurface* dst = CreateSurface(w, 6, layout);
+            std::fill(dst->pixels.begin(), dst->pixels.end(), 0xEE);
+            for (uint32_t value : {0u, 0x00FFFFFFu, 0x00123456u}) {
+                ASSERT_EQ(FillSurface(src, nullptr, value), DD_OK);
+                uint32_t want = value & (BytesPerPixel(layout) == 2 ? 0xFFFFu : 0xFFFFFFu);
+                for (int y = 0; y < 6; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(SurfacePixel(src, x, y), want) << x << "," << y;
+            }
+            for (int y = 0; y < 6; ++y) {
+                PlatformRect row{0, y, w, y + 1};
+                FillSurface(src, &row, 0x010101u * static_cast<uint32_t>(y + 1));
+            }
+            ASSERT_EQ(BlitSurfaceFast(dst, 0, 0, src, nullptr, 0), DD_OK);
+            PlatformRect band{0, 1, w, 3};
+            ASSERT_EQ(BlitSurfaceFast(dst, 0, 4, src, &band, 0), DD_OK);
+            const int rowFrom[6] = {0, 1, 2, 3, 1, 2};
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(SurfacePixel(dst, x, y), SurfacePixel(src, x, rowFrom[y]))
+                        << x << "," << y;
+            int rowBytes = w * BytesPerPixel(layout);
+            for (int y = 0; y < 6; ++y)
+                for (int i = rowBytes; i < dst->pitch; ++i)
+                    ASSERT_EQ(dst->pixels[static_cast<size_t>(y) * dst->pitch + i], 0xEE);
+            DestroySurface(src);
+            DestroySurface(dst);
+        }
+    }
 }
 
 TEST(SurfaceBlit, KeyedRowsOfEveryLengthAndTheRectangleRules) {
