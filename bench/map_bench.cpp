@@ -12,6 +12,7 @@
 #include "bench/bench_pictures.h"
 #include "display/display.h"
 #include "display/figure_file.h"
+#include "display/figures.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
 #include "game/game_state.h"
@@ -78,10 +79,18 @@ std::vector<uint8_t> FigureFile() {
     return bytes;
 }
 
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+// The game folder and a display on a desktop of the given depth; a change
+// of depth starts the platform and the display again.
+void SetUp(int desktopBits) {
+    static int current = 0;
+    if (current == desktopBits) return;
+    if (current) {
+        FreeAllFigureAnimations();
+        FreeAllFigureTextures();
+        ShutdownDisplay();
+        PlatformStop();
+    }
+    current = desktopBits;
     std::string dir = (fs::temp_directory_path() / "yunmira-map-bench").string();
     std::vector<ImageArchiveImage> map = {BenchPicture("大地圖", 640, 480, 255)};
     for (int i = 0; i < Map1PlaceCount; ++i)
@@ -97,6 +106,7 @@ void SetUpOnce() {
     SetGameDirectory(dir);
     PlatformOptions o;
     o.headless = true;
+    o.desktopBits = desktopBits;
     PlatformStart(o);
     PlatformScriptAnswer(IDOK);
     SetupDisplay(nullptr, 0, nullptr);
@@ -108,8 +118,8 @@ void SetUpOnce() {
     LoadGatherTable("vg\\vg.vg");
 }
 
-void BM_MapFrameWalking(benchmark::State& state) {
-    SetUpOnce();
+void MapFrameWalking(benchmark::State& state, int desktopBits) {
+    SetUp(desktopBits);
     FrameTime = 15;
     CurrentPlace = Map1Places()[3].Name; // 長老家內
     OpenMap1();
@@ -127,7 +137,17 @@ void BM_MapFrameWalking(benchmark::State& state) {
     if (StepProc != WalkStep || !CurrentFigure || !CurrentFigure->Animation)
         state.SkipWithError("the figure is not walking");
 }
+// On this machine's usual 32-bit desktop.
+void BM_MapFrameWalking(benchmark::State& state) {
+    MapFrameWalking(state, 32);
+}
 BENCHMARK(BM_MapFrameWalking)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// With 5-6-5 pictures, as in the full-screen modes.
+void BM_MapFrameWalking565(benchmark::State& state) {
+    MapFrameWalking(state, 16);
+}
+BENCHMARK(BM_MapFrameWalking565)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -135,7 +155,7 @@ namespace {
 
 // The same frame without the figure: what the map costs around it.
 void BM_MapFrameWithoutFigure(benchmark::State& state) {
-    SetUpOnce();
+    SetUp(32);
     FrameTime = 15;
     CurrentPlace = Map1Places()[3].Name;
     OpenMap1();

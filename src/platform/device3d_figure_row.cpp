@@ -77,6 +77,46 @@ __m128i TargetByte(__m128 v) {
     return _mm_and_si128(b, _mm_set1_epi32(255));
 }
 
+// The 16-bit layouts: 5-6-5 when Green6, else 5-5-5. Lanes hold a pixel
+// each in their low 16 bits.
+template <bool Green6> void Read16(__m128i pixels, __m128* r, __m128* g, __m128* b) {
+    constexpr int redShift = Green6 ? 11 : 10;
+    const __m128i five = _mm_set1_epi32(31), green = _mm_set1_epi32(Green6 ? 63 : 31);
+    const __m128 five255 = _mm_set1_ps(31.0f), green255 = _mm_set1_ps(Green6 ? 63.0f : 31.0f);
+    *r =
+        _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(pixels, redShift), five)), five255);
+    *g = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(pixels, 5), green)), green255);
+    *b = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(pixels, five)), five255);
+}
+
+// Quantise() in each lane; threshold holds each lane's dither fraction.
+template <int MaxValue> __m128i Quantise4(__m128 v, bool dither, __m128 threshold) {
+    if (!dither) {
+        __m128i q =
+            _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+        return MaxValue == 63 ? _mm_srai_epi32(q, 2) : _mm_srai_epi32(q, 3);
+    }
+    __m128i q = _mm_cvttps_epi32(
+        _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(static_cast<float>(MaxValue))), threshold));
+    __m128i top = _mm_set1_epi32(MaxValue);
+    return Select(_mm_cmpgt_epi32(q, top), top, q);
+}
+
+template <bool Green6>
+__m128i Write16(__m128 r, __m128 g, __m128 b, bool dither, __m128 threshold) {
+    constexpr int redShift = Green6 ? 11 : 10;
+    return _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(Quantise4<31>(r, dither, threshold), redShift),
+                     _mm_slli_epi32(Quantise4 < Green6 ? 63 : 31 > (g, dither, threshold), 5)),
+        Quantise4<31>(b, dither, threshold));
+}
+
+// Four lanes' low 16 bits as four 16-bit values in the low 8 bytes.
+__m128i Pack16(__m128i lanes) {
+    __m128i signedLow = _mm_srai_epi32(_mm_slli_epi32(lanes, 16), 16);
+    return _mm_packs_epi32(signedLow, signedLow);
+}
+
 __m128 DepthPasses(uint32_t func, __m128 z, __m128 stored) {
     switch (func) {
     case D3DCMP_NEVER:
@@ -125,7 +165,16 @@ void DrawFigureRow(const FigureTriangle& tri, int y, int x0, int x1, const float
     const size_t texPitch = static_cast<size_t>(tex->pitch);
     PlatformSurface* target = tri.target;
     uint8_t* row = target->pixels.data() + static_cast<size_t>(y) * target->pitch;
-    const bool xrgb = target->layout == PixelLayout::XRGB8888;
+    const PixelLayout layout = target->layout;
+    const bool xrgb = layout == PixelLayout::XRGB8888;
+    const bool sixteen = layout == PixelLayout::RGB565 || layout == PixelLayout::RGB555;
+    const bool green6 = layout == PixelLayout::RGB565;
+    // The dither thresholds of the row's lanes: groups start four columns
+    // apart, so each lane keeps its column of the pattern.
+    alignas(16) float thresholds[4];
+    for (int i = 0; i < 4; ++i)
+        thresholds[i] = Tables.dither[Bayer[y & 3][(x0 + i) & 3]];
+    const __m128 threshold = _mm_load_ps(thresholds);
     float* depthRow = tri.depth ? tri.depth + static_cast<size_t>(y) * tri.depthPitch : nullptr;
     const __m128i laneIndex = _mm_setr_epi32(0, 1, 2, 3);
 
@@ -227,6 +276,14 @@ void DrawFigureRow(const FigureTriangle& tri, int y, int x0, int x1, const float
             dstR = TargetChannel<16>(old);
             dstG = TargetChannel<8>(old);
             dstB = TargetChannel<0>(old);
+        } else if (sixteen && whole) {
+            old = _mm_unpacklo_epi16(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + static_cast<size_t>(x) * 2)),
+                _mm_setzero_si128());
+            if (green6)
+                Read16<true>(old, &dstR, &dstG, &dstB);
+            else
+                Read16<false>(old, &dstR, &dstG, &dstB);
         } else {
             alignas(16) float r[4] = {}, g[4] = {}, b[4] = {};
             for (int i = 0; i < n; ++i) {
@@ -249,6 +306,11 @@ void DrawFigureRow(const FigureTriangle& tri, int y, int x0, int x1, const float
                              _mm_slli_epi32(TargetByte(outR), 16));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + static_cast<size_t>(x) * 4),
                              Select(_mm_castps_si128(inside), pixels, old));
+        } else if (sixteen && whole) {
+            __m128i pixels = green6 ? Write16<true>(outR, outG, outB, tri.dither, threshold)
+                                    : Write16<false>(outR, outG, outB, tri.dither, threshold);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + static_cast<size_t>(x) * 2),
+                             Pack16(Select(_mm_castps_si128(inside), pixels, old)));
         } else {
             alignas(16) float r[4], g[4], b[4];
             _mm_store_ps(r, outR);
