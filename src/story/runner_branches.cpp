@@ -36,7 +36,11 @@ void Report(const char* text) {
 
 } // namespace
 
-void SkipFalseBranch(RunnerFrame* frame) {
+namespace {
+
+// Moves the cursor past the END_IF that closes the open branch, or past an
+// ELSE of the same level when stopAtElse; reports missing when neither comes.
+void SkipBranch(RunnerFrame* frame, bool stopAtElse, const char* missing) {
     Walk w{frame->Event, IndexOf(frame->Event, frame->Cursor)};
     int depth = 0;
     while (!w.Done()) {
@@ -48,7 +52,7 @@ void SkipFalseBranch(RunnerFrame* frame) {
             }
             --depth;
         } else if (type == CMD_ELSE) {
-            if (depth == 0) {
+            if (stopAtElse && depth == 0) {
                 frame->Cursor = w.After();
                 return;
             }
@@ -61,31 +65,17 @@ void SkipFalseBranch(RunnerFrame* frame) {
         }
         ++w.at;
     }
-    Report("找不到ELSE或ENDIF");
+    Report(missing);
+}
+
+} // namespace
+
+void SkipFalseBranch(RunnerFrame* frame) {
+    SkipBranch(frame, true, "找不到ELSE或ENDIF");
 }
 
 void SkipElseBranch(RunnerFrame* frame) {
-    Walk w{frame->Event, IndexOf(frame->Event, frame->Cursor)};
-    int depth = 0;
-    while (!w.Done()) {
-        uint32_t type = w.Command().Type;
-        if (type == CMD_END_IF) {
-            if (depth <= 0) {
-                frame->Cursor = w.After();
-                return;
-            }
-            --depth;
-        } else if (type == CMD_ELSE) {
-            if (JumpsOverTwo(w)) {
-                w.at += 3;
-                continue;
-            }
-        } else if (CommandClass(type) == 0x82) {
-            ++depth;
-        }
-        ++w.at;
-    }
-    Report("這個事件沒有結尾");
+    SkipBranch(frame, false, "這個事件沒有結尾");
 }
 
 bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
