@@ -73,6 +73,11 @@ const NamedProc Table[] = {
     PROC(GatherPick),
     PROC(GatherResultStep),
     PROC(GatherResultDraw),
+    // The item panel.
+    PROC(ItemPanelStep),
+    PROC(ItemPanelDraw),
+    PROC(ItemPageUp),
+    PROC(ItemPageDown),
 };
 
 #undef PROC
