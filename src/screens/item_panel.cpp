@@ -76,7 +76,7 @@ void ItemPanelLoad() {
 void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc) {
     ItemPanelLoad();
     ClearHotRegions();
-    SetHotRegion(0, PanelImages[LeaveButton], ActionOf(exitProc), 294, 345, 1, 1);
+    SetExitRegion(0, PanelImages[LeaveButton], ActionOf(exitProc), 294, 345, 56, 24);
     SetHotRegion(1, PanelImages[UpButton], ActionOf(ItemPageUp), 298, 86, 1, 1);
     SetHotRegion(2, PanelImages[DownButton], ActionOf(ItemPageDown), 298, 298, 1, 1);
     for (int k = 0; k < CellCount && k < ItemPanel.Count; ++k)
