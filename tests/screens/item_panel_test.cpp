@@ -188,14 +188,18 @@ TEST(ItemPanel, DescriptionOfAHeldItemOnly) {
 }
 
 // The workroom and the shop: the item procedure is called at once with the
-// clicked item as SelectedItem; the exit procedure likewise.
+// clicked item as SelectedItem, never for a cell past the table's end; the
+// exit procedure likewise.
 TEST(ItemPanel, ClicksCallTheCallersProceduresDirectly) {
-    std::string dir = MakeMenuFolder(30);
+    std::string dir = MakeMenuFolder(28);
     static std::vector<std::string> calls;
     calls.clear();
     Click(2, CellX(3), CellY(3));
     Click(4, 100, 380); // no cell there
-    Click(6, PANEL_LEAVE_X, PANEL_LEAVE_Y);
+    Click(6, DOWN_X, DOWN_Y);
+    Click(8, CellX(23), CellY(23)); // item 28: past the table's end
+    Click(10, CellX(22), CellY(22));
+    Click(12, PANEL_LEAVE_X, PANEL_LEAVE_Y);
     RunScreens(
         dir,
         [] {
@@ -211,10 +215,8 @@ TEST(ItemPanel, ClicksCallTheCallersProceduresDirectly) {
                 });
             SetScreen(FrameProc);
         },
-        8);
+        14);
     EXPECT_EQ(Key(2, "step"), "\"ItemPanelStep\"");
     EXPECT_EQ(Key(2, "item_panel"), "{\"first_row\":0,\"last_first_row\":1}");
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "物品3");
-    EXPECT_EQ(calls[1], "exit");
+    EXPECT_EQ(calls, (std::vector<std::string>{"物品3", "物品27", "exit"}));
 }
