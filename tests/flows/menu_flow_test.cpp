@@ -1,13 +1,15 @@
 // The game menu of the demo game through the game binary, headless: day 1's
 // first dialogue page, the menu button, the status screen and back, the item
 // list (of a table lengthened to 30 items) scrolled by a row, the book, the
-// sound options with the music switched off and on, and two right clicks
-// back into the dialogue, which goes on where it was.
+// sound options with the music switched off and on and the effects off
+// (which "system.tvx" keeps), and two right clicks back into the dialogue,
+// which goes on where it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "app/engine_config.h"
 #include "platform/png.h"
 #include "tests/flows/demo_game.h"
 #include "tests/support/support.h"
@@ -72,13 +74,14 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     // The sound options: music off, music on; right clicks to the dialogue,
     // whose page a click then turns.
     script += "click 580 330\nframes 3\nstate -\nclick 285 235\nframes 2\nstate -\n"
-              "click 250 235\nframes 2\nstate -\nrclick 100 100\nframes 3\nstate -\n"
+              "click 250 235\nframes 2\nstate -\nclick 400 235\nframes 2\nstate -\n"
+              "rclick 100 100\nframes 3\nstate -\n"
               "rclick 100 100\nframes 3\nstate -\nclick 300 400\nframes 3\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     std::vector<std::string> s = StateLines(r.out);
-    ASSERT_EQ(s.size(), 15u) << r.out;
+    ASSERT_EQ(s.size(), 16u) << r.out;
 
     std::string page = JsonKey(s[0], "dialogue_page");
     EXPECT_NE(page.find("一隻小狐狸"), std::string::npos) << s[0];
@@ -108,11 +111,18 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     EXPECT_EQ(JsonKey(s[9], "music_on"), "true");
     EXPECT_EQ(JsonKey(s[10], "music_on"), "false");
     EXPECT_EQ(JsonKey(s[11], "music_on"), "true");
-    EXPECT_EQ(JsonKey(s[12], "screen"), "\"GameMenuFrame\"");
+    EXPECT_EQ(JsonKey(s[12], "effects_on"), "false");
+    EXPECT_EQ(JsonKey(s[13], "screen"), "\"GameMenuFrame\"");
     // Back in the dialogue on its page, and the story goes on.
-    EXPECT_EQ(JsonKey(s[13], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(JsonKey(s[13], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(JsonKey(s[13], "dialogue_page"), page);
-    EXPECT_NE(JsonKey(s[14], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[14];
-    EXPECT_EQ(JsonKey(s[14], "messages"), "[]") << r.err;
+    EXPECT_EQ(JsonKey(s[14], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[14], "story_step"), "\"DialogueStep\"");
+    EXPECT_EQ(JsonKey(s[14], "dialogue_page"), page);
+    EXPECT_NE(JsonKey(s[15], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[15];
+    EXPECT_EQ(JsonKey(s[15], "messages"), "[]") << r.err;
+    // The switches as the options left them are in "system.tvx" after the
+    // run.
+    std::string config = ReadTextFile(game + "/system.tvx");
+    ASSERT_GT(config.size(), ConfigEngineBlockOffset + BlockEffectsOffset);
+    EXPECT_EQ(config[ConfigEngineBlockOffset + BlockMusicOffset], 1);
+    EXPECT_EQ(config[ConfigEngineBlockOffset + BlockEffectsOffset], 0);
 }
