@@ -2,7 +2,6 @@
 // and the font.
 #include "game/images.h"
 
-#include "app/engine.h"
 #include "game/screen_images.h"
 #include "game/settings.h"
 #include "platform/big5.h"
@@ -14,7 +13,6 @@ const char* const HourSignNames[10] = {"卯", "辰", "已", "午", "未", "申",
 } // namespace
 
 void LoadGameSettings() {
-    RestoreStartupDirectory();
     ResetGameSettings();
     EmptyScreenImageSlots();
     for (int i = 0; i < 10; ++i)

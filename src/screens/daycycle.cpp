@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -142,11 +141,9 @@ int ShowPlaceMap() {
 
 int EndOfDay() {
     ClearSurface(ComposeSurface);
-    RestoreStartupDirectory();
     ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明"));
     if (panel) BlendRecord(115, 325, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
-    RestoreStartupDirectory();
     FreeAllImageRecords();
     ReleaseScreenImages();
     FreeLoadedEvents();
@@ -170,7 +167,6 @@ int EndOfDayWait() {
 }
 
 int StartNewDay() {
-    RestoreStartupDirectory();
     ReleaseScreenImages();
     StopAllEvents();
     FreeLoadedEvents();
@@ -191,7 +187,6 @@ void DrawDayCounter() {
     // missing archive reports itself once, not every frame.
     static bool gaveUp = false;
     if ((!DayCounterImages[0] || !DayCounterImages[1]) && !gaveUp) {
-        RestoreStartupDirectory();
         if (!DayCounterImages[0])
             DayCounterImages[0] = LoadImageSurface("img\\day.im4", B5("天數標準尺寸"), 0);
         if (DayCounterImages[0] && !DayCounterImages[1])

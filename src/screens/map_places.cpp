@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/mainloop.h"
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "frame/frame.h"
 #include "game/game_state.h"
 #include "platform/big5.h"
 #include "platform/platform.h"

@@ -3,10 +3,7 @@
 // this header.
 #pragma once
 
-#include "app/mainloop.h"
-
-// Installed when no screen is: frames do nothing but poll input.
-int EmptyScreenProc();
+#include "frame/frame.h"
 
 // The story screen (story/story_screen.h): the entries screens install after
 // StartEvent, the screen itself and the procedures it moves through.
@@ -25,7 +22,6 @@ int PlayEndingVideo();
 // Menu-like screens (title.cpp): FrameProc runs StepProc (when set), clears
 // BackBuffer, runs DrawProc and presents. Pages switch by assigning the two;
 // a step installed by a button click runs once and installs its page's own.
-using StepProcType = int (*)();
 extern StepProcType StepProc;
 extern StepProcType DrawProc;
 int FrameProc();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -73,7 +72,6 @@ int ShowTitle() {
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
-    RestoreStartupDirectory();
     LoadIfEmpty(&ScreenBackground, TITLE_IMAGES, "開始遊戲底圖");
     for (int i = 0; i < 4; ++i)
         LoadIfEmpty(&ScreenImages[i], TITLE_IMAGES, TitleButtons[i].name);
@@ -115,7 +113,6 @@ int NameEntry() {
     ClearHotRegions();
     // Nine bytes with the zero: four Big5 characters.
     BeginTextEntry(9, 500);
-    RestoreStartupDirectory();
     LoadIfEmpty(&ScreenImages[NAME_PANEL], TITLE_IMAGES, "姓名");
     LoadIfEmpty(&ScreenImages[NAME_OK], TITLE_IMAGES, "確定");
     // No action: the step itself starts the game, and only with a name.
@@ -197,7 +194,6 @@ int Quit() {
 }
 
 void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
-    RestoreStartupDirectory();
     ImageRecord* panel = LoadImageRecord(YESNO_IMAGES, B5("是否底"));
     LoadIfEmpty(&DialogButtonImages[0], YESNO_IMAGES, "是");
     LoadIfEmpty(&DialogButtonImages[1], YESNO_IMAGES, "否");

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/mainloop.h"
 #include "display/image_archive.h"
+#include "frame/frame.h"
 #include "platform/surface.h"
 
 // Step and draw procedures of the story screen.
