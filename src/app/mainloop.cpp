@@ -11,7 +11,6 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
@@ -74,7 +73,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 bool InitWindow() {
-    if (!PlatformCreateWindow("Yunmira", MainWindowProc)) return false;
+    if (!PlatformCreateWindow(GameCaption, MainWindowProc)) return false;
     SetScreen(EmptyScreenProc);
     if (!InitEngine()) return false;
     InitGame();
@@ -112,7 +111,7 @@ void ShutdownGame() {
 
 int RunGame() {
     // Only one copy runs; the second one ends quietly.
-    if (!PlatformAcquireInstanceLock("Yunmira")) return 0;
+    if (!PlatformAcquireInstanceLock(GameCaption)) return 0;
     if (!InitWindow()) {
         StartupFailed = true;
         // Without a window nothing could close it: end at once.

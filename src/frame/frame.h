@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// The game's name: the window's caption, the caption of the game's message
+// boxes and the name of the one-copy lock.
+constexpr const char* GameCaption = "Yunmira";
+
 // A screen procedure: called once per frame while it is current. The result
 // is ignored.
 using ScreenProc = int (*)();

@@ -17,7 +17,6 @@
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
@@ -98,7 +97,7 @@ int GatherPick() {
     if (name && !SelectedItem) {
         char text[600];
         std::snprintf(text, sizeof text, B5("沒有 %s 道具資料，請檢查道具檔。"), name);
-        PlatformMessageBox(text, "Yunmira", MB_OK);
+        PlatformMessageBox(text, GameCaption, MB_OK);
     }
     DestroySurface(ScreenImages[PictureSlot]);
     ScreenImages[PictureSlot] = nullptr;

@@ -1,7 +1,5 @@
 // map.cpp: the two world maps: set-up, the prompt, the map's frame, the
 // choice of a place, the fox's one-second walk and what happens on arrival.
-#include "screens/map.h"
-
 #include <cstring>
 
 #include "audio/sound.h"
@@ -25,10 +23,6 @@ constexpr const char* FigureFile = "par\\leader.par";
 constexpr int DigitWidth = 12, DigitHeight = 19;
 
 const char* const FigureNames[5] = {"等待", "右下", "右上", "左上", "左下"};
-
-bool Is(const char* place, const char* utf8) {
-    return place && std::strcmp(place, B5(utf8)) == 0;
-}
 
 void DrawDayCount() {
     DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34, BltWait);
@@ -218,14 +212,12 @@ int ArriveAtPlace() {
     // need the map's frame to run them.
     bool asScreen = CurrentScreenProc == ArriveAtPlace;
     if (StartPlaceEvent(ReturnToMap)) return 0;
-    const char* p = CurrentPlace;
-    if (Is(p, "明夷仙洞一")) {
-        SetScreen(PassageToTwo);
-    } else if (Is(p, "明夷仙洞二")) {
-        SetScreen(PassageToOne);
-    } else if (Is(p, "萬利商行") || Is(p, "幻異寶居") || Is(p, "靈狐洞") || Is(p, "碧喜溫泉") ||
-               Is(p, "市集") || Is(p, "長老家內") || Is(p, "玲瓏塔") || Is(p, "廂房") ||
-               Is(p, "狐仙廟內") || Is(p, "狐仙廟外")) {
+    const MapPlace* place = FindPlace(CurrentPlace);
+    // A place on neither map is a gathering place like any other.
+    PlaceHolds holds = place ? place->Holds : PlaceHolds::Gathering;
+    if (holds == PlaceHolds::Passage) {
+        SetScreen(place->Map == 1 ? PassageToTwo : PassageToOne);
+    } else if (holds != PlaceHolds::Gathering) {
         // The shops, the workroom, the task board and the villagers' talks.
         NothingToDoHere();
     } else {

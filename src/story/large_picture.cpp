@@ -57,7 +57,7 @@ void StartLargePicture(const char* payload) {
         std::string message = B5("沒有%s這張圖");
         size_t at = message.find("%s");
         message.replace(at, 2, name);
-        PlatformMessageBox(message.c_str(), "Yunmira", MB_OK);
+        PlatformMessageBox(message.c_str(), GameCaption, MB_OK);
         return;
     }
     RecordSeenPicture(name.c_str());

@@ -31,7 +31,7 @@ bool JumpsOverTwo(const Walk& w) {
 }
 
 void Report(const char* text) {
-    PlatformMessageBox(B5(text), "Yunmira", MB_OK);
+    PlatformMessageBox(B5(text), GameCaption, MB_OK);
 }
 
 } // namespace
