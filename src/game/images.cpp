@@ -2,9 +2,11 @@
 // and the font.
 #include "game/images.h"
 
+#include "display/image_archive.h"
 #include "game/screen_images.h"
 #include "game/settings.h"
 #include "platform/big5.h"
+#include "ui/game_font.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ ImageRecord* ResultPanel = nullptr;
 void ComposeWith(ImageRecord* panel, int x, int y) {
     DrawPlacePicture();
     if (panel) BlendRecord(x, y, panel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
 }
 
 } // namespace
@@ -84,8 +84,8 @@ int GatherStep() {
 }
 
 int GatherDraw() {
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait | BltSourceKey);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     return 0;
 }
 
@@ -119,9 +119,9 @@ int GatherResultStep() {
 }
 
 int GatherResultDraw() {
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     if (ScreenImages[PictureSlot])
-        BlitSurfaceFast(BackBuffer, 199, 99, ScreenImages[PictureSlot], nullptr, BltWait);
+        BlitSurfaceFast(BackBuffer, 199, 99, ScreenImages[PictureSlot], nullptr, DDBLTFAST_WAIT);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));

@@ -25,7 +25,8 @@ constexpr int DigitWidth = 12, DigitHeight = 19;
 const char* const FigureNames[5] = {"等待", "右下", "右上", "左上", "左下"};
 
 void DrawDayCount() {
-    DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34, BltWait);
+    DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34,
+               DDBLTFAST_WAIT);
 }
 
 void CommonMapSetup() {
@@ -112,11 +113,12 @@ int OpenMap2() {
 
 int WherePrompt() {
     PromptTimer = 0;
-    if (ScreenBackground) BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, BltWait);
+    if (ScreenBackground)
+        BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
     if (ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明")))
         BlendRecord(115, 325, panel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     DrawDayCount();
     DrawFoxFigure();
     DrawHourSign(BackBuffer, 541, 357);
@@ -159,8 +161,9 @@ int MapFrame() {
 }
 
 int MapDraw() {
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait | BltSourceKey);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     return 0;
 }
 

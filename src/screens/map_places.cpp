@@ -70,7 +70,7 @@ void DrawPlacePicture() {
         picture = PlaceDayPicture;
     else
         picture = PlaceNightPicture;
-    if (picture) BlitSurfaceFast(ComposeSurface, 0, 0, picture, nullptr, BltWait);
+    if (picture) BlitSurfaceFast(ComposeSurface, 0, 0, picture, nullptr, DDBLTFAST_WAIT);
 }
 
 PlatformSurface* PlaceDayPicture = nullptr;

@@ -10,16 +10,12 @@
 #include "game/gather.h"
 #include "game/places.h"
 #include "platform/surface.h"
+#include "story/story_screen.h"
 
-// The story screen (story/story_screen.h): the entries screens install after
-// StartEvent, the screen itself and the procedures it moves through.
-int EnterStory();
-int EnterStoryClean();
-int StoryScreen();
-int ResumeEventRunner();
-int ReturnFromMenu();
-int StoryVideoWait();
-int StoryVideoFinished();
+// The story screen's entries that screens install after StartEvent, the
+// screen itself and the procedures it moves through (EnterStory,
+// EnterStoryClean, StoryScreen, ResumeEventRunner, ReturnFromMenu,
+// StoryVideoWait, StoryVideoFinished) are declared in story/story_screen.h.
 
 // The return of an event that ends the game: the ending video, then the
 // title.

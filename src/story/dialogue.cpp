@@ -68,7 +68,7 @@ void ShowDialogueText(const char* text) {
 }
 
 void DialogueDraw() {
-    if (HoverIndex == 1) DrawRegionCell(1, 0, BltWait | BltSourceKey);
+    if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     if (!DialoguePage) return;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;

@@ -38,7 +38,7 @@ int32_t SetHotRegion(int index, PlatformSurface* surface, uintptr_t action, int3
     // A surface without a size cannot be described; a grid without cells
     // would divide by zero.
     if (surface->width <= 0 || surface->height <= 0 || cols < 1 || rows < 1)
-        return BltInvalidParams;
+        return DDERR_INVALIDPARAMS;
     HotRegion& r = HotRegionTable[index];
     r.Cols = cols;
     r.Rows = rows;
@@ -99,12 +99,13 @@ int32_t DrawRegionCell(int index, int cell, uint32_t bltFlags) {
     if (index < 0 || index >= HotRegionCount || !HotRegionTable[index].Image) return 0;
     const HotRegion& r = HotRegionTable[index];
     // A rectangle entry's Image is the screen's own data, not a picture.
-    if (!r.ImageIsSurface || r.Cols < 1) return BltInvalidParams;
+    if (!r.ImageIsSurface || r.Cols < 1) return DDERR_INVALIDPARAMS;
     int64_t column = cell % r.Cols;
     int64_t row = cell / r.Cols;
     int64_t left = column * r.CellWidth, top = row * r.CellHeight;
     // A cell beyond the image lies outside the surface: the blit refuses it.
-    if (left < 0 || top < 0 || left > INT32_MAX / 2 || top > INT32_MAX / 2) return BltInvalidRect;
+    if (left < 0 || top < 0 || left > INT32_MAX / 2 || top > INT32_MAX / 2)
+        return DDERR_INVALIDRECT;
     PlatformRect source;
     source.left = static_cast<int32_t>(left);
     source.top = static_cast<int32_t>(top);

@@ -32,15 +32,6 @@ constexpr int HotRegionCount = 64;
 extern HotRegion HotRegionTable[HotRegionCount];
 extern int32_t HoverIndex;
 
-// Blit flags the screens pass (DDBLTFAST_WAIT and DDBLTFAST_SRCCOLORKEY).
-constexpr uint32_t BltWait = 16;
-constexpr uint32_t BltSourceKey = 1;
-
-// Result codes of the drawing operations (DirectDraw's numbers).
-constexpr int32_t BltOk = 0;
-constexpr int32_t BltInvalidParams = static_cast<int32_t>(0x80070057u);
-constexpr int32_t BltInvalidRect = static_cast<int32_t>(0x88760096u);
-
 // Every screen calls this before registering its entries: all entries zero,
 // HoverIndex -1.
 void ClearHotRegions();

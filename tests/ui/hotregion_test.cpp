@@ -91,24 +91,24 @@ TEST_F(HotRegionTest, GridCellsAndTheCellDrawn) {
     EXPECT_EQ(r.CellWidth, 66);
     EXPECT_EQ(r.CellHeight, 30);
     EXPECT_EQ(r.Right, 76);
-    EXPECT_EQ(DrawRegionCell(5, 4, BltWait), BltOk);
+    EXPECT_EQ(DrawRegionCell(5, 4, DDBLTFAST_WAIT), DD_OK);
     // Cell 4 is column 1 of row 1, drawn at (10, 20) and one cell large.
     EXPECT_EQ(PixelAt(BackBuffer, 10, 20), CellColour(1, 1));
     EXPECT_EQ(PixelAt(BackBuffer, 75, 49), CellColour(1, 1));
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 66 * 30);
     // A cell beyond the image draws nothing and reports the blit's failure.
     Fill(BackBuffer, 0);
-    EXPECT_NE(DrawRegionCell(5, 6, BltWait), BltOk);
-    EXPECT_NE(DrawRegionCell(5, -1, BltWait), BltOk);
+    EXPECT_NE(DrawRegionCell(5, 6, DDBLTFAST_WAIT), DD_OK);
+    EXPECT_NE(DrawRegionCell(5, -1, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 0);
 }
 
 TEST_F(HotRegionTest, NothingIsDrawnForNoneFreeOrRectangleEntries) {
     SetHotRect(2, "text of an option", 0, 0, 0, BoxRect{0, 0, 50, 50});
-    EXPECT_EQ(DrawRegionCell(-1, 0, BltWait), 0);
-    EXPECT_EQ(DrawRegionCell(0, 0, BltWait), 0);
-    EXPECT_EQ(DrawRegionCell(64, 0, BltWait), 0);
-    EXPECT_NE(DrawRegionCell(2, 0, BltWait), BltOk) << "a text is not a picture";
+    EXPECT_EQ(DrawRegionCell(-1, 0, DDBLTFAST_WAIT), 0);
+    EXPECT_EQ(DrawRegionCell(0, 0, DDBLTFAST_WAIT), 0);
+    EXPECT_EQ(DrawRegionCell(64, 0, DDBLTFAST_WAIT), 0);
+    EXPECT_NE(DrawRegionCell(2, 0, DDBLTFAST_WAIT), DD_OK) << "a text is not a picture";
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 0);
 }
 
@@ -138,15 +138,15 @@ TEST_F(HotRegionTest, SourceColourKeyStaysTransparentWithFlag17) {
     img->colorKey = 0x00FF00FF;
     Fill(BackBuffer, 0x123456);
     SetHotRegion(0, img, 0, 0, 0, 1, 1);
-    EXPECT_EQ(DrawRegionCell(0, 0, BltWait | BltSourceKey), BltOk);
+    EXPECT_EQ(DrawRegionCell(0, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY), DD_OK);
     EXPECT_EQ(PixelAt(BackBuffer, 2, 2), 0x123456u);
     EXPECT_EQ(PixelAt(BackBuffer, 15, 2), CellColour(0, 0));
-    EXPECT_EQ(DrawRegionCell(0, 0, BltWait), BltOk);
+    EXPECT_EQ(DrawRegionCell(0, 0, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(PixelAt(BackBuffer, 2, 2), 0xFF00FFu);
     // A cell reaching past the back buffer's edge is refused whole, as a
     // fast blit without a clipper is, and nothing is written past it.
     SetHotRegion(1, img, 0, 630, 475, 1, 1);
-    EXPECT_EQ(DrawRegionCell(1, 0, BltWait), BltInvalidRect);
+    EXPECT_EQ(DrawRegionCell(1, 0, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
     EXPECT_EQ(PixelAt(BackBuffer, 639, 479), 0x123456u);
 }
 
