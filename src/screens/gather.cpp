@@ -61,10 +61,8 @@ int GatherMenu() {
     if (StartPlaceEvent(ReturnToMap)) return 0;
     ClearHotRegions();
     ComposeWith(MenuPanel, 199, 99);
-    SetHotRegion(0, ScreenImages[LeaveSlot], reinterpret_cast<uintptr_t>(&ReturnToMap), 350, 181, 1,
-                 1);
-    SetHotRegion(1, ScreenImages[GatherSlot], reinterpret_cast<uintptr_t>(&GatherPick), 226, 181, 1,
-                 1);
+    SetHotRegion(0, ScreenImages[LeaveSlot], ReturnToMap, 350, 181, 1, 1);
+    SetHotRegion(1, ScreenImages[GatherSlot], GatherPick, 226, 181, 1, 1);
     StepProc = GatherStep;
     DrawProc = GatherDraw;
     return 0;
@@ -79,7 +77,7 @@ int GatherStep() {
         GameState.Hour -= 2;
         PlaySoundAndWait("wav\\ES016.wav");
     }
-    StepProc = reinterpret_cast<ScreenProc>(HotRegionTable[HoverIndex].Action);
+    StepProc = HotRegionTable[HoverIndex].Action;
     return 0;
 }
 

@@ -62,8 +62,7 @@ void OpenMap(int map, const char* archive, const char* music, ScreenProc step) {
     const MapPlace* places = map == 1 ? Map1Places() : Map2Places();
     for (int i = 0; i < count; ++i) {
         if (!ScreenImages[i]) ScreenImages[i] = LoadImageSurface(archive, places[i].Name, 0);
-        SetHotRegion(i, ScreenImages[i], reinterpret_cast<uintptr_t>(places[i].Name), places[i].X,
-                     places[i].Y, 1, 1);
+        SetHotRegion(i, ScreenImages[i], nullptr, places[i].X, places[i].Y, 1, 1);
     }
     for (int i = 0; i < count; ++i)
         if (!PlaceShown(map, i, GameState.DayCount, GameState.Hour))
@@ -72,12 +71,13 @@ void OpenMap(int map, const char* archive, const char* music, ScreenProc step) {
     DrawProc = MapDraw;
 }
 
-void MapStep(int count) {
+// A place's hot region has the place's index on its map; an entry without
+// a picture is a place not shown.
+void MapStep(const MapPlace* places, int count) {
     HitTestRegions(MousePos.x, MousePos.y, count);
-    if (!MouseLeftClick || HoverIndex < 0) return;
-    const HotRegion& r = HotRegionTable[HoverIndex];
-    if (!r.Action) return;
-    CurrentPlace = reinterpret_cast<const char*>(r.Action);
+    if (!MouseLeftClick || HoverIndex < 0 || HoverIndex >= count) return;
+    if (!HotRegionTable[HoverIndex].Image) return;
+    CurrentPlace = places[HoverIndex].Name;
     DestinationGather = FindGatherPlace(CurrentPlace);
     if (DestinationGather) StepProc = WalkStart;
 }
@@ -168,12 +168,12 @@ int MapDraw() {
 }
 
 int Map1Step() {
-    MapStep(Map1PlaceCount);
+    MapStep(Map1Places(), Map1PlaceCount);
     return 0;
 }
 
 int Map2Step() {
-    MapStep(Map2PlaceCount);
+    MapStep(Map2Places(), Map2PlaceCount);
     return 0;
 }
 

@@ -48,14 +48,10 @@ void DrawTitleBackground() {
         BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
 }
 
-uintptr_t ActionOf(StepProcType proc) {
-    return reinterpret_cast<uintptr_t>(proc);
-}
-
 // The step a hot region's click installs, or null.
 StepProcType HoveredAction() {
     if (HoverIndex < 0 || HoverIndex >= HotRegionCount) return nullptr;
-    return reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+    return HotRegionTable[HoverIndex].Action;
 }
 
 } // namespace
@@ -87,8 +83,7 @@ int TitleMenu() {
     // buttons light up but lead nowhere until those screens exist.
     const StepProcType actions[4] = {NameEntry, nullptr, nullptr, QuitConfirm};
     for (int i = 0; i < 4; ++i)
-        SetHotRegion(i, ScreenImages[i], ActionOf(actions[i]), TitleButtons[i].x, TitleButtons[i].y,
-                     1, 1);
+        SetHotRegion(i, ScreenImages[i], actions[i], TitleButtons[i].x, TitleButtons[i].y, 1, 1);
     StepProc = TitleStep;
     DrawProc = TitleDraw;
     return 0;
@@ -116,7 +111,7 @@ int NameEntry() {
     LoadIfEmpty(&ScreenImages[NAME_PANEL], TITLE_IMAGES, "姓名");
     LoadIfEmpty(&ScreenImages[NAME_OK], TITLE_IMAGES, "確定");
     // No action: the step itself starts the game, and only with a name.
-    SetHotRegion(0, ScreenImages[NAME_OK], 0, 433, 171, 1, 1);
+    SetHotRegion(0, ScreenImages[NAME_OK], nullptr, 433, 171, 1, 1);
     StepProc = NameStep;
     DrawProc = NameDraw;
     return 0;
@@ -200,8 +195,8 @@ void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
     if (panel) BlendRecord(199, 99, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     ClearHotRegions();
-    SetHotRegion(0, DialogButtonImages[0], ActionOf(yesProc), 226, 181, 1, 1);
-    SetHotRegion(1, DialogButtonImages[1], ActionOf(noProc), 350, 181, 1, 1);
+    SetHotRegion(0, DialogButtonImages[0], yesProc, 226, 181, 1, 1);
+    SetHotRegion(1, DialogButtonImages[1], noProc, 350, 181, 1, 1);
 }
 
 int YesNoStep() {

@@ -29,11 +29,11 @@ BoxRect TextBox() {
 
 void RegisterTextBox() {
     BoxRect box = TextBox();
-    SetHotRect(0, nullptr, 0, box.left, box.top, box);
+    SetHotRect(0, nullptr, nullptr, box.left, box.top, box);
 }
 
 void RegisterMenuButton() {
-    SetHotRegion(1, StoryButtonImages[1], 0, MENU_BUTTON_X, MENU_BUTTON_Y, 1, 1);
+    SetHotRegion(1, StoryButtonImages[1], nullptr, MENU_BUTTON_X, MENU_BUTTON_Y, 1, 1);
 }
 
 // Copies text into the buffer, cut at a character boundary when it does not

@@ -32,7 +32,7 @@ void ClearHotRegions() {
     HoverIndex = -1;
 }
 
-int32_t SetHotRegion(int index, PlatformSurface* surface, uintptr_t action, int32_t x, int32_t y,
+int32_t SetHotRegion(int index, PlatformSurface* surface, ScreenProc action, int32_t x, int32_t y,
                      int32_t cols, int32_t rows) {
     if (!surface || !ValidIndex(index)) return 0;
     // A surface without a size cannot be described; a grid without cells
@@ -57,7 +57,7 @@ int32_t SetHotRegion(int index, PlatformSurface* surface, uintptr_t action, int3
     return r.Bottom;
 }
 
-void SetHotRect(int index, const void* image, uintptr_t action, int32_t x, int32_t y,
+void SetHotRect(int index, const void* image, ScreenProc action, int32_t x, int32_t y,
                 const BoxRect& rect) {
     if (!ValidIndex(index)) return;
     HotRegion& r = HotRegionTable[index];

@@ -7,6 +7,14 @@
 
 namespace {
 
+// Two procedures for entries to carry: the table only stores and gives back.
+int ActionA() {
+    return 1;
+}
+int ActionB() {
+    return 2;
+}
+
 class HotRegionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,7 +43,7 @@ class HotRegionTest : public ::testing::Test {
 };
 
 TEST_F(HotRegionTest, BoxIncludesItsTopLeftAndExcludesItsFarEdges) {
-    SetHotRect(0, "option", 7, 100, 50, BoxRect{0, 0, 44, 44});
+    SetHotRect(0, "option", ActionA, 100, 50, BoxRect{0, 0, 44, 44});
     struct Case {
         int x, y, hover;
     } cases[] = {{100, 50, 0}, {143, 93, 0},  {144, 50, -1}, {100, 94, -1},
@@ -48,13 +56,13 @@ TEST_F(HotRegionTest, BoxIncludesItsTopLeftAndExcludesItsFarEdges) {
     }
     EXPECT_EQ(HotRegionTable[0].Right, 144);
     EXPECT_EQ(HotRegionTable[0].Bottom, 94);
-    EXPECT_EQ(HotRegionTable[0].Action, 7u);
+    EXPECT_EQ(HotRegionTable[0].Action, ActionA);
 }
 
 TEST_F(HotRegionTest, HitTestsFindTheLowerOfOverlappingEntriesAndForgetOnMiss) {
     PlatformSurface* img = GridImage(50, 50, 1, 1);
-    SetHotRegion(0, img, 1, 0, 0, 1, 1);
-    SetHotRegion(1, img, 2, 20, 20, 1, 1);
+    SetHotRegion(0, img, ActionA, 0, 0, 1, 1);
+    SetHotRegion(1, img, ActionB, 20, 20, 1, 1);
     HitTestRegions(30, 30, 2);
     EXPECT_EQ(HoverIndex, 0);
     HitTestRegions(60, 60, 2);
@@ -113,18 +121,18 @@ TEST_F(HotRegionTest, NothingIsDrawnForNoneFreeOrRectangleEntries) {
 }
 
 TEST_F(HotRegionTest, FailedRegistrationLeavesTheEntryAsItWas) {
-    EXPECT_EQ(SetHotRegion(0, nullptr, 1, 5, 5, 1, 1), 0);
+    EXPECT_EQ(SetHotRegion(0, nullptr, ActionA, 5, 5, 1, 1), 0);
     EXPECT_EQ(HotRegionTable[0].Image, nullptr);
     HitTestRegions(5, 5, 1);
     EXPECT_EQ(HoverIndex, -1);
 
     PlatformSurface* img = GridImage(40, 40, 1, 1);
-    SetHotRegion(1, img, 9, 0, 0, 1, 1);
-    EXPECT_NE(SetHotRegion(1, img, 3, 100, 100, 0, 1), 0) << "no columns";
-    EXPECT_EQ(HotRegionTable[1].Action, 9u);
+    SetHotRegion(1, img, ActionA, 0, 0, 1, 1);
+    EXPECT_NE(SetHotRegion(1, img, ActionB, 100, 100, 0, 1), 0) << "no columns";
+    EXPECT_EQ(HotRegionTable[1].Action, ActionA);
     EXPECT_EQ(HotRegionTable[1].X, 0);
-    EXPECT_EQ(SetHotRegion(64, img, 3, 0, 0, 1, 1), 0);
-    EXPECT_EQ(SetHotRegion(-1, img, 3, 0, 0, 1, 1), 0);
+    EXPECT_EQ(SetHotRegion(64, img, ActionB, 0, 0, 1, 1), 0);
+    EXPECT_EQ(SetHotRegion(-1, img, ActionB, 0, 0, 1, 1), 0);
     ClearHotRegions();
     EXPECT_EQ(HotRegionTable[1].Image, nullptr);
     EXPECT_EQ(HotRegionTable[1].Right, 0);
