@@ -73,6 +73,12 @@ const NamedProc Table[] = {
     PROC(GatherPick),
     PROC(GatherResultStep),
     PROC(GatherResultDraw),
+    // Save and load.
+    PROC(OpenSaveScreen),
+    PROC(OpenLoadScreen),
+    PROC(SaveScreenStep),
+    PROC(LoadScreenStep),
+    PROC(ResumeLoadedGame),
 };
 
 #undef PROC
