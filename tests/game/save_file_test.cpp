@@ -3,9 +3,13 @@
 // are refused, held counts of 0 are not written, and a save stopped at any
 // step of its write leaves a slot that loads the old game or the new one.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "game/byte_reader.h"
 #include "game/game_state.h"
@@ -303,6 +307,36 @@ TEST_F(SaveFileTest, ASaveStoppedAtAnyStepLeavesTheOldGameOrTheNew) {
         EXPECT_TRUE(level == n || level == lastDone) << "save " << n << " step " << StopAt;
         if (level == n) lastDone = n;
     }
+}
+
+// The same with real deaths: a child process saves into the slot as fast as
+// it can and is killed at a random moment, a couple of hundred times.
+TEST_F(SaveFileTest, ASaveKilledAtARandomMomentLeavesASlotThatLoads) {
+    std::mt19937 random(12345);
+    int32_t level = 1;
+    for (int round = 0; round < 200; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t n = level;; ++n) {
+                SaveFile f;
+                f.Header.Level = n;
+                f.Items.assign(static_cast<size_t>(n % 50), {"item", n});
+                WriteSaveSlot(9, SaveFileBytes(f));
+            }
+        }
+        usleep(static_cast<useconds_t>(random() % 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        SaveFile out;
+        SlotReadResult r = ReadSaveSlot(9, &out);
+        if (r == SLOT_EMPTY) continue; // killed before the first save was in place
+        ASSERT_TRUE(r == SLOT_SOUND || r == SLOT_FROM_BACKUP) << "round " << round;
+        EXPECT_GE(out.Header.Level, level - 1) << "round " << round;
+        level = out.Header.Level + 1;
+    }
+    EXPECT_GT(level, 1) << "no save ever went through";
 }
 
 } // namespace
