@@ -210,8 +210,8 @@ std::string StateJson() {
     WriteSound(&o);
     WriteStory(&o);
     WriteRegions(&o);
-    WriteMessages(&o);
     WriteSlots(&o);
+    WriteMessages(&o);
     o.Close();
     out += '\n';
     return out;
