@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine.h"
 #include "display/display.h"
 #include "display/figures.h"
 #include "display/image_archive.h"
@@ -107,18 +106,18 @@ void OpenSlotScreen(const char* background, ScreenProc step) {
     ClearHotRegions();
     HoverIndex = -1;
     ReadSlotHeaders();
-    RestoreStartupDirectory();
     ScreenBackground = LoadImageSurface(ARCHIVE, B5(background), 0);
     ScreenImages[0] = LoadImageSurface(ARCHIVE, B5("離開"), 0);
-    SetHotRegion(0, ScreenImages[0], 0, EXIT_X, EXIT_Y, 1, 1);
+    SetHotRegion(0, ScreenImages[0], nullptr, EXIT_X, EXIT_Y, 1, 1);
     for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
-        SetHotRect(slot + 1, nullptr, 0, SlotPositions[slot][0], SlotPositions[slot][1],
+        SetHotRect(slot + 1, nullptr, nullptr, SlotPositions[slot][0], SlotPositions[slot][1],
                    BoxRect{0, 0, SLOT_WIDTH, SLOT_HEIGHT});
     SetScreen(step);
 }
 
 void DrawBackground() {
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
 }
 
 // The hovered exit button, cut by the first four words of its entry as the
@@ -129,14 +128,13 @@ void DrawHoveredExit() {
     PlatformRect source{exit.Cols, exit.Rows, exit.CellWidth, exit.CellHeight};
     BlitSurfaceFast(BackBuffer, exit.X, exit.Y,
                     static_cast<PlatformSurface*>(const_cast<void*>(exit.Image)), &source,
-                    BltWait | BltSourceKey);
+                    DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
 }
 
 } // namespace
 
 int SaveSlot(int mode, int slot) {
     if (slot < 0 || slot >= SAVE_SLOT_COUNT) return 0;
-    RestoreStartupDirectory();
     if (mode == SAVE_READ_HEADER) {
         SlotHeaders[slot] = ReadSaveSlotHeader(slot);
         return 1;
