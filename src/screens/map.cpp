@@ -97,13 +97,6 @@ int DrawNothing() {
     return 0;
 }
 
-// The places whose screens are not part of this build: the fox comes back
-// to the map at once and no time passes, as through the cave passage.
-void NothingToDoHere() {
-    GameState.Hour -= 2;
-    SetScreen(ReturnToMap);
-}
-
 } // namespace
 
 int OpenMap1() {
@@ -223,11 +216,26 @@ int ArriveAtPlace() {
         SetScreen(PassageToTwo);
     } else if (Is(p, "明夷仙洞二")) {
         SetScreen(PassageToOne);
-    } else if (Is(p, "萬利商行") || Is(p, "幻異寶居") || Is(p, "靈狐洞") || Is(p, "碧喜溫泉") ||
-               Is(p, "市集") || Is(p, "長老家內") || Is(p, "玲瓏塔") || Is(p, "廂房") ||
-               Is(p, "狐仙廟內") || Is(p, "狐仙廟外")) {
-        // The shops, the workroom, the task board and the villagers' talks.
-        NothingToDoHere();
+    } else if (Is(p, "萬利商行") || Is(p, "幻異寶居")) {
+        SetScreen(EnterShop);
+    } else if (Is(p, "靈狐洞")) {
+        PlayMusic(nullptr, 0);
+        ClearWorkList();
+        SetScreen(OpenWorkroom);
+    } else if (Is(p, "碧喜溫泉")) {
+        SetScreen(EnterTaskBoard);
+    } else if (Is(p, "市集")) {
+        VillagerTalk(1);
+    } else if (Is(p, "長老家內")) {
+        VillagerTalk(2);
+    } else if (Is(p, "玲瓏塔")) {
+        VillagerTalk(GameState.Book ? 3 : 7);
+    } else if (Is(p, "廂房")) {
+        VillagerTalk(4);
+    } else if (Is(p, "狐仙廟內")) {
+        VillagerTalk(5);
+    } else if (Is(p, "狐仙廟外")) {
+        VillagerTalk(6);
     } else {
         StepProc = GatherOpen;
         if (asScreen) {
