@@ -117,6 +117,11 @@ const NamedProc Table[] = {
     PROC(SellYes),
     PROC(ShopChat),
     PROC(ShopLeave),
+    // The item panel.
+    PROC(ItemPanelStep),
+    PROC(ItemPanelDraw),
+    PROC(ItemPageUp),
+    PROC(ItemPageDown),
 };
 
 #undef PROC
