@@ -150,6 +150,49 @@ int ItemKnobY(int32_t firstRow, int32_t lastFirstRow);
 // the state JSON shows the page then.
 bool ItemPanelShown();
 
+// The game menu (screens/game_menu.cpp): five buttons over the snapshot of
+// the screen it was opened from. MenuCaller is where its right click goes
+// (set by OpenGameMenu); MenuReturn where the book's "離開" goes (the menu
+// sets it to ReopenGameMenu, the workroom to itself).
+extern ScreenProc MenuCaller;
+extern ScreenProc MenuReturn;
+// The dialogue's menu button: remembers returnProc, installs GameMenu,
+// takes the snapshot and plays the menu's sound.
+void OpenGameMenu(ScreenProc returnProc);
+// The way back to the menu from its pages.
+int ReopenGameMenu();
+int GameMenu();
+int GameMenuFrame();
+// The fox's status: the stats in digit pictures, the music stopped and a
+// sound looping while it is open.
+int StatusOpen();
+int StatusFrame();
+// The fox's items: the item panel over the snapshot.
+int ItemListOpen();
+int ItemListFrame();
+
+// The heavenly book (screens/book.cpp): the first-stage page, and the two
+// pages of the second stage once GameState.Book is nonzero.
+int OpenBook();
+int BookPage1();
+int BookFrame1();
+int BookPage2();
+int BookPage3();
+int BookFrame2();
+// After a refining: when Mana reaches the threshold of ManaLevel, the
+// level rises by one, the notice is installed and next follows its click:
+// 1. Otherwise 0 and nothing changes.
+int CheckManaLevelUp(ScreenProc next);
+int LevelUpNotice();
+int LevelUpWait();
+
+// The system menu and the sound options (screens/system_menu.cpp): panels
+// over the menu's snapshot; a right click goes back to the menu.
+int SystemMenu();
+int SystemMenuFrame();
+int SoundOptions();
+int SoundOptionsFrame();
+
 // Gathering (screens/gather.cpp): steps and draws run under MapFrame.
 int GatherOpen();
 int GatherMenu();
@@ -158,14 +201,6 @@ int GatherDraw();
 int GatherPick();
 int GatherResultStep();
 int GatherResultDraw();
-
-// Where the book's "離開" goes.
-extern ScreenProc MenuReturn;
-// The heavenly book.
-int OpenBook();
-// 1 when the mana level rose by one (the notice is installed and next runs
-// after it), else 0.
-int CheckManaLevelUp(ScreenProc next);
 
 // Eight items of the table, or null: the workroom's two ingredients
 // (entries 0 and 1; 2 and 3 stay empty and take part in the recipe search

@@ -192,6 +192,15 @@ void CheckScreenNames(const std::string& game) {
           "天書", "練金爐一", "練金爐二", "失敗"}},
         {"img/task.im4", {"任務底圖", "接受任務", "來晃晃", "問候", "交付任務"}},
         {"img/shop.im4", {"買賣底", "賣物品欄", "隨便看看", "買個東西", "賣個東西", "離開"}},
+        {"img/gameenum.im4", {"跳出欄", "狀態列", "物品欄", "靈狐", "讀取", "系統"}},
+        {"img/stuff.im4", {"狀態列底", "離開", "數字"}},
+        {"img/property.im4", {"鍊製物品欄", "離開", "移動鍵", "上", "下"}},
+        {"img/book.im4",
+         {"第一階底", "離開", "第一階下一頁01", "第一階下一頁02", "第二階底1", "第二階底2", "下頁",
+          "上頁"}},
+        {"img/levelup.im4", {"法力等級", "數字"}},
+        {"img/syssl.im4", {"存取檔案底", "離開遊戲", "遊戲存檔", "遊戲取檔"}},
+        {"img/soundwav.im4", {"系統選項底", "音樂開", "音樂關", "音效開", "音效關"}},
     };
     for (const auto& w : wanted) {
         std::map<std::string, ArchiveImage> archive;
@@ -206,11 +215,19 @@ void CheckScreenNames(const std::string& game) {
     const ArchiveImage& strip = digits[Big5FromUtf8("數字")];
     EXPECT_EQ(strip.width, 120); // ten cells of 12 x 19
     EXPECT_EQ(strip.height, 19);
+    // The status screen's and the level-up notice's strips: ten cells of
+    // 20 x 14 and of 20 x 30.
+    for (auto [archive, height] : {std::pair{"img/stuff.im4", 14}, {"img/levelup.im4", 30}}) {
+        std::map<std::string, ArchiveImage> images;
+        ASSERT_TRUE(ReadArchive(game + "/" + archive, &images, &why)) << archive;
+        EXPECT_EQ(images[Big5FromUtf8("數字")].width, 200) << archive;
+        EXPECT_EQ(images[Big5FromUtf8("數字")].height, height) << archive;
+    }
 }
 
 void CheckSounds(const std::string& game) {
-    const char* sounds[] = {"start", "map1",  "map2",  "ES016", "ES017", "ES018",
-                            "ES019", "ES020", "ES021", "ES023", "ccc",   "bbb"};
+    const char* sounds[] = {"start", "map1",  "map2",  "ES016", "ES017", "ES018", "ES019",
+                            "ES020", "ES021", "ES022", "ES023", "ccc",   "bbb",   "effect"};
     for (const char* name : sounds) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> b;
@@ -259,7 +276,7 @@ void CheckFolderSize(const std::string& game) {
     uintmax_t total = 0;
     for (const auto& entry : fs::recursive_directory_iterator(game))
         if (entry.is_regular_file()) total += entry.file_size();
-    EXPECT_LE(total, 32u * 1000 * 1000);
+    EXPECT_LE(total, 40u * 1000 * 1000);
 }
 
 // One build serves all the checks: building is the slow part.
