@@ -60,7 +60,8 @@ constexpr int GOOD_Y = 85;
 // A click inside the dialogue's text box turns a page.
 constexpr int TALK_X = 300, TALK_Y = 400;
 
-inline void WritePlaceItems(const std::string& dir) {
+// peachHours: the hours of 桃花露 (7 unless a test needs a shorter day).
+inline void WritePlaceItems(const std::string& dir, int peachHours = 7) {
     ItemFile file;
     for (int i = PlaceItemCount - 1; i >= 0; --i) {
         const PlaceItem& p = PlaceItems[i];
@@ -70,7 +71,7 @@ inline void WritePlaceItems(const std::string& dir) {
         r.Description = B5u((std::string(p.Name) + "的說明").c_str());
         if (p.Left) r.Ingredients[0] = B5u(p.Left);
         if (p.Right) r.Ingredients[1] = B5u(p.Right);
-        r.Numbers[0] = p.Hours;
+        r.Numbers[0] = std::string(p.Name) == "桃花露" ? peachHours : p.Hours;
         r.Numbers[1] = p.Level;
         r.Numbers[2] = p.Mana;
         r.Numbers[7] = p.Buy;
