@@ -35,7 +35,7 @@ uintptr_t ActionOf(ScreenProc proc) {
 }
 
 void RegisterLeave() {
-    SetHotRegion(0, ScreenImages[Leave], ActionOf(MenuReturn), 545, 417, 1, 1);
+    SetExitRegion(0, ScreenImages[Leave], ActionOf(MenuReturn), 545, 417, 80, 40);
 }
 
 // A click on a button with an action leaves the page (1); "離開" sounds.

@@ -100,7 +100,7 @@ int StatusOpen() {
     ScreenBackground = LoadImageSurface(StatusArchive, B5("狀態列底"), 0);
     ScreenImages[StatusLeave] = LoadImageSurface(StatusArchive, B5("離開"), 0);
     ScreenImages[StatusDigits] = LoadImageSurface(StatusArchive, B5("數字"), 0);
-    SetHotRegion(0, ScreenImages[StatusLeave], 0, 12, 11, 1, 1);
+    SetExitRegion(0, ScreenImages[StatusLeave], 0, 12, 11, 72, 30);
     PlayMusic(nullptr, 0);
     PlaySoundFile(StatusSound, 1);
     SetScreen(StatusFrame);

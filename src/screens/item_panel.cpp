@@ -76,7 +76,7 @@ void ItemPanelLoad() {
 void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc) {
     ItemPanelLoad();
     ClearHotRegions();
-    SetHotRegion(0, PanelImages[LeaveButton], ActionOf(exitProc), 294, 345, 1, 1);
+    SetExitRegion(0, PanelImages[LeaveButton], ActionOf(exitProc), 294, 345, 56, 24);
     SetHotRegion(1, PanelImages[UpButton], ActionOf(ItemPageUp), 298, 86, 1, 1);
     SetHotRegion(2, PanelImages[DownButton], ActionOf(ItemPageDown), 298, 298, 1, 1);
     for (int k = 0; k < CellCount && k < ItemPanel.Count; ++k)
@@ -110,6 +110,9 @@ int ItemPanelStep() {
     }
     if (MouseLeftClick && HoverIndex >= 0) {
         StepProcType action = reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+        // A cell past the table's end (the last row scrolled in) has no item
+        // to hand to the caller.
+        if (HoverIndex >= FirstCellRegion && !SelectedItem) action = nullptr;
         if (action) {
             // Leaving closes the panel: from the next frame it is not shown.
             if (HoverIndex == 0) StepRan = false;
@@ -129,30 +132,36 @@ int ItemPanelDraw() {
     if (PanelImages[PanelPicture])
         BlitSurfaceFast(BackBuffer, 0, 0, PanelImages[PanelPicture], nullptr,
                         BltWait | BltSourceKey);
-    // Icons first, then all text on one device context.
     Item* item = ItemPanel.FirstVisible;
     for (int k = 0; k < CellCount && item; ++k, item = item->Next)
         if (item->Held > 0 && item->Icon)
             BlitSurfaceFast(BackBuffer, CellColumns[k % 5], CellRows[k / 5], item->Icon, nullptr,
                             BltWait);
+    if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
+        PlatformSetBkMode(dc, TRANSPARENT);
+        PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+        item = ItemPanel.FirstVisible;
+        for (int k = 0; k < CellCount && item; ++k, item = item->Next)
+            if (item->Held > 0)
+                DrawNumber(dc, CellColumns[k % 5], CellRows[k / 5] + 30, item->Held);
+        PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
+        DrawNumber(dc, 100, 338, GameState.Money);
+        PlatformReleaseDC(dc);
+    }
     if (PanelImages[Knob])
         BlitSurfaceFast(BackBuffer, 297, ItemKnobY(ItemPanel.FirstRow, ItemPanel.LastFirstRow),
                         PanelImages[Knob], nullptr, BltWait | BltSourceKey);
     if (HoverIndex >= 0 && HoverIndex < FirstCellRegion) DrawRegionCell(HoverIndex, 0, BltWait);
-    PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return 0;
-    PlatformSetBkMode(dc, TRANSPARENT);
-    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
-    item = ItemPanel.FirstVisible;
-    for (int k = 0; k < CellCount && item; ++k, item = item->Next)
-        if (item->Held > 0) DrawNumber(dc, CellColumns[k % 5], CellRows[k / 5] + 30, item->Held);
-    PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-    DrawNumber(dc, 100, 338, GameState.Money);
-    if (HoverIndex >= FirstCellRegion && SelectedItem && SelectedItem->Held > 0 &&
-        !SelectedItem->Description.empty())
+    if (HoverIndex < FirstCellRegion || !SelectedItem || SelectedItem->Held <= 0 ||
+        SelectedItem->Description.empty())
+        return 0;
+    if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
+        PlatformSetBkMode(dc, TRANSPARENT);
+        PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
         DrawTextBox(dc, BoxRect{63, 400, 400, 480}, SelectedItem->Description.c_str(),
                     GameSettings.LineHeight, ColourQuotes);
-    PlatformReleaseDC(dc);
+        PlatformReleaseDC(dc);
+    }
     return 0;
 }
 
