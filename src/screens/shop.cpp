@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -17,7 +16,6 @@
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "ui/hotregion.h"
@@ -72,7 +70,7 @@ void DrawGoods() {
 void ComposePlace(bool withPanel) {
     DrawPlacePicture();
     if (withPanel && ShopPanel) BlendRecord(199, 99, ShopPanel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
 }
 
 void AddMoney(int64_t amount) {
@@ -89,7 +87,6 @@ bool KeyDown(int key) {
 } // namespace
 
 int EnterShop() {
-    RestoreStartupDirectory();
     ClearWorkList();
     FreeAllImageRecords();
     ReleaseScreenImages();
@@ -100,7 +97,6 @@ int EnterShop() {
 
 int ShopOpen() {
     ReleaseScreenImages();
-    RestoreStartupDirectory();
     LoadPlacePictures();
     ShopPanel = LoadImageRecord(Archive, B5("買賣底"));
     ScreenBackground = LoadImageSurface(Archive, B5("賣物品欄"), 0);
@@ -116,7 +112,7 @@ int ShopFrame() {
     if (StepProc) StepProc();
     if (MouseLeftClick && KeyDown(DIK_M)) AddMoney(KeyDown(DIK_N) ? 1000 : -1000);
     ClearBackBuffer();
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     if (DrawProc) DrawProc();
     PresentFrame();
     return 0;
@@ -125,9 +121,9 @@ int ShopFrame() {
 int ShopMenu() {
     ComposePlace(true);
     ClearHotRegions();
-    SetHotRegion(0, ScreenImages[ChatSlot], reinterpret_cast<uintptr_t>(&ShopChat), 290, 133, 1, 1);
-    SetHotRegion(1, ScreenImages[BuySlot], reinterpret_cast<uintptr_t>(&BuyList), 226, 181, 1, 1);
-    SetHotRegion(2, ScreenImages[SellSlot], reinterpret_cast<uintptr_t>(&SellList), 349, 181, 1, 1);
+    SetHotRegion(0, ScreenImages[ChatSlot], ShopChat, 290, 133, 1, 1);
+    SetHotRegion(1, ScreenImages[BuySlot], BuyList, 226, 181, 1, 1);
+    SetHotRegion(2, ScreenImages[SellSlot], SellList, 349, 181, 1, 1);
     StepProc = ShopStep;
     DrawProc = ShopDraw;
     return 0;
@@ -137,12 +133,12 @@ int ShopStep() {
     HitTestRegions(MousePos.x, MousePos.y, 3);
     if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
     if (HoverIndex >= 1) PlaySoundFile("wav\\bbb.wav", 0);
-    StepProc = reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+    StepProc = HotRegionTable[HoverIndex].Action;
     return 0;
 }
 
 int ShopDraw() {
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     return 0;
 }
 
@@ -150,10 +146,8 @@ int BuyList() {
     ComposePlace(false);
     ClearHotRegions();
     for (int i = 0; i < GoodsCount; ++i)
-        if (WorkList[i])
-            SetHotRegion(i, WorkList[i]->Icon, reinterpret_cast<uintptr_t>(WorkList[i]), GoodX[i],
-                         GoodY, 1, 1);
-    SetHotRegion(LeaveRegion, ScreenImages[LeaveSlot], 0, 292, 154, 1, 1);
+        if (WorkList[i]) SetHotRegion(i, WorkList[i]->Icon, nullptr, GoodX[i], GoodY, 1, 1);
+    SetHotRegion(LeaveRegion, ScreenImages[LeaveSlot], nullptr, 292, 154, 1, 1);
     StepProc = BuyStep;
     DrawProc = BuyDraw;
     SetScreen(ShopFrame);
@@ -173,10 +167,11 @@ int BuyStep() {
 
 int BuyDraw() {
     if (ScreenBackground)
-        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait | BltSourceKey);
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr,
+                        DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     for (int i = 0; i < GoodsCount; ++i)
-        if (WorkList[i]) DrawRegionCell(i, 0, BltWait);
-    if (HoverIndex == LeaveRegion) DrawRegionCell(LeaveRegion, 0, BltWait);
+        if (WorkList[i]) DrawRegionCell(i, 0, DDBLTFAST_WAIT);
+    if (HoverIndex == LeaveRegion) DrawRegionCell(LeaveRegion, 0, DDBLTFAST_WAIT);
     if (HoverIndex < 0 || HoverIndex >= GoodsCount || !SelectedItem) return 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return 0;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -22,7 +21,6 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_file.h"
@@ -95,7 +93,6 @@ void Talk(const char* file, uint32_t tag, const char* fallbackUtf8) {
 } // namespace
 
 void VillagerTalk(int n) {
-    RestoreStartupDirectory();
     ClearWorkList();
     FreeAllImageRecords();
     ReleaseScreenImages();
@@ -119,7 +116,6 @@ int EnterTaskBoard() {
 }
 
 int TaskBoardOpen() {
-    RestoreStartupDirectory();
     LoadPlacePictures();
     BoardPanel = LoadImageRecord(Archive, B5("任務底圖"));
     for (int i = 0; i < 4; ++i)
@@ -132,7 +128,7 @@ int TaskBoardOpen() {
 int TaskFrame() {
     if (StepProc) StepProc();
     ClearBackBuffer();
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     if (DrawProc) DrawProc();
     PresentFrame();
     return 0;
@@ -142,12 +138,11 @@ int TaskMenu() {
     ClearHotRegions();
     DrawPlacePicture();
     if (BoardPanel) BlendRecord(199, 99, BoardPanel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     const StepProcType actions[4] = {AcceptTask, ReturnToMap, ChatTask, HandInTask};
     for (int i = 0; i < 4; ++i) {
         if ((i == AcceptSlot && HasTask()) || (i == HandInSlot && !HasTask())) continue;
-        SetHotRegion(i, ScreenImages[i], reinterpret_cast<uintptr_t>(actions[i]), ButtonX[i],
-                     ButtonY[i], 1, 1);
+        SetHotRegion(i, ScreenImages[i], actions[i], ButtonX[i], ButtonY[i], 1, 1);
     }
     StepProc = TaskStep;
     DrawProc = TaskDraw;
@@ -157,12 +152,12 @@ int TaskMenu() {
 int TaskStep() {
     HitTestRegions(MousePos.x, MousePos.y, 4);
     if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
-    StepProc = reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+    StepProc = HotRegionTable[HoverIndex].Action;
     return 0;
 }
 
 int TaskDraw() {
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     return 0;
 }
 

@@ -4,7 +4,6 @@
 // heavenly book and back.
 #include <cstdio>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -65,11 +64,11 @@ Item*& Right() {
 }
 
 void Draw(PlatformSurface* surface, int x, int y) {
-    if (surface) BlitSurfaceFast(BackBuffer, x, y, surface, nullptr, BltWait);
+    if (surface) BlitSurfaceFast(BackBuffer, x, y, surface, nullptr, DDBLTFAST_WAIT);
 }
 
 void Register(int index) {
-    SetHotRegion(index, ScreenImages[index], 0, Buttons[index].X, Buttons[index].Y, 1, 1);
+    SetHotRegion(index, ScreenImages[index], nullptr, Buttons[index].X, Buttons[index].Y, 1, 1);
 }
 
 void ReleaseResultPicture() {
@@ -98,7 +97,6 @@ void ClearWorkList() {
 }
 
 int OpenWorkroom() {
-    RestoreStartupDirectory();
     FreeAllImageRecords();
     StopAllEvents();
     PlayMusic(nullptr, 0);
@@ -169,7 +167,7 @@ int WorkroomStep() {
 
 int WorkroomDraw() {
     if (Left() && Right()) Draw(ScreenImages[StartSlot], 14, 195);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     return 0;
 }
 
@@ -228,7 +226,6 @@ int RefineResult() {
         SelectedItem = nullptr;
     if (SelectedItem) {
         GainItem(SelectedItem, 1);
-        RestoreStartupDirectory();
         if (!SelectedItem->Picture.empty())
             PanelImages[ResultSlot] =
                 LoadImageSurface("img\\propimg2.im4", SelectedItem->Picture.c_str(), 0);
@@ -250,7 +247,7 @@ int RefineResult() {
     CopyBackBufferTo(ComposeSurface);
     if (ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明")))
         BlendRecord(115, 325, panel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     return 0;
 }
 
@@ -263,7 +260,7 @@ int RefineResultStep() {
 }
 
 int RefineResultDraw() {
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     Draw(SelectedItem ? PanelImages[ResultSlot] : ScreenImages[FailedSlot], 199, 99);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
