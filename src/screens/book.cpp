@@ -30,8 +30,8 @@ void LoadIfEmpty(PlatformSurface** slot, const char* utf8Name) {
     if (!*slot) *slot = LoadImageSurface(Archive, B5(utf8Name), 0);
 }
 
-uintptr_t ActionOf(ScreenProc proc) {
-    return reinterpret_cast<uintptr_t>(proc);
+ScreenProc ActionOf(ScreenProc proc) {
+    return proc;
 }
 
 void RegisterLeave() {
@@ -41,7 +41,7 @@ void RegisterLeave() {
 // A click on a button with an action leaves the page (1); "離開" sounds.
 bool FollowClick() {
     if (!MouseLeftClick || HoverIndex < 0) return false;
-    ScreenProc action = reinterpret_cast<ScreenProc>(HotRegionTable[HoverIndex].Action);
+    ScreenProc action = HotRegionTable[HoverIndex].Action;
     if (!action) return false;
     if (HoverIndex == 0) PlaySoundFile("wav\\ES016.wav", 0);
     SetScreen(action);
@@ -69,7 +69,8 @@ int BookPage1() {
         SetHotRegion(1, ScreenImages[NextLit], ActionOf(BookPage2), 588, 251, 1, 1);
         // The page itself shows the button at rest; hovering draws it lit.
         if (ScreenBackground && ScreenImages[NextAtRest])
-            BlitSurfaceFast(ScreenBackground, 588, 251, ScreenImages[NextAtRest], nullptr, BltWait);
+            BlitSurfaceFast(ScreenBackground, 588, 251, ScreenImages[NextAtRest], nullptr,
+                            DDBLTFAST_WAIT);
     }
     SetScreen(BookFrame1);
     return 0;
@@ -78,8 +79,9 @@ int BookPage1() {
 int BookFrame1() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     if (FollowClick()) return 0;
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
@@ -114,8 +116,8 @@ int BookFrame2() {
     if (FollowClick()) return 0;
     ClearBackBuffer();
     if (CurrentPage && *CurrentPage)
-        BlitSurfaceFast(BackBuffer, 0, 0, *CurrentPage, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+        BlitSurfaceFast(BackBuffer, 0, 0, *CurrentPage, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
@@ -134,11 +136,11 @@ int CheckManaLevelUp(ScreenProc next) {
 
 int LevelUpNotice() {
     if (PlatformSurface* notice = LoadImageSurface(LevelArchive, B5("法力等級"), 0)) {
-        BlitSurfaceFast(BackBuffer, 178, 151, notice, nullptr, BltWait);
+        BlitSurfaceFast(BackBuffer, 178, 151, notice, nullptr, DDBLTFAST_WAIT);
         DestroySurface(notice);
     }
     if (PlatformSurface* digits = LoadImageSurface(LevelArchive, B5("數字"), 0)) {
-        DrawDigits(digits, 20, 30, GameState.ManaLevel, 400, 180, BltWait);
+        DrawDigits(digits, 20, 30, GameState.ManaLevel, 400, 180, DDBLTFAST_WAIT);
         DestroySurface(digits);
     }
     PresentFrame();
