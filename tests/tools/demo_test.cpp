@@ -272,11 +272,21 @@ void CheckSounds(const std::string& game) {
     }
 }
 
-void CheckFolderSize(const std::string& game) {
+// Bytes of every file under dir.
+uintmax_t FolderBytes(const std::string& dir) {
     uintmax_t total = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(game))
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.is_regular_file()) total += entry.file_size();
-    EXPECT_LE(total, 40u * 1000 * 1000);
+    return total;
+}
+
+// The demo is a download: at most 64 MB built (pictures are stored raw,
+// 1.2 MB for each full-screen one) from at most 2 MB of sources.
+void CheckFolderSize(const std::string& game) {
+    uintmax_t built = FolderBytes(game), sources = FolderBytes(SourceDir());
+    std::printf("demo folder %.1f MB built from %.2f MB of sources\n", built / 1e6, sources / 1e6);
+    EXPECT_LE(built, 64u * 1000 * 1000) << "the built demo is " << built / 1e6 << " MB";
+    EXPECT_LE(sources, 2u * 1000 * 1000) << "the demo's sources are " << sources / 1e6 << " MB";
 }
 
 // One build serves all the checks: building is the slow part.
@@ -286,8 +296,10 @@ class DemoGame : public ::testing::Test {
         game = new std::string(MakeTempDir() + "/demo");
         work = new std::string(MakeTempDir());
         std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
+        auto start = std::chrono::steady_clock::now();
         RunResult r = RunProgram(DemoBinary(), {"build", SourceDir(), *game, "--tool", ToolBinary(),
                                                 "--setup", setup, "--work", *work});
+        buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         built = new RunResult(r);
     }
     static void TearDownTestSuite() {
@@ -303,7 +315,9 @@ class DemoGame : public ::testing::Test {
     static std::string* game;
     static std::string* work;
     static RunResult* built;
+    static double buildSeconds;
 };
+double DemoGame::buildSeconds = 0;
 std::string* DemoGame::game = nullptr;
 std::string* DemoGame::work = nullptr;
 RunResult* DemoGame::built = nullptr;
@@ -326,6 +340,9 @@ TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
          {"faxsys.tvx", "prop.pro", "vg/vg.vg", "story/story.sty", "system.tvx", "story/role2.sty"})
         EXPECT_TRUE(fs::is_regular_file(*game + "/" + file)) << file;
     CheckFolderSize(*game);
+    // A whole build from nothing must stay well under a minute.
+    std::printf("demo built in %.1f s\n", buildSeconds);
+    EXPECT_LE(buildSeconds, 60.0) << "the demo took " << buildSeconds << " s to build";
 }
 
 std::vector<fs::path> StoryScripts() {
@@ -439,7 +456,9 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
                 if (t >= 0x01100001 && t <= 0x01100004) {
                     std::string name(reinterpret_cast<const char*>(c.Payload), c.Length);
                     name = name.substr(0, name.find('\0'));
-                    EXPECT_TRUE(storyPictures.count(name)) << "picture " << Utf8FromBig5(name);
+                    // An empty name clears the layer.
+                    EXPECT_TRUE(name.empty() || storyPictures.count(name))
+                        << "picture " << Utf8FromBig5(name);
                 } else if (t == 0x05100001 || t == 0x05100002 || t == 0x82100004) {
                     EXPECT_NE(FindItem(PayloadItem(c)), nullptr)
                         << "item " << Utf8FromBig5(PayloadItem(c));
@@ -670,7 +689,11 @@ TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
             found = EventAt(home);
         }
         EXPECT_EQ(hour - 2, 5) << "the first event is not due at hour 5";
-        EXPECT_EQ(found, day <= 5 ? firstEvents[day - 1] : "新的一天");
+        std::string expected = day <= 5    ? firstEvents[day - 1]
+                               : day <= 31 ? "三月" + std::to_string(day) + "日早上"
+                               : day == 32 ? "四月一日的試煉"
+                                           : "新的一天";
+        EXPECT_EQ(found, expected);
         // Two hours later, after the event, the home no longer starts it.
         GameState.Hour = 7;
         EXPECT_NE(EventAt(home), found);
