@@ -97,7 +97,7 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     script += "click 300 400\nframes 3\nstate -\n"
               "click 300 400\nframes 3\nstate -\n"
               "hold LSHIFT\nframes 1\nrelease LSHIFT\nframes 3\nstate -\n"
-              "click 300 400\nframes 3\nstate -\n"
+              "click 300 400\nframes 3\nclick 300 400\nframes 3\nstate -\n"
               // The first row of the Select: the dew errand.
               "click 300 395\nframes 3\nstate -\n"
               "click 300 400\nframes 3\nclick 300 400\nuntil PromptWait 100\nstate -\n"
@@ -130,10 +130,11 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     EXPECT_NE(JsonKey(s[2], "dialogue_page").find("小白：「小白……"), std::string::npos) << s[2];
     EXPECT_NE(JsonKey(s[3], "dialogue_page").find("長老：「是啊。"), std::string::npos) << s[3];
     EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
-    // The fourth turn reaches the Select, its question and two rows.
+    // Two more turns (the gift of spring water) reach the Select, its
+    // question and two rows.
     EXPECT_EQ(JsonKey(s[4], "story_step"), "\"ChoiceStep\"");
     EXPECT_EQ(JsonKey(s[4], "choices"),
-              "[\"長老：「今天想做什麼呢？」\",\"到“長老家外”收集露水\",\"留在屋裡打坐修煉\"]");
+              "[\"長老：「今天想做什麼呢？」\",\"到長老家外收集露水\",\"留在屋裡打坐修煉\"]");
     EXPECT_EQ(JsonKey(s[4], "items"), "{\"清泉水\":2}");
     // The choice was made on the first row and its branch speaks.
     EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
@@ -248,14 +249,15 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
                          "/title_plain.png\n";
     script += std::string(START).substr(std::string("until FrameProc 10\n").size());
     // Through the morning to the map, then to hour 9 when 長老家外 shows.
-    script +=
-        "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 400\nframes 3\n"
-        "click 300 400\nframes 3\nclick 300 395\nframes 3\nclick 300 400\nframes 3\nclick 300 400\n"
-        "until PromptWait 100\nclick 10 10\nframes 3\nclick 564 114\nframes 80\n"
-        "click 259 196\nframes 3\nclick 10 10\nframes 3\nclick 383 196\nframes 3\n"
-        "click 10 10\nframes 3\n"
-        "move 358 99\nframes 3\nstate -\nshot " +
-        dir + "/map_hover.png\nmove 630 470\nframes 3\nstate -\nshot " + dir + "/map_plain.png\n";
+    script += "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 400\nframes 3\n"
+              "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 395\nframes 3\nclick "
+              "300 400\nframes 3\nclick 300 400\n"
+              "until PromptWait 100\nclick 10 10\nframes 3\nclick 564 114\nframes 80\n"
+              "click 259 196\nframes 3\nclick 10 10\nframes 3\nclick 383 196\nframes 3\n"
+              "click 10 10\nframes 3\n"
+              "move 358 99\nframes 3\nstate -\nshot " +
+              dir + "/map_hover.png\nmove 630 470\nframes 3\nstate -\nshot " + dir +
+              "/map_plain.png\n";
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     std::vector<std::string> s = StateLines(r.out);

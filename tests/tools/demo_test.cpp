@@ -299,7 +299,8 @@ class DemoGame : public ::testing::Test {
         auto start = std::chrono::steady_clock::now();
         RunResult r = RunProgram(DemoBinary(), {"build", SourceDir(), *game, "--tool", ToolBinary(),
                                                 "--setup", setup, "--work", *work});
-        buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        buildSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         built = new RunResult(r);
     }
     static void TearDownTestSuite() {

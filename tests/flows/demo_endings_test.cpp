@@ -1,0 +1,197 @@
+// The demo game played to each of its five endings through the game binary,
+// headless, with a fixed seed: from the title through thirty-one days and
+// their morning events, a save into slot 0 and a load from it on day 10,
+// the move to the fox temple on day 21, the month's change, the trial of the
+// fourth month's first morning with the ending that the stats chose, its
+// picture, the ending video and back to the title. The state is checked at
+// each milestone: day, place, stats, the ending type (flag 61), the event.
+//
+// The script goes fast: frames of 100 ms, Left Shift held so that every
+// dialogue page turns by itself; the only clicks are the choice rows, the
+// large pictures, the places on the map and the end of each day. Each day
+// after its morning the fox visits the elder (a villager's talk, two hours)
+// until hour 21; from day 21 it first takes the cave back to map 1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/flows/demo_game.h"
+#include "tests/support/support.h"
+
+namespace {
+
+using demo_flow::DemoGame;
+using demo_flow::StateLines;
+
+// The days whose morning asks how to spend the day, in order; a route gives
+// the row chosen on each (1 study, 2 play, 3 trade).
+const int ChoiceDays[12] = {6, 8, 10, 12, 14, 16, 18, 22, 24, 26, 28, 30};
+
+// The centre of row r of a Select in the demo's text box (top 362, rows of
+// 22 pixels).
+int RowY(int r) {
+    return 362 + 22 * r + 11;
+}
+
+std::string Click(int x, int y) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// Waits on a morning for its pages to turn, and clicks row r when r > 0.
+std::string Morning(int row) {
+    std::string s = "frames 30\n";
+    if (row > 0) s += Click(200, RowY(row)) + "frames 20\n";
+    return s;
+}
+
+// The rest of a day after its morning: seven talks with the elder at
+// 長老家內 on map 1 (255, 18), the last one ending the day; from day 21 the
+// cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without time.
+std::string RestOfDay(int day) {
+    std::string s = "until PromptWait 300\nclick 10 10\nframes 2\n";
+    if (day >= 21) s += Click(50, 225) + "until PromptWait 300\nclick 10 10\nframes 2\n";
+    for (int visit = 0; visit < 7; ++visit) {
+        s += Click(300, 45);
+        if (visit < 6)
+            s += "until PromptWait 300\nclick 10 10\nframes 2\n";
+        else
+            s += "until EndOfDayWait 300\nframes 2\nclick 10 10\nuntil StoryScreen 300\n";
+    }
+    return s;
+}
+
+// A whole game: the title, the name, the days and their choices (route[i]
+// is the row of ChoiceDays[i]), the save and load of day 10, the trial and
+// the title again. "state -" at the milestones: day 10 after the load,
+// day 11, day 21, day 31, the trial's first page, after the ending's
+// picture, and the title.
+std::string Playthrough(const std::vector<int>& route) {
+    std::string s =
+        "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
+        "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\n"
+        "frametime 100\nhold LSHIFT\n";
+    // Days 1 to 5: meditate, fetch the lingzhi, train at home, stay on.
+    const int early[6] = {0, 2, 1, 2, 0, 1};
+    for (int day = 1; day <= 31; ++day) {
+        int row = day <= 5 ? early[day] : 0;
+        if (day == 11 || day == 21 || day == 31) s += "state -\n";
+        for (int i = 0; i < 12; ++i)
+            if (ChoiceDays[i] == day) row = route[i];
+        if (day == 3) {
+            // The Select without a question: its rows start at row 0.
+            s += "frames 30\n" + Click(200, RowY(1)) + "frames 20\n";
+        } else if (day == 10) {
+            // Into slot 0 from the game menu's system menu, and back out
+            // of it: the menu button works only while Shift is up.
+            s += "release LSHIFT\nframes 3\n" + Click(560, 358) + "frames 3\n" + Click(580, 308) +
+                 "frames 3\n" + Click(259, 196) + "frames 3\n" + Click(140, 105) + "frames 5\n";
+            s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(382, 196) +
+                 "frames 3\n" + Click(140, 105) +
+                 "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n" + Morning(row);
+        } else if (day == 23) {
+            // The temple's scroll: a click ends the large picture.
+            s += "frames 30\n" + Click(320, 240) + "frames 20\n";
+        } else {
+            s += Morning(row);
+        }
+        s += RestOfDay(day);
+    }
+    // The trial: its first pages, the ending's picture clicked away, its
+    // words, the ending video skipped, the title.
+    s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
+         Click(320, 240) + "frames 3\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
+         Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+    return s;
+}
+
+int Stat(const std::string& state, const char* key) {
+    return std::atoi(JsonKey(state, key).c_str());
+}
+
+int Flag(const std::string& state, int n) {
+    std::string flags = JsonKey(state, "flags");
+    size_t at = 1;
+    for (int i = 0; i < n; ++i)
+        at = flags.find(',', at) + 1;
+    return std::atoi(flags.c_str() + at);
+}
+
+struct Ending {
+    const char* name;
+    std::vector<int> route;
+    int type;
+    const char* words;
+};
+
+const Ending Endings[] = {
+    {"TheHeavenlyFox", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1, "結局一：天狐"},
+    {"TheWildFox", {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}, 2, "結局二：妖狐"},
+    {"TheFoxAmongPeople", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2}, 3, "結局三：人間"},
+    {"TheRichFox", {1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3}, 4, "結局四：富狐"},
+    {"TheLittleFox", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 5, "結局五：小狐"},
+};
+
+class DemoEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
+    const Ending& ending = GetParam();
+    std::string error;
+    const std::string& demo = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    // A copy of its own: the run writes saves and "image.see".
+    std::string game = MakeTempDir() + "/game";
+    std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
+
+    auto start = std::chrono::steady_clock::now();
+    RunResult r = RunHeadless(game, Playthrough(ending.route), {"--seed", "19"});
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("ending %d played in %.1f s\n", ending.type, seconds);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 7u) << r.out;
+    EXPECT_EQ(JsonKey(s[6], "messages"), "[]") << r.err;
+
+    // Day 10 resumed from slot 0 at its morning event.
+    EXPECT_EQ(JsonKey(s[0], "running_event"), "\"三月10日早上\"") << s[0];
+    EXPECT_EQ(JsonKey(s[0], "day_count"), "10");
+    EXPECT_EQ(JsonKey(s[0], "place"), "\"長老家內\"");
+    EXPECT_EQ(JsonKey(s[0], "book"), "0");
+    // Day 11 at the elder's house, two choices behind.
+    EXPECT_EQ(JsonKey(s[1], "running_event"), "\"三月11日早上\"") << s[1];
+    EXPECT_EQ(JsonKey(s[1], "hour"), "5");
+    // Day 21: the home is the fox temple.
+    EXPECT_EQ(JsonKey(s[2], "running_event"), "\"三月21日早上\"") << s[2];
+    EXPECT_EQ(JsonKey(s[2], "place"), "\"狐仙廟內\"");
+    EXPECT_EQ(JsonKey(s[2], "day_count"), "21");
+    // Day 31, the last of the third month.
+    EXPECT_EQ(JsonKey(s[3], "month"), "3");
+    EXPECT_EQ(JsonKey(s[3], "day"), "31");
+    // The trial on the fourth month's first morning, with the ending type
+    // of the stats.
+    EXPECT_EQ(JsonKey(s[4], "running_event"), "\"四月一日的試煉\"") << s[4];
+    EXPECT_EQ(JsonKey(s[4], "month"), "4");
+    EXPECT_EQ(JsonKey(s[4], "day"), "1");
+    EXPECT_EQ(JsonKey(s[4], "day_count"), "32");
+    EXPECT_EQ(JsonKey(s[4], "place"), "\"狐仙廟內\"");
+    EXPECT_EQ(Flag(s[4], 61), ending.type)
+        << "mana " << Stat(s[4], "mana") << " fame " << Stat(s[4], "fame") << " charm "
+        << Stat(s[4], "charm") << " sin " << Stat(s[4], "sin") << " money " << Stat(s[4], "money");
+    // The ending's words after its picture, and the ending recorded.
+    EXPECT_NE(JsonKey(s[5], "dialogue").find(ending.words), std::string::npos) << s[5];
+    EXPECT_EQ(Flag(s[5], 62), ending.type);
+    // Back at the title.
+    EXPECT_EQ(JsonKey(s[6], "screen"), "\"FrameProc\"") << s[6];
+    EXPECT_EQ(JsonKey(s[6], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[6], "running_event"), "null");
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveEndings, DemoEnding, ::testing::ValuesIn(Endings),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
