@@ -134,7 +134,7 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     // question and two rows.
     EXPECT_EQ(JsonKey(s[4], "story_step"), "\"ChoiceStep\"");
     EXPECT_EQ(JsonKey(s[4], "choices"),
-              "[\"長老：「今天想做什麼呢？」\",\"到長老家外收集露水\",\"留在屋裡打坐修煉\"]");
+              "[\"長老：「今天想做什麼呢？」\",\"◆到長老家外收集露水\",\"◆留在屋裡打坐修煉\"]");
     EXPECT_EQ(JsonKey(s[4], "items"), "{\"清泉水\":2}");
     // The choice was made on the first row and its branch speaks.
     EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
