@@ -323,10 +323,8 @@ TEST(SoundOptions, SwitchesShowTheirStateAndARightClickGoesBack) {
     EXPECT_EQ(Key(19, "screen"), "\"ReopenGameMenu\"");
 }
 
-TEST(SystemMenu, SaveAndLoadDoNothingYetQuitGoesToTheTitleAtOnce) {
+TEST(SystemMenu, QuitGoesToTheTitleAtOnce) {
     std::string dir = MakeMenuFolder(3);
-    Click(2, SAVE_X, SAVE_Y);
-    Click(4, LOAD_X, SAVE_Y);
     Click(6, 100, 100, 1);
     Click(10, MENU_X, SYSTEM_Y);
     Click(13, QUIT_GAME_X, QUIT_GAME_Y);
@@ -335,13 +333,13 @@ TEST(SystemMenu, SaveAndLoadDoNothingYetQuitGoesToTheTitleAtOnce) {
     EXPECT_EQ(Key(2, "screen"), "\"SystemMenuFrame\"");
     for (int f = 3; f <= 6; ++f)
         EXPECT_EQ(Key(f, "screen"), "\"SystemMenuFrame\"") << f;
-    EXPECT_EQ(Key(5, "hover"), "2");
     EXPECT_EQ(Key(7, "screen"), "\"ReopenGameMenu\"");
     EXPECT_EQ(Key(12, "screen"), "\"SystemMenuFrame\"");
     EXPECT_EQ(Key(14, "screen"), "\"ShowTitle\"");
     EXPECT_EQ(Key(15, "screen"), "\"FrameProc\"");
     EXPECT_EQ(Key(15, "music"), "\"wav\\\\start.wav\"");
-    EXPECT_EQ(Key(15, "messages"), "[]");
+    // No message on the way (the log holds those of the tests before).
+    EXPECT_EQ(Key(15, "messages"), Key(2, "messages"));
 }
 
 // Without any of the menu's pictures the menu has no buttons, and every

@@ -666,6 +666,73 @@ void StartDay(int month, int day, int dayCount) {
     GameState.Hour = 5;
 }
 
+// The dialogue reads well in the text box (350 pixels wide, the font 18
+// pixels high, so 19 characters a line): every line is broken by hand
+// ("\r\n") short enough for a fox's name of four characters, so the box
+// never wraps by itself and no line begins with a closing mark; and since
+// any closing colour mark gives the text its white back, no item or name
+// mark stands inside a 「speech」.
+TEST_F(DemoGame, DialogueLinesFitTheBoxAndSpeechHoldsNoOtherMark) {
+    const std::string name = Big5FromUtf8("狐狐狐狐");
+    const std::string closing[] = {"。", "，", "、", "！", "？", "」",
+                                   "＞", "”",  "…",  "）", "：", "；"};
+    const std::string inner[] = {"＜", "＞", "“", "”"};
+    for (const fs::path& script : StoryScripts()) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(
+            ReadHostFile(*game + "/story/" + script.stem().string() + ".sty", 1 << 24, &bytes));
+        uint32_t header = 0;
+        std::list<StoryEvent> events;
+        ASSERT_TRUE(ParseStoryFile(bytes, &header, &events));
+        for (const StoryEvent& e : events)
+            for (const EventCommand& c : e.Commands) {
+                if ((c.Type >> 24) != 0x07) continue;
+                std::string text(reinterpret_cast<const char*>(c.Payload), c.Length);
+                text = text.substr(0, text.find('\0'));
+                SCOPED_TRACE(script.filename().string() + " " + Utf8FromBig5(e.Name) + ": " +
+                             Utf8FromBig5(text));
+                for (size_t at = text.find("AAAAAAAA"); at != std::string::npos;
+                     at = text.find("AAAAAAAA"))
+                    text.replace(at, 8, name);
+                // Lines between the breaks; a two-byte character is one
+                // column, a single byte half of one.
+                std::vector<std::string> lines(1);
+                for (size_t i = 0; i < text.size();) {
+                    if (text.compare(i, 4, "[BN]") == 0) {
+                        lines.emplace_back();
+                        i += 4;
+                    } else if (text.compare(i, 2, "\r\n") == 0) {
+                        lines.emplace_back();
+                        i += 2;
+                    } else {
+                        size_t n = static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+                        lines.back() += text.substr(i, n);
+                        i += n;
+                    }
+                }
+                int depth = 0;
+                for (const std::string& line : lines) {
+                    int halves = 0;
+                    for (size_t i = 0; i < line.size();) {
+                        size_t n = static_cast<unsigned char>(line[i]) >= 0x80 ? 2 : 1;
+                        std::string ch = line.substr(i, n);
+                        halves += n == 2 ? 2 : 1;
+                        if (ch == Big5FromUtf8("「")) ++depth;
+                        if (ch == Big5FromUtf8("」")) --depth;
+                        for (const std::string& mark : inner)
+                            EXPECT_FALSE(depth > 0 && ch == Big5FromUtf8(mark))
+                                << "a mark inside speech: " << Utf8FromBig5(line);
+                        i += n;
+                    }
+                    EXPECT_LE(halves, 38) << "wider than the box: " << Utf8FromBig5(line);
+                    for (const std::string& mark : closing)
+                        EXPECT_NE(line.rfind(Big5FromUtf8(mark), 0), 0u)
+                            << "a line begins with " << mark << ": " << Utf8FromBig5(line);
+                }
+            }
+    }
+}
+
 TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
     LoadItemTable("prop.pro");
     ClearStoryStore();
