@@ -3,6 +3,7 @@
 
 #include "app/engine.h"
 #include "app/record.h"
+#include "audio/video.h"
 #include "display/display.h"
 #include "display/surfaces.h"
 #include "game/gather.h"
@@ -102,6 +103,9 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     case WM_CHAR:
         TextEntryChar(wParam);
         return 0;
+    case VideoNotifyMessage:
+        // The video player's reports go to its own window procedure.
+        return VideoWindowProc(message, wParam, lParam);
     default:
         return PlatformDefaultWindowProc(message, wParam, lParam);
     }
