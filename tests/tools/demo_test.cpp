@@ -251,7 +251,7 @@ void CheckFolderSize(const std::string& game) {
     uintmax_t total = 0;
     for (const auto& entry : fs::recursive_directory_iterator(game))
         if (entry.is_regular_file()) total += entry.file_size();
-    EXPECT_LE(total, 20u * 1000 * 1000);
+    EXPECT_LE(total, 32u * 1000 * 1000);
 }
 
 // One build serves all the checks: building is the slow part.

@@ -13,6 +13,7 @@
 #include "tools/demo/content.h"
 #include "tools/demo/manifest.h"
 #include "tools/demo/synth.h"
+#include "tools/demo/video.h"
 
 namespace {
 
@@ -124,6 +125,11 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
             std::fprintf(stderr, "yunmira-demo: %s: cannot be written\n", wav.c_str());
             return 1;
         }
+    }
+
+    if (!BuildVideos(src, game, &error)) {
+        std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
+        return 1;
     }
 
     // The tables and stories need the content tools; without them the

@@ -1,0 +1,11 @@
+// video.h: the demo's videos, drawn frame by frame and encoded with their
+// synthesized soundtrack.
+#pragma once
+
+#include <string>
+
+// For every note list video/NAME.txt of the demo's sources: renders the
+// scene of that name for the length of its soundtrack and writes the AVI
+// file the list's "out" names (MPEG-4 part 2 pictures at 320 x 240, 15 a
+// second, IMA ADPCM sound). On failure *error names the file and why.
+bool BuildVideos(const std::string& src, const std::string& game, std::string* error);
