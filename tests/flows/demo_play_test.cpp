@@ -101,7 +101,9 @@ void CountChanges(const Picture& a, const Picture& b, const Rect& r, int* inside
 }
 
 // Clicks until the event's dialogue has turned every page of one text.
-const char* const START = R"(until FrameProc 10
+const char* const START = R"(until VideoClickWait 5
+click 320 240
+until FrameProc 10
 frames 3
 click 300 180
 frames 3
@@ -205,10 +207,12 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
     std::string dir = MakeTempDir();
-    std::string script = "until FrameProc 10\nframes 3\nmove 320 186\nframes 3\nstate -\nshot " +
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                         "3\nmove 320 186\nframes 3\nstate -\nshot " +
                          dir + "/title_hover.png\nmove 600 20\nframes 3\nstate -\nshot " + dir +
                          "/title_plain.png\n";
-    script += std::string(START).substr(std::string("until FrameProc 10\n").size());
+    script += std::string(START).substr(
+        std::string("until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\n").size());
     // Through the morning to the map, then to hour 9 when 長老家外 shows.
     script +=
         "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 400\nframes 3\n"

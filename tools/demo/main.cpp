@@ -23,7 +23,8 @@ int Usage() {
     std::fprintf(
         stderr, "usage: yunmira-demo build SOURCE_DIR GAME_DIR [--tool YUNMIRA_TOOL] [--work DIR]\n"
                 "                          [--setup YUNMIRA_SETUP]\n"
-                "       yunmira-demo synth NOTES.txt OUT.wav\n");
+                "       yunmira-demo synth NOTES.txt OUT.wav\n"
+                "       yunmira-demo video NOTES.txt OUT.avi\n");
     return 2;
 }
 
@@ -177,5 +178,11 @@ int main(int argc, char** argv) {
         return Build(argv[2], argv[3], tool, work, setup);
     }
     if (argc == 4 && std::strcmp(argv[1], "synth") == 0) return WriteSong(argv[2], argv[3]) ? 0 : 2;
+    if (argc == 4 && std::strcmp(argv[1], "video") == 0) {
+        std::string error;
+        if (WriteSceneVideo(argv[2], argv[3], &error)) return 0;
+        std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
+        return 2;
+    }
     return Usage();
 }

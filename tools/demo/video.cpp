@@ -152,6 +152,48 @@ const Scene Scenes[] = {{"open", Opening}, {"end", Ending}, {"foxfire", FoxFire}
 
 } // namespace
 
+bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error) {
+    fs::path list(notesPath);
+    const Scene* scene = nullptr;
+    for (const Scene& s : Scenes)
+        if (list.stem() == s.name) scene = &s;
+    if (!scene) {
+        *error = notesPath + ": no scene of that name";
+        return false;
+    }
+    SynthSong song;
+    if (!ReadSong(notesPath, &song, error)) return false;
+    if (song.channels != 1 && song.channels != 2) {
+        *error = notesPath + ": 1 or 2 channels";
+        return false;
+    }
+    size_t frames = song.samples.size() / song.channels;
+    double length = static_cast<double>(frames) / song.rate;
+    PlatformVideoWriterOptions o;
+    o.videoCodec = "mpeg4";
+    o.audioCodec = "adpcm_ima_wav";
+    o.width = Width;
+    o.height = Height;
+    o.framesPerSecond = Fps;
+    o.frameCount = std::max(1, static_cast<int>(length * Fps));
+    o.bitRate = 250000;
+    o.audioRate = song.rate;
+    o.audioChannels = song.channels;
+    auto paint = [&](int index, uint8_t* rgba) {
+        Canvas c{rgba};
+        scene->paint(c, static_cast<double>(index) / Fps, length);
+    };
+    const std::string& out = outPath;
+    std::error_code ec;
+    fs::create_directories(fs::path(out).parent_path(), ec);
+    std::string why;
+    if (!PlatformWriteVideo(out, o, paint, song.samples, &why)) {
+        *error = out + ": " + why;
+        return false;
+    }
+    return true;
+}
+
 bool BuildVideos(const std::string& src, const std::string& game, std::string* error) {
     std::error_code ec;
     std::vector<fs::path> lists;
@@ -159,42 +201,10 @@ bool BuildVideos(const std::string& src, const std::string& game, std::string* e
         if (entry.path().extension() == ".txt") lists.push_back(entry.path());
     std::sort(lists.begin(), lists.end());
     for (const fs::path& list : lists) {
-        const Scene* scene = nullptr;
-        for (const Scene& s : Scenes)
-            if (list.stem() == s.name) scene = &s;
-        if (!scene) {
-            *error = list.string() + ": no scene of that name";
-            return false;
-        }
         SynthSong song;
         if (!ReadSong(list.string(), &song, error)) return false;
-        if (song.channels != 1 && song.channels != 2) {
-            *error = list.string() + ": 1 or 2 channels";
+        if (!WriteSceneVideo(list.string(), game + "/" + HostRelative(song.out), error))
             return false;
-        }
-        size_t frames = song.samples.size() / song.channels;
-        double length = static_cast<double>(frames) / song.rate;
-        PlatformVideoWriterOptions o;
-        o.videoCodec = "mpeg4";
-        o.audioCodec = "adpcm_ima_wav";
-        o.width = Width;
-        o.height = Height;
-        o.framesPerSecond = Fps;
-        o.frameCount = std::max(1, static_cast<int>(length * Fps));
-        o.bitRate = 250000;
-        o.audioRate = song.rate;
-        o.audioChannels = song.channels;
-        auto paint = [&](int index, uint8_t* rgba) {
-            Canvas c{rgba};
-            scene->paint(c, static_cast<double>(index) / Fps, length);
-        };
-        std::string out = game + "/" + HostRelative(song.out);
-        fs::create_directories(fs::path(out).parent_path(), ec);
-        std::string why;
-        if (!PlatformWriteVideo(out, o, paint, song.samples, &why)) {
-            *error = out + ": " + why;
-            return false;
-        }
     }
     return true;
 }

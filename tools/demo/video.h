@@ -9,3 +9,8 @@
 // file the list's "out" names (MPEG-4 part 2 pictures at 320 x 240, 15 a
 // second, IMA ADPCM sound). On failure *error names the file and why.
 bool BuildVideos(const std::string& src, const std::string& game, std::string* error);
+
+// One video: the scene named by the note list's file name (open, end,
+// foxfire) for the length of its soundtrack, written to outPath (a host
+// path). `yunmira-demo video NOTES.txt OUT.avi` calls it.
+bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error);
