@@ -17,56 +17,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Width = 320;
-constexpr int Height = 240;
+// Scenes are drawn in coordinates of a 320 x 240 picture; the canvas
+// scales them to the clip's size.
+constexpr int SceneW = 320;
+constexpr int SceneH = 240;
 constexpr int Fps = 15;
 
 struct Canvas {
     uint8_t* rgba;
-    void Put(int x, int y, double r, double g, double b, double a = 1) {
-        if (x < 0 || y < 0 || x >= Width || y >= Height || a <= 0) return;
-        uint8_t* p = rgba + (static_cast<size_t>(y) * Width + x) * 4;
+    int w, h;
+    double k; // clip pixels per scene pixel
+    void Pixel(int x, int y, double r, double g, double b, double a = 1) {
+        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+        uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
         a = std::min(a, 1.0);
         p[0] = static_cast<uint8_t>(p[0] * (1 - a) + std::clamp(r, 0.0, 255.0) * a);
         p[1] = static_cast<uint8_t>(p[1] * (1 - a) + std::clamp(g, 0.0, 255.0) * a);
         p[2] = static_cast<uint8_t>(p[2] * (1 - a) + std::clamp(b, 0.0, 255.0) * a);
         p[3] = 255;
     }
+    // A scene pixel: a block of clip pixels.
+    void Put(int x, int y, double r, double g, double b, double a = 1) {
+        int x0 = static_cast<int>(x * k), x1 = static_cast<int>((x + 1) * k);
+        int y0 = static_cast<int>(y * k), y1 = static_cast<int>((y + 1) * k);
+        for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px)
+                Pixel(px, py, r, g, b, a);
+    }
     // A vertical gradient from top to bottom colour.
     void Sky(const double top[3], const double bottom[3]) {
-        for (int y = 0; y < Height; ++y) {
-            double k = static_cast<double>(y) / (Height - 1);
-            for (int x = 0; x < Width; ++x)
-                Put(x, y, top[0] + (bottom[0] - top[0]) * k, top[1] + (bottom[1] - top[1]) * k,
-                    top[2] + (bottom[2] - top[2]) * k);
+        for (int y = 0; y < h; ++y) {
+            double f = static_cast<double>(y) / (h - 1);
+            for (int x = 0; x < w; ++x)
+                Pixel(x, y, top[0] + (bottom[0] - top[0]) * f, top[1] + (bottom[1] - top[1]) * f,
+                      top[2] + (bottom[2] - top[2]) * f);
         }
     }
     // A soft disc: full inside radius, fading over glow pixels beyond it.
     void Glow(double cx, double cy, double radius, double glow, const double c[3], double a = 1) {
+        cx *= k, cy *= k, radius *= k, glow *= k;
         int x0 = static_cast<int>(cx - radius - glow), x1 = static_cast<int>(cx + radius + glow);
         int y0 = static_cast<int>(cy - radius - glow), y1 = static_cast<int>(cy + radius + glow);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 double d = std::hypot(x - cx, y - cy);
-                double k = d <= radius ? 1 : glow > 0 ? 1 - (d - radius) / glow : 0;
-                if (k > 0) Put(x, y, c[0], c[1], c[2], k * k * a);
+                double f = d <= radius ? 1 : glow > 0 ? 1 - (d - radius) / glow : 0;
+                if (f > 0) Pixel(x, y, c[0], c[1], c[2], f * f * a);
             }
     }
     // Rolling hills: everything below a wave line in one colour.
     void Hills(double base, double height, double phase, const double c[3]) {
-        for (int x = 0; x < Width; ++x) {
-            double top = base - height * (0.6 * std::sin(x * 0.021 + phase) +
-                                          0.4 * std::sin(x * 0.047 + phase * 1.7));
-            for (int y = std::max(0, static_cast<int>(top)); y < Height; ++y)
-                Put(x, y, c[0], c[1], c[2]);
+        for (int x = 0; x < w; ++x) {
+            double sx = x / k;
+            double top = base - height * (0.6 * std::sin(sx * 0.021 + phase) +
+                                          0.4 * std::sin(sx * 0.047 + phase * 1.7));
+            for (int y = std::max(0, static_cast<int>(top * k)); y < h; ++y)
+                Pixel(x, y, c[0], c[1], c[2]);
         }
     }
-    // Fades the whole picture to black by k (0 none, 1 black).
-    void Fade(double k) {
-        if (k <= 0) return;
-        for (int i = 0; i < Width * Height; ++i)
+    // Fades the whole picture to black by f (0 none, 1 black).
+    void Fade(double f) {
+        if (f <= 0) return;
+        for (int i = 0; i < w * h; ++i)
             for (int c = 0; c < 3; ++c)
-                rgba[i * 4 + c] = static_cast<uint8_t>(rgba[i * 4 + c] * (1 - std::min(k, 1.0)));
+                rgba[i * 4 + c] = static_cast<uint8_t>(rgba[i * 4 + c] * (1 - std::min(f, 1.0)));
     }
 };
 
@@ -92,7 +106,7 @@ void Opening(Canvas& c, double t, double length) {
     c.Sky(top, bottom);
     for (int i = 0; i < 60; ++i) {
         double twinkle = 0.5 + 0.5 * std::sin(t * 3 + i);
-        c.Put(static_cast<int>(Scatter(i, 1) * Width), static_cast<int>(Scatter(i, 2) * 150), 255,
+        c.Put(static_cast<int>(Scatter(i, 1) * SceneW), static_cast<int>(Scatter(i, 2) * 150), 255,
               250, 220, twinkle);
     }
     const double moon[3] = {250, 240, 200};
@@ -117,8 +131,8 @@ void Ending(Canvas& c, double t, double length) {
     c.Hills(200, 16, 1.0, hill);
     const double petal[3] = {255, 190, 210};
     for (int i = 0; i < 24; ++i) {
-        double x = std::fmod(Scatter(i, 3) * Width + t * (15 + 10 * Scatter(i, 4)), Width);
-        double y = std::fmod(Scatter(i, 5) * Height + t * (25 + 15 * Scatter(i, 6)), Height);
+        double x = std::fmod(Scatter(i, 3) * SceneW + t * (15 + 10 * Scatter(i, 4)), SceneW);
+        double y = std::fmod(Scatter(i, 5) * SceneH + t * (25 + 15 * Scatter(i, 6)), SceneH);
         c.Glow(x, y, 1.5, 1.5, petal);
     }
     c.Fade(FadeAt(t, length));
@@ -129,9 +143,9 @@ void FoxFire(Canvas& c, double t, double length) {
     const double top[3] = {5, 15, 20}, bottom[3] = {20, 40, 30};
     c.Sky(top, bottom);
     for (int i = 0; i < 7; ++i) {
-        int x0 = static_cast<int>(Scatter(i, 7) * Width),
+        int x0 = static_cast<int>(Scatter(i, 7) * SceneW),
             w = 8 + static_cast<int>(Scatter(i, 8) * 10);
-        for (int y = 0; y < Height; ++y)
+        for (int y = 0; y < SceneH; ++y)
             for (int x = x0; x < x0 + w; ++x)
                 c.Put(x, y, 10, 20, 15);
     }
@@ -152,7 +166,8 @@ const Scene Scenes[] = {{"open", Opening}, {"end", Ending}, {"foxfire", FoxFire}
 
 } // namespace
 
-bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error) {
+bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error,
+                     const SceneVideoOptions& options) {
     fs::path list(notesPath);
     const Scene* scene = nullptr;
     for (const Scene& s : Scenes)
@@ -170,17 +185,17 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
     size_t frames = song.samples.size() / song.channels;
     double length = static_cast<double>(frames) / song.rate;
     PlatformVideoWriterOptions o;
-    o.videoCodec = "mpeg4";
+    o.videoCodec = options.codec;
     o.audioCodec = "adpcm_ima_wav";
-    o.width = Width;
-    o.height = Height;
+    o.width = options.width;
+    o.height = options.height;
     o.framesPerSecond = Fps;
     o.frameCount = std::max(1, static_cast<int>(length * Fps));
-    o.bitRate = 250000;
+    o.bitRate = 250000 * (options.width * options.height) / (SceneW * SceneH);
     o.audioRate = song.rate;
     o.audioChannels = song.channels;
     auto paint = [&](int index, uint8_t* rgba) {
-        Canvas c{rgba};
+        Canvas c{rgba, options.width, options.height, static_cast<double>(options.width) / SceneW};
         scene->paint(c, static_cast<double>(index) / Fps, length);
     };
     const std::string& out = outPath;
@@ -203,7 +218,8 @@ bool BuildVideos(const std::string& src, const std::string& game, std::string* e
     for (const fs::path& list : lists) {
         SynthSong song;
         if (!ReadSong(list.string(), &song, error)) return false;
-        if (!WriteSceneVideo(list.string(), game + "/" + HostRelative(song.out), error))
+        if (!WriteSceneVideo(list.string(), game + "/" + HostRelative(song.out), error,
+                             SceneVideoOptions{}))
             return false;
     }
     return true;

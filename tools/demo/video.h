@@ -10,7 +10,15 @@
 // second, IMA ADPCM sound). On failure *error names the file and why.
 bool BuildVideos(const std::string& src, const std::string& game, std::string* error);
 
+// The picture of a scene video: the demo's own, or larger ones and other
+// codecs for benchmarks (the width is the height's 4/3).
+struct SceneVideoOptions {
+    int width = 320, height = 240;
+    std::string codec = "mpeg4";
+};
+
 // One video: the scene named by the note list's file name (open, end,
 // foxfire) for the length of its soundtrack, written to outPath (a host
-// path). `yunmira-demo video NOTES.txt OUT.avi` calls it.
-bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error);
+// path). `yunmira-demo video NOTES.txt OUT.avi [WIDTH CODEC]` calls it.
+bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error,
+                     const SceneVideoOptions& options);
