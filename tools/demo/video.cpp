@@ -191,7 +191,7 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
     o.height = options.height;
     o.framesPerSecond = Fps;
     o.frameCount = std::max(1, static_cast<int>(length * Fps));
-    o.bitRate = 250000 * (options.width * options.height) / (SceneW * SceneH);
+    o.bitRate = int64_t{250000} * options.width * options.height / (SceneW * SceneH);
     o.audioRate = song.rate;
     o.audioChannels = song.channels;
     auto paint = [&](int index, uint8_t* rgba) {
