@@ -37,8 +37,6 @@ constexpr uint32_t SoundAheadMs = 500;
 constexpr size_t MaxHeldPackets = 512;
 // Packets in a row that a decoder refuses before the clip counts as ended.
 constexpr int MaxDecodeErrors = 16;
-// Sound that stops coming for this long no longer keeps the time.
-constexpr uint32_t SoundStallMs = 250;
 constexpr int MaxPictureSide = 4096;
 
 struct VideoEvent {
@@ -75,8 +73,6 @@ struct Player {
     bool soundClock = false;
     uint32_t baseWall = 0;  // platform time at which clockBase held
     uint32_t clockBase = 0; // clip time then
-    uint32_t lastSoundMs = 0;
-    uint32_t lastMoveWall = 0;
     std::deque<VideoEvent> events;
     PlatformVideoCounters counters;
 };
@@ -218,14 +214,13 @@ uint32_t ClockMs() {
     uint32_t wall = PlatformTimeMs();
     if (!P.soundClock) return P.clockBase + (wall - P.baseWall);
     uint32_t ms = SoundMs();
-    if (ms != P.lastSoundMs || PlatformAudioStreamQueued() > 0) {
-        if (ms != P.lastSoundMs) P.lastMoveWall = wall;
-        P.lastSoundMs = ms;
-        return ms;
-    }
-    // Nothing left to hear: at the end of the sound, or when it stopped
-    // coming, the time runs on by the clock from where the sound left it.
-    if (P.soundEnded || wall - P.lastMoveWall > SoundStallMs) {
+    if (PlatformAudioStreamQueued() > 0) return ms;
+    // Nothing left to hear. At the end of the sound, or when the file gives
+    // no more sound while pictures still come, the time runs on by the
+    // clock from where the sound left it. Otherwise the queue ran dry while
+    // the game stood still (a message box): the picture waits with the
+    // sound until the next pump tops it up.
+    if (P.soundEnded || P.held.size() >= MaxHeldPackets) {
         P.soundClock = false;
         P.clockBase = ms;
         P.baseWall = wall;
@@ -369,8 +364,8 @@ bool PlatformRunVideo(const PlatformVideoRect* rect, uint32_t notifyMessage) {
     P.notify = notifyMessage;
     P.running = true;
     P.soundClock = !P.soundEnded || P.counters.soundFrames > 0;
-    P.baseWall = P.lastMoveWall = PlatformTimeMs();
-    P.clockBase = P.lastSoundMs = 0;
+    P.baseWall = PlatformTimeMs();
+    P.clockBase = 0;
     PlatformPumpVideo(false);
     return true;
 }
