@@ -25,7 +25,7 @@ void VideoErrorBox(const char* utf8) {
 int PlayVideo(const char* path, VideoFinishProc finishProc, const VideoRect* rect) {
     FinishProc = finishProc;
     // What a failed start leaves is released by the next StopVideo.
-    Playing = true;
+    Playing = false;
     Path = path ? path : "";
     if (!PlatformOpenVideo(path)) {
         VideoErrorBox("無法開啟 AVI 檔案");
@@ -42,6 +42,7 @@ int PlayVideo(const char* path, VideoFinishProc finishProc, const VideoRect* rec
         VideoErrorBox("無法撥放 AVI 檔案");
         return 0;
     }
+    Playing = true;
     return 1;
 }
 

@@ -219,6 +219,26 @@ TEST_F(Video, BadFilesGiveTheMessageAndTheCallerGoesOn) {
     EXPECT_EQ(Finished, 0);
 }
 
+TEST_F(Video, AClipWhosePicturesDoNotDecodeDoesNotPlay) {
+    ASSERT_TRUE(WriteClip(Host("clip.avi"), "mpeg4", "", 3));
+    std::string bytes = ReadTextFile(Host("clip.avi"));
+    // Every picture's chunk ("00dc", its length, its data) filled with zeros.
+    int chunks = 0;
+    for (size_t at = bytes.find("00dc"); at != std::string::npos; at = bytes.find("00dc", at + 4)) {
+        uint32_t length = uint8_t(bytes[at + 4]) | uint8_t(bytes[at + 5]) << 8 |
+                          uint8_t(bytes[at + 6]) << 16 | uint32_t(uint8_t(bytes[at + 7])) << 24;
+        if (at + 8 + length > bytes.size()) continue;
+        std::fill(bytes.begin() + long(at + 8), bytes.begin() + long(at + 8 + length), '\0');
+        ++chunks;
+    }
+    ASSERT_GE(chunks, 3);
+    WriteTextFile(Host("zeros.avi"), bytes);
+    EXPECT_EQ(PlayVideo("zeros.avi", Finish, nullptr), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"無法撥放 AVI 檔案 / DXAVI Error"});
+    EXPECT_EQ(PlayingVideoPath(), nullptr);
+    EXPECT_EQ(Finished, 0);
+}
+
 TEST_F(Video, DataThatEndsInTheMiddleEndsTheClipAsIfItHadCompleted) {
     ASSERT_TRUE(WriteClip(Host("clip.avi"), "mpeg4", "pcm_s16le", 40));
     std::string whole = ReadTextFile(Host("clip.avi"));
