@@ -1,7 +1,6 @@
 // gallery.cpp: the title's gallery: seven groups of pictures, six
 // thumbnails a page, the seen ones clickable and shown full size. The
 // pictures seen are those that story events have shown ("image.see").
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -62,16 +61,11 @@ bool Held(int key) {
     return (KeyState[key] & 0x80) != 0;
 }
 
-uintptr_t ActionOf(StepProcType proc) {
-    return reinterpret_cast<uintptr_t>(proc);
-}
-
 } // namespace
 
 int GalleryOpen() {
     Group = 0;
     FirstPlace = 0;
-    RestoreStartupDirectory();
     LoadIfEmpty(BACKGROUND, MenuImages, B5("回顧"));
     LoadIfEmpty(LEAVE, MenuImages, B5("離開"));
     LoadIfEmpty(DOWN, MenuImages, "down");
@@ -92,7 +86,6 @@ int GalleryPage() {
             s = 1;
     if (!HasPicture(Group, FirstPlace)) FirstPlace = 0;
 
-    RestoreStartupDirectory();
     for (int i = 0; i < 6; ++i) {
         Release(THUMBNAILS + i);
         int place = FirstPlace + i;
@@ -110,17 +103,17 @@ int GalleryPage() {
 
     ClearHotRegions();
     for (int g = 0; g < GALLERY_GROUPS; ++g)
-        SetHotRegion(g, ScreenImages[GROUP_BUTTONS + g], 0, 23, GroupY[g], 1, 1);
-    SetHotRegion(REGION_LEAVE, ScreenImages[LEAVE], ActionOf(TitleMenu), 45, 418, 1, 1);
+        SetHotRegion(g, ScreenImages[GROUP_BUTTONS + g], nullptr, 23, GroupY[g], 1, 1);
+    SetHotRegion(REGION_LEAVE, ScreenImages[LEAVE], TitleMenu, 45, 418, 1, 1);
     if (HasPicture(Group, 6) && FirstPlace == 0)
-        SetHotRegion(REGION_DOWN, ScreenImages[DOWN], 0, 595, 269, 1, 1);
-    if (FirstPlace == 6) SetHotRegion(REGION_UP, ScreenImages[UP], 0, 595, 232, 1, 1);
+        SetHotRegion(REGION_DOWN, ScreenImages[DOWN], nullptr, 595, 269, 1, 1);
+    if (FirstPlace == 6) SetHotRegion(REGION_UP, ScreenImages[UP], nullptr, 595, 232, 1, 1);
     for (int i = 0; i < 6; ++i) {
         int slot = Group * GALLERY_PLACES + FirstPlace + i;
         if (!HasPicture(Group, FirstPlace + i) || seen[slot] == 0) continue;
-        SetHotRegion(REGION_THUMBS + i, ScreenImages[THUMBNAILS + i],
-                     reinterpret_cast<uintptr_t>(GalleryPictureName(slot)), ThumbX[i], ThumbY[i], 1,
-                     1);
+        // The region's index tells the picture: place first place + (index - 11).
+        SetHotRegion(REGION_THUMBS + i, ScreenImages[THUMBNAILS + i], nullptr, ThumbX[i], ThumbY[i],
+                     1, 1);
     }
     StepProc = GalleryStep;
     DrawProc = GalleryDraw;
@@ -149,9 +142,9 @@ int GalleryStep() {
         StepProc = GalleryPage;
     } else if (hit >= REGION_THUMBS && hit < REGION_COUNT) {
         Release(FULL_PICTURE);
-        RestoreStartupDirectory();
-        const char* name = reinterpret_cast<const char*>(HotRegionTable[hit].Action);
-        ScreenImages[FULL_PICTURE] = LoadImageSurface(FullImages, name, 1);
+        const char* name =
+            GalleryPictureName(Group * GALLERY_PLACES + FirstPlace + hit - REGION_THUMBS);
+        if (name) ScreenImages[FULL_PICTURE] = LoadImageSurface(FullImages, name, 1);
         if (ScreenImages[FULL_PICTURE]) StepProc = GalleryView;
     }
     return 0;

@@ -1,17 +1,15 @@
 // story_video.cpp: videos inside a story event.
 #include <string>
 
-#include "app/engine.h"
-#include "app/mainloop.h"
 #include "audio/sound.h"
 #include "audio/video.h"
+#include "frame/frame.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "story/story_screen.h"
 
 void StartStoryVideo(const char* name) {
     std::string path = std::string("story\\") + (name ? name : "");
-    RestoreStartupDirectory();
     StopAllSounds();
     if (PlayVideo(path.c_str(), StoryVideoFinished, nullptr))
         SetScreen(StoryVideoWait);
