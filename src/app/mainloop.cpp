@@ -53,7 +53,8 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         UpdateWindowRect();
         return 0;
     case WM_PAINT:
-        RepaintWindow();
+        // While a clip plays, its picture covers the game's.
+        if (!RepaintVideo()) RepaintWindow();
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -70,6 +70,10 @@ intptr_t VideoWindowProc(uint32_t message, uintptr_t, intptr_t) {
     return 1;
 }
 
+int RepaintVideo() {
+    return Playing && PlatformRepaintVideo() ? 1 : 0;
+}
+
 const char* PlayingVideoPath() {
     return Playing && PlatformVideoOpen() ? Path.c_str() : nullptr;
 }

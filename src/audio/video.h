@@ -41,5 +41,9 @@ int StopVideo(VideoFinishProc finishProc);
 // when it took the events, 0 when no clip exists.
 intptr_t VideoWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// The window needs its picture again: while a clip plays, shows the clip's
+// current picture and returns 1; 0 otherwise (the game repaints its own).
+int RepaintVideo();
+
 // The path of the clip playing (Big5), or null. The state JSON reports it.
 const char* PlayingVideoPath();

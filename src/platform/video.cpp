@@ -411,6 +411,16 @@ int PlatformPumpVideo(bool waiting) {
     return static_cast<int>(until);
 }
 
+bool PlatformRepaintVideo() {
+    if (!P.running || P.pixels.empty()) return false;
+    PictureView view;
+    view.pixels = P.pixels.data();
+    view.pitch = PictureWidth * 4;
+    view.layout = PixelLayout::XRGB8888;
+    PlatformPresent(view);
+    return true;
+}
+
 bool PlatformGetVideoEvent(int32_t* code, intptr_t* param1, intptr_t* param2) {
     if (P.events.empty()) return false;
     VideoEvent e = P.events.front();

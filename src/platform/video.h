@@ -41,6 +41,10 @@ bool PlatformOpenVideo(const char* gamePath);
 // decoded.
 bool PlatformRunVideo(const PlatformVideoRect* rect, uint32_t notifyMessage);
 
+// Shows the running clip's current picture again (the window was exposed).
+// False when no clip runs.
+bool PlatformRepaintVideo();
+
 // Takes the oldest waiting event. False when none waits.
 bool PlatformGetVideoEvent(int32_t* code, intptr_t* param1, intptr_t* param2);
 

@@ -142,6 +142,21 @@ TEST_F(Video, EveryCodecPlaysItsPicturesAndSoundAndFinishesOnce) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(Video, ARepaintShowsTheClipsPictureAgain) {
+    EXPECT_EQ(RepaintVideo(), 0) << "no clip";
+    ASSERT_TRUE(WriteClip(Host("clip.avi"), "mpeg4", "", 4));
+    ASSERT_EQ(PlayVideo("clip.avi", Finish, nullptr), 1);
+    PictureView black;
+    std::vector<uint8_t> zeros(640 * 480 * 4, 0);
+    black.pixels = zeros.data();
+    black.pitch = 640 * 4;
+    PlatformPresent(black);
+    EXPECT_EQ(RepaintVideo(), 1);
+    uint8_t first[3];
+    ClipColour(0, first);
+    EXPECT_TRUE(Near(Pixel(320, 240), first, 40));
+}
+
 TEST_F(Video, TheDecodersOfTheIndeoCodecsArePresent) {
     // No encoder exists for them; playing them rests on these decoders.
     EXPECT_TRUE(PlatformHasVideoDecoder("indeo3"));
