@@ -37,9 +37,12 @@ int NextHandle = 1;
 bool StreamActive = false;
 std::vector<int16_t> StreamSamples;
 size_t StreamRead = 0;
-uint64_t StreamHanded = 0;    // frames handed to the device before the last period
-uint64_t StreamLastTaken = 0; // frames of the last period
-uint64_t StreamPeriodNs = 0;  // when the last period was handed over
+// The device plays one period while the next is mixed: the frames mixed
+// in the period before the last one are what sounds now.
+uint64_t StreamHeardBase = 0; // frames of the periods played out
+uint64_t StreamPrevTaken = 0; // frames of the period playing now
+uint64_t StreamLastTaken = 0; // frames of the period being mixed
+uint64_t StreamPeriodNs = 0;  // when the period playing now began
 
 uint64_t NowNs() {
     return SDL_GetPerformanceCounter() * 1000000000ull / SDL_GetPerformanceFrequency();
@@ -58,7 +61,8 @@ void MixStream(int32_t* sum, size_t n) {
 }
 
 void Mix(void*, Uint8* stream, int length) {
-    StreamHanded += StreamLastTaken;
+    StreamHeardBase += StreamPrevTaken;
+    StreamPrevTaken = StreamLastTaken;
     StreamLastTaken = 0;
     StreamPeriodNs = NowNs();
     auto* out = reinterpret_cast<int16_t*>(stream);
@@ -227,7 +231,7 @@ bool OpenStream() {
     StreamActive = true;
     StreamSamples.clear();
     StreamRead = 0;
-    StreamHanded = StreamLastTaken = 0;
+    StreamHeardBase = StreamPrevTaken = StreamLastTaken = 0;
     StreamPeriodNs = NowNs();
     SDL_UnlockAudioDevice(Device);
     return true;
@@ -244,15 +248,15 @@ void QueueStream(const int16_t* samples, size_t frames) {
     SDL_UnlockAudioDevice(Device);
 }
 
-// What has been heard: the frames before the last period and as much of it
-// as the time since it began covers.
+// What has been heard: the periods played out and as much of the one
+// playing now as the time since it began covers.
 uint64_t StreamPlayed() {
     SDL_LockAudioDevice(Device);
-    uint64_t handed = StreamHanded, last = StreamLastTaken, at = StreamPeriodNs;
+    uint64_t base = StreamHeardBase, playing = StreamPrevTaken, at = StreamPeriodNs;
     SDL_UnlockAudioDevice(Device);
     uint64_t now = NowNs();
     uint64_t since = now > at ? (now - at) * OutputRate / 1000000000ull : 0;
-    return handed + (since < last ? since : last);
+    return base + (since < playing ? since : playing);
 }
 
 uint64_t StreamQueued() {
