@@ -30,18 +30,14 @@ void LoadIfEmpty(PlatformSurface** slot, const char* utf8Name) {
     if (!*slot) *slot = LoadImageSurface(Archive, B5(utf8Name), 0);
 }
 
-uintptr_t ActionOf(ScreenProc proc) {
-    return reinterpret_cast<uintptr_t>(proc);
-}
-
 void RegisterLeave() {
-    SetExitRegion(0, ScreenImages[Leave], ActionOf(MenuReturn), 545, 417, 80, 40);
+    SetExitRegion(0, ScreenImages[Leave], MenuReturn, 545, 417, 80, 40);
 }
 
 // A click on a button with an action leaves the page (1); "離開" sounds.
 bool FollowClick() {
     if (!MouseLeftClick || HoverIndex < 0) return false;
-    ScreenProc action = reinterpret_cast<ScreenProc>(HotRegionTable[HoverIndex].Action);
+    ScreenProc action = HotRegionTable[HoverIndex].Action;
     if (!action) return false;
     if (HoverIndex == 0) PlaySoundFile("wav\\ES016.wav", 0);
     SetScreen(action);
@@ -66,10 +62,11 @@ int BookPage1() {
     LoadIfEmpty(&ScreenImages[NextLit], "第一階下一頁02");
     RegisterLeave();
     if (GameState.Book) {
-        SetHotRegion(1, ScreenImages[NextLit], ActionOf(BookPage2), 588, 251, 1, 1);
+        SetHotRegion(1, ScreenImages[NextLit], BookPage2, 588, 251, 1, 1);
         // The page itself shows the button at rest; hovering draws it lit.
         if (ScreenBackground && ScreenImages[NextAtRest])
-            BlitSurfaceFast(ScreenBackground, 588, 251, ScreenImages[NextAtRest], nullptr, BltWait);
+            BlitSurfaceFast(ScreenBackground, 588, 251, ScreenImages[NextAtRest], nullptr,
+                            DDBLTFAST_WAIT);
     }
     SetScreen(BookFrame1);
     return 0;
@@ -78,8 +75,9 @@ int BookPage1() {
 int BookFrame1() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     if (FollowClick()) return 0;
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
@@ -92,8 +90,8 @@ int BookPage2() {
     PlaySoundFile("wav\\ES017.wav", 0);
     ClearHotRegions();
     RegisterLeave();
-    SetHotRegion(1, ScreenImages[PageDown], ActionOf(BookPage3), 596, 309, 1, 1);
-    SetHotRegion(2, ScreenImages[PageUp], ActionOf(OpenBook), 596, 189, 1, 1);
+    SetHotRegion(1, ScreenImages[PageDown], BookPage3, 596, 309, 1, 1);
+    SetHotRegion(2, ScreenImages[PageUp], OpenBook, 596, 189, 1, 1);
     CurrentPage = &ScreenImages[SecondPage1];
     SetScreen(BookFrame2);
     return 0;
@@ -102,7 +100,7 @@ int BookPage2() {
 int BookPage3() {
     ClearHotRegions();
     RegisterLeave();
-    SetHotRegion(1, ScreenImages[PageUp], ActionOf(BookPage2), 595, 189, 1, 1);
+    SetHotRegion(1, ScreenImages[PageUp], BookPage2, 595, 189, 1, 1);
     PlaySoundFile("wav\\ES017.wav", 0);
     CurrentPage = &ScreenImages[SecondPage2];
     SetScreen(BookFrame2);
@@ -114,8 +112,8 @@ int BookFrame2() {
     if (FollowClick()) return 0;
     ClearBackBuffer();
     if (CurrentPage && *CurrentPage)
-        BlitSurfaceFast(BackBuffer, 0, 0, *CurrentPage, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+        BlitSurfaceFast(BackBuffer, 0, 0, *CurrentPage, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
@@ -134,11 +132,11 @@ int CheckManaLevelUp(ScreenProc next) {
 
 int LevelUpNotice() {
     if (PlatformSurface* notice = LoadImageSurface(LevelArchive, B5("法力等級"), 0)) {
-        BlitSurfaceFast(BackBuffer, 178, 151, notice, nullptr, BltWait);
+        BlitSurfaceFast(BackBuffer, 178, 151, notice, nullptr, DDBLTFAST_WAIT);
         DestroySurface(notice);
     }
     if (PlatformSurface* digits = LoadImageSurface(LevelArchive, B5("數字"), 0)) {
-        DrawDigits(digits, 20, 30, GameState.ManaLevel, 400, 180, BltWait);
+        DrawDigits(digits, 20, 30, GameState.ManaLevel, 400, 180, DDBLTFAST_WAIT);
         DestroySurface(digits);
     }
     PresentFrame();

@@ -3,7 +3,7 @@
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 
-void SetExitRegion(int index, PlatformSurface* image, uintptr_t action, int x, int y, int w,
+void SetExitRegion(int index, PlatformSurface* image, ScreenProc action, int x, int y, int w,
                    int h) {
     if (image)
         SetHotRegion(index, image, action, x, y, 1, 1);

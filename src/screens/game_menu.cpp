@@ -39,10 +39,6 @@ constexpr int MenuButtonX = 539;
 
 enum StatusSlot { StatusLeave, StatusDigits };
 
-uintptr_t ActionOf(ScreenProc proc) {
-    return reinterpret_cast<uintptr_t>(proc);
-}
-
 } // namespace
 
 void OpenGameMenu(ScreenProc returnProc) {
@@ -65,8 +61,8 @@ int GameMenu() {
     ScreenBackground = LoadImageSurface(MenuArchive, B5("跳出欄"), 0);
     for (int i = 0; i < 5; ++i) {
         ScreenImages[i] = LoadImageSurface(MenuArchive, B5(MenuButtons[i].name), 0);
-        SetHotRegion(i, ScreenImages[i], ActionOf(MenuButtons[i].action), MenuButtonX,
-                     MenuButtons[i].y, 1, 1);
+        SetHotRegion(i, ScreenImages[i], MenuButtons[i].action, MenuButtonX, MenuButtons[i].y, 1,
+                     1);
     }
     SetScreen(GameMenuFrame);
     return 0;
@@ -76,7 +72,7 @@ int GameMenuFrame() {
     HitTestRegions(MousePos.x, MousePos.y, 5);
     if (MouseLeftClick && HoverIndex >= 0 && HotRegionTable[HoverIndex].Action) {
         PlaySoundFile("wav\\bbb.wav", 0);
-        SetScreen(reinterpret_cast<ScreenProc>(HotRegionTable[HoverIndex].Action));
+        SetScreen(HotRegionTable[HoverIndex].Action);
         return 0;
     }
     if (MouseRightClick) {
@@ -88,8 +84,9 @@ int GameMenuFrame() {
     }
     ClearBackBuffer();
     DrawSnapshot();
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 535, 224, ScreenBackground, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 535, 224, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
@@ -115,8 +112,9 @@ int StatusFrame() {
         PlaySoundFile("wav\\ES016.wav", 0);
         RestartMusic(1);
     }
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
-    if (HoverIndex == 0) DrawRegionCell(0, 0, BltWait | BltSourceKey);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    if (HoverIndex == 0) DrawRegionCell(0, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
@@ -130,7 +128,7 @@ int StatusFrame() {
                                GameState.Charm,     GameState.Sin,  GameState.Money};
     const int rows[6] = {94, 165, 234, 304, 373, 442};
     for (int i = 0; i < 6; ++i)
-        DrawDigits(ScreenImages[StatusDigits], 20, 14, values[i], 512, rows[i], BltWait);
+        DrawDigits(ScreenImages[StatusDigits], 20, 14, values[i], 512, rows[i], DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }

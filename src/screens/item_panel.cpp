@@ -2,9 +2,9 @@
 // shop choose with: a 5 x 5 grid over the whole item table (every item has
 // its cell, held or not), scrolled by rows, with the held counts, the money
 // and the description of the item under the mouse.
-#include "app/mainloop.h"
 #include "display/display.h"
 #include "display/image_archive.h"
+#include "frame/frame.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/screen_images.h"
@@ -49,10 +49,6 @@ void FindFirstVisible() {
     ItemPanel.FirstVisible = ItemAt(5 * ItemPanel.FirstRow);
 }
 
-uintptr_t ActionOf(StepProcType proc) {
-    return reinterpret_cast<uintptr_t>(proc);
-}
-
 } // namespace
 
 int ItemKnobY(int32_t firstRow, int32_t lastFirstRow) {
@@ -76,12 +72,12 @@ void ItemPanelLoad() {
 void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc) {
     ItemPanelLoad();
     ClearHotRegions();
-    SetExitRegion(0, PanelImages[LeaveButton], ActionOf(exitProc), 294, 345, 56, 24);
-    SetHotRegion(1, PanelImages[UpButton], ActionOf(ItemPageUp), 298, 86, 1, 1);
-    SetHotRegion(2, PanelImages[DownButton], ActionOf(ItemPageDown), 298, 298, 1, 1);
+    SetExitRegion(0, PanelImages[LeaveButton], exitProc, 294, 345, 56, 24);
+    SetHotRegion(1, PanelImages[UpButton], ItemPageUp, 298, 86, 1, 1);
+    SetHotRegion(2, PanelImages[DownButton], ItemPageDown, 298, 298, 1, 1);
     for (int k = 0; k < CellCount && k < ItemPanel.Count; ++k)
-        SetHotRect(FirstCellRegion + k, nullptr, ActionOf(itemProc), CellColumns[k % 5],
-                   CellRows[k / 5], BoxRect{0, 0, CellSize, CellSize});
+        SetHotRect(FirstCellRegion + k, nullptr, itemProc, CellColumns[k % 5], CellRows[k / 5],
+                   BoxRect{0, 0, CellSize, CellSize});
     FindFirstVisible();
     StepProc = ItemPanelStep;
     DrawProc = ItemPanelDraw;
@@ -109,7 +105,7 @@ int ItemPanelStep() {
         SelectedItem = ItemAt(5 * (ItemPanel.FirstRow + k / 5) + k % 5);
     }
     if (MouseLeftClick && HoverIndex >= 0) {
-        StepProcType action = reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+        StepProcType action = HotRegionTable[HoverIndex].Action;
         // A cell past the table's end (the last row scrolled in) has no item
         // to hand to the caller.
         if (HoverIndex >= FirstCellRegion && !SelectedItem) action = nullptr;
@@ -131,12 +127,12 @@ int ItemPanelStep() {
 int ItemPanelDraw() {
     if (PanelImages[PanelPicture])
         BlitSurfaceFast(BackBuffer, 0, 0, PanelImages[PanelPicture], nullptr,
-                        BltWait | BltSourceKey);
+                        DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     Item* item = ItemPanel.FirstVisible;
     for (int k = 0; k < CellCount && item; ++k, item = item->Next)
         if (item->Held > 0 && item->Icon)
             BlitSurfaceFast(BackBuffer, CellColumns[k % 5], CellRows[k / 5], item->Icon, nullptr,
-                            BltWait);
+                            DDBLTFAST_WAIT);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
@@ -150,8 +146,9 @@ int ItemPanelDraw() {
     }
     if (PanelImages[Knob])
         BlitSurfaceFast(BackBuffer, 297, ItemKnobY(ItemPanel.FirstRow, ItemPanel.LastFirstRow),
-                        PanelImages[Knob], nullptr, BltWait | BltSourceKey);
-    if (HoverIndex >= 0 && HoverIndex < FirstCellRegion) DrawRegionCell(HoverIndex, 0, BltWait);
+                        PanelImages[Knob], nullptr, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    if (HoverIndex >= 0 && HoverIndex < FirstCellRegion)
+        DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     if (HoverIndex < FirstCellRegion || !SelectedItem || SelectedItem->Held <= 0 ||
         SelectedItem->Description.empty())
         return 0;

@@ -45,15 +45,14 @@ const PanelButton SoundButtons[4] = {
 // The panel blended over the menu's snapshot becomes the scene.
 void ComposePanel(const char* archive, const char* utf8Name) {
     ImageRecord* panel = LoadImageRecord(archive, B5(utf8Name));
-    if (MenuSnapshot) BlitSurfaceFast(ComposeSurface, 0, 0, MenuSnapshot, nullptr, BltWait);
+    if (MenuSnapshot) BlitSurfaceFast(ComposeSurface, 0, 0, MenuSnapshot, nullptr, DDBLTFAST_WAIT);
     if (panel) BlendRecord(199, 99, panel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     if (panel) FreeImageRecord(panel);
 }
 
 void Register(int index, const PanelButton& button) {
-    SetHotRegion(index, ScreenImages[index], reinterpret_cast<uintptr_t>(button.action), button.x,
-                 button.y, 1, 1);
+    SetHotRegion(index, ScreenImages[index], button.action, button.x, button.y, 1, 1);
 }
 
 } // namespace
@@ -77,11 +76,11 @@ int SystemMenuFrame() {
         return 0;
     }
     if (MouseLeftClick && HoverIndex >= 0 && HotRegionTable[HoverIndex].Action) {
-        SetScreen(reinterpret_cast<ScreenProc>(HotRegionTable[HoverIndex].Action));
+        SetScreen(HotRegionTable[HoverIndex].Action);
         return 0;
     }
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
@@ -120,9 +119,9 @@ int SoundOptionsFrame() {
         SetScreen(ReopenGameMenu);
         return 0;
     }
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
-    DrawRegionCell(MusicEnabled() ? MusicOn : MusicOff, 0, BltWait);
-    DrawRegionCell(EffectsEnabled() ? EffectsOn : EffectsOff, 0, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(MusicEnabled() ? MusicOn : MusicOff, 0, DDBLTFAST_WAIT);
+    DrawRegionCell(EffectsEnabled() ? EffectsOn : EffectsOff, 0, DDBLTFAST_WAIT);
     PresentFrame();
     return 0;
 }
