@@ -48,9 +48,9 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
         EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos) << bad.err;
     }
     for (const char* p : {"yunmira", "yunmira-setup"}) {
-        for (std::vector<std::string> args :
-             {std::vector<std::string>{"/no/such/folder"}, {"--check-data", "/no/such/folder"},
-              {"--headless", "/no/such/folder"}}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"/no/such/folder"},
+                                              {"--check-data", "/no/such/folder"},
+                                              {"--headless", "/no/such/folder"}}) {
             if (std::string(p) == "yunmira-setup" && args.size() > 1) continue;
             RunResult r = RunProgram(Program(p), args);
             EXPECT_EQ(r.exitCode, 2) << p;
