@@ -119,3 +119,38 @@ TEST(CommandLine, DataCheckNamesAMissingPicture) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "img\\start.im4: no picture \"姓名\" (used by title screen)\n");
 }
+
+TEST(CommandLine, ABareStartPlaysTheGameGivenLastTime) {
+    std::string data = MakeTempDir();
+    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::string game = MakeTempDir(), elsewhere = MakeTempDir();
+    WriteDefaultSystemTvx(game);
+    WriteQuietGameData(game);
+    game = fs::canonical(game).string();
+
+    // A headless run remembers nothing; a player's run (a real window on
+    // SDL's dummy driver here) remembers its folder.
+    RunResult quiet = RunProgram(GameBinary(), {"--headless", "--script", "/dev/null", game});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_FALSE(fs::exists(data + "/yunmira/last-game"));
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    RunResult played = RunProgram(GameBinary(), {"--script", "/dev/null", game});
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(ReadTextFile(data + "/yunmira/last-game"), game + "\n");
+
+    RunResult paths = RunProgram(GameBinary(), {"--paths"}, elsewhere);
+    EXPECT_EQ(paths.exitCode, 0);
+    EXPECT_EQ(paths.out.rfind("game folder: " + game + "\n", 0), 0u) << paths.out;
+    // A game in the current directory comes first.
+    paths = RunProgram(GameBinary(), {"--paths"}, game);
+    EXPECT_EQ(paths.out.rfind("game folder: " + game + "\n", 0), 0u) << paths.out;
+
+    if (saved.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
