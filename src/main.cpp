@@ -46,15 +46,6 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-// The folder a start without GAME_DIR plays.
-std::string DefaultGameFolder() {
-    if (LooksLikeGameFolder(".")) return ".";
-    std::string last = LastGameDirectory();
-    if (!last.empty()) return last;
-    std::string demo = DemoGameDirectory();
-    return demo.empty() ? "." : demo;
-}
-
 int ShowPaths() {
     std::printf("game folder: %s%s\n", GameDirectory().c_str(),
                 GameDirectoryWritable() ? "" : " (read-only)");
@@ -117,7 +108,7 @@ int main(int argc, char** argv) {
     }
     if (checkData && paths) return Usage("--check-data and --paths go alone");
     // Scripted and headless runs keep the current directory as their default.
-    if (!haveDir && !options.headless && script.empty()) gameDir = DefaultGameFolder();
+    if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;

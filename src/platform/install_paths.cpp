@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/port_settings.h"
 
 #ifndef YUNMIRA_DATA_DIR
 #define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
@@ -44,4 +45,12 @@ std::string DemoGameDirectory() {
         if (!c.empty() && realpath(c.c_str(), real) && LooksLikeGameFolder(real)) return real;
     }
     return "";
+}
+
+std::string PlayerGameFolder() {
+    if (LooksLikeGameFolder(".")) return ".";
+    std::string last = LastGameDirectory();
+    if (!last.empty()) return last;
+    std::string demo = DemoGameDirectory();
+    return demo.empty() ? "." : demo;
 }

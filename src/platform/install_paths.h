@@ -14,3 +14,9 @@ std::string DemoGameDirectory();
 // True when hostPath looks like a game folder: it holds the engine
 // configuration, the game settings or the picture folder.
 bool LooksLikeGameFolder(const std::string& hostPath);
+
+// The folder a player's start without a game folder plays (the game's window
+// and the configurator's): the current directory when it holds a game, else
+// the game folder played last, else the demo game, else the current
+// directory.
+std::string PlayerGameFolder();

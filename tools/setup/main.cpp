@@ -7,6 +7,7 @@
 
 #include "app/engine_config.h"
 #include "platform/files.h"
+#include "platform/install_paths.h"
 #include "tools/setup/setup.h"
 
 namespace {
@@ -17,9 +18,10 @@ constexpr const char* HelpText =
     "       yunmira-setup --help | --version\n"
     "\n"
     "The device configurator: a window that edits the engine configuration\n"
-    "\"system.tvx\" of GAME_DIR (default: the current directory) and the port's own\n"
-    "choices (gamepad as the mouse, window scale). A game folder that cannot be\n"
-    "written gets its \"system.tvx\" in its per-game folder (yunmira --paths).\n"
+    "\"system.tvx\" of GAME_DIR and the port's own choices (gamepad as the mouse,\n"
+    "window scale). Without GAME_DIR: the game a bare yunmira plays (--defaults:\n"
+    "the current directory). A game folder that cannot be written gets its\n"
+    "\"system.tvx\" in its per-game folder (yunmira --paths).\n"
     "\n"
     "  --defaults   writes the default configuration without a window\n"
     "  --show FILE  prints a configuration file's settings in words\n"
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
         if (defaults || haveDir) return Usage("--show takes no other arguments");
         return Show(show);
     }
+    // The window, started from a menu, edits the game a bare start plays.
+    if (!haveDir && !defaults) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
     if (defaults) return WriteDefaults();
     return RunSetupWindow();
