@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game window under Xvfb remembers its size and place between runs, and a
-# scale chosen in the configurator sizes a window that remembers nothing.
+# The game window under Xvfb remembers its size, place and full-screen state
+# between runs, and a scale chosen in the configurator sizes a window that
+# remembers nothing.
 set -euo pipefail
 game_bin=$(realpath "$1")
 demo=$(realpath "$2")
@@ -43,4 +44,12 @@ shown=$(run)
 [ "${shown% *}" = "800x600" ] || fail "remembered size not restored: $shown"
 [ "${shown#* }" = "100,80" ] || fail "remembered place not restored: $shown"
 grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" || fail "kept $(cat "$own/yunmira.cfg")"
+# Full screen at the end of the last run: full screen again, and the windowed
+# size and place are kept for when it leaves full screen.
+printf 'window 800 600 100 80\nfullscreen 1\n' >"$own/yunmira.cfg"
+# (Without a window manager the X server is not asked to resize the window,
+# so the window's own state, as kept at the end, is what is checked.)
+run >/dev/null
+grep -q "^fullscreen 1$" "$own/yunmira.cfg" || fail "full screen not kept: $(cat "$own/yunmira.cfg")"
+grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" || fail "windowed size lost: $(cat "$own/yunmira.cfg")"
 echo "window memory test: passed"
