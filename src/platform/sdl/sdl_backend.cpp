@@ -125,7 +125,8 @@ void ShowWindow() {
 }
 
 void DestroyWindow() {
-    RememberWindowPlacement(Window);
+    RememberWindowPlacement(Window,
+                            Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
     StopGamepadMouse();
     for (SDL_Texture** t : {&Texture, &Texture16, &Texture555, &Texture24}) {
         if (*t) SDL_DestroyTexture(*t);
@@ -167,7 +168,11 @@ bool ChangeDesktopMode(int, int, int) {
 void PlaceWindow(WindowPlacement placement, int, int) {
     if (!Window) return;
     if (placement == WindowPlacement::Centred) {
-        if (RestoreWindowPlacement(Window)) return;
+        bool full = false;
+        if (RestoreWindowPlacement(Window, &full)) {
+            SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            return;
+        }
         SDL_SetWindowFullscreen(Window, 0);
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
@@ -218,11 +223,11 @@ void HandleEvent(const SDL_Event& e) {
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
         case SDL_WINDOWEVENT_MOVED:
-            NoteWindowPlacement(Window);
+            NoteWindowPlacement(Window, SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
             PlatformQueueEvent(WM_MOVE, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            NoteWindowPlacement(Window);
+            NoteWindowPlacement(Window, SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
             PlatformQueueEvent(WM_SIZE, 0, 0);
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;

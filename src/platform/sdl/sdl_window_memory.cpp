@@ -63,26 +63,23 @@ bool WindowStartSize(bool remember, int* width, int* height) {
     return false;
 }
 
-bool RestoreWindowPlacement(SDL_Window* window) {
+bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen) {
+    *fullScreen = false;
     if (!Remembering || !window) return false;
     PlacedWindowed = true;
     int w, h, x, y;
     bool placed = false;
     if (ReadRemembered(&w, &h, &x, &y) && OnSomeDisplay(x, y, w, h)) {
-        SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowPosition(window, x, y);
         placed = true;
     }
-    NoteWindowPlacement(window);
-    if (PortSettingInt("fullscreen", 0) == 1) {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return true;
-    }
-    return placed;
+    NoteWindowPlacement(window, false);
+    *fullScreen = PortSettingInt("fullscreen", 0) == 1;
+    return placed || *fullScreen;
 }
 
-void NoteWindowPlacement(SDL_Window* window) {
-    if (!Remembering || !window) return;
+void NoteWindowPlacement(SDL_Window* window, bool fullScreen) {
+    if (!Remembering || !window || fullScreen) return;
     if (SDL_GetWindowFlags(window) &
         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
         return;
@@ -90,11 +87,10 @@ void NoteWindowPlacement(SDL_Window* window) {
     SDL_GetWindowPosition(window, &LastX, &LastY);
 }
 
-void RememberWindowPlacement(SDL_Window* window) {
+void RememberWindowPlacement(SDL_Window* window, bool fullScreen) {
     if (!Remembering || !window) return;
-    NoteWindowPlacement(window);
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
-    if (PlacedWindowed) SetPortSetting("fullscreen", full ? "1" : "0");
+    NoteWindowPlacement(window, fullScreen);
+    if (PlacedWindowed) SetPortSetting("fullscreen", fullScreen ? "1" : "0");
     if (LastW > 0)
         SetPortSetting("window", std::to_string(LastW) + " " + std::to_string(LastH) + " " +
                                      std::to_string(LastX) + " " + std::to_string(LastY));

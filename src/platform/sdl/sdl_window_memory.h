@@ -12,15 +12,17 @@
 // remembered one (window coordinates, not pixels).
 bool WindowStartSize(bool remember, int* width, int* height);
 
-// Places a windowed game window as it was at the end of the last run: the
-// remembered place (when it still lies on a display) and full screen when it
-// was. Returns false when nothing was remembered, and the caller centres it.
-bool RestoreWindowPlacement(SDL_Window* window);
+// Places a windowed game window where it was at the end of the last run
+// (when that still lies on a display) and gives in *fullScreen whether it
+// was full screen then, for the backend to switch. Returns false when
+// nothing was remembered, and the caller centres the window.
+bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen);
 
-// Keeps the window's size, place and full-screen state for the next run. A
-// window in full screen keeps the windowed size it had before.
-void RememberWindowPlacement(SDL_Window* window);
+// Keeps the window's size, place and full-screen state (as the backend
+// knows it) for the next run. A window in full screen keeps the windowed
+// size it had before.
+void RememberWindowPlacement(SDL_Window* window, bool fullScreen);
 
 // Records the windowed size and place while the window is not full screen
 // (called on each move and resize).
-void NoteWindowPlacement(SDL_Window* window);
+void NoteWindowPlacement(SDL_Window* window, bool fullScreen);
