@@ -17,10 +17,10 @@
 #include "display/image_archive.h"
 #include "game/gather_file.h"
 #include "game/item_file.h"
+#include "game/places.h"
 #include "game/settings.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "screens/map.h"
 #include "story/event_runner.h"
 #include "story/story_file.h"
 
@@ -201,19 +201,32 @@ void CheckTables() {
     if (ReadChecked("vg\\vg.vg", MaxTableBytes, "gathering table", &bytes)) {
         if (!ParseGatherFile(bytes, &places)) {
             Report("vg\\vg.vg", "damaged", "gathering table");
-        } else {
-            for (const GatherFileRecord& r : places.Records) {
-                if (r.Entries.empty()) continue;
-                // The place screen shows the day picture, else the night one.
-                std::string user = "gathering place " + Utf8FromBig5(r.Name);
-                Archive& a = OpenArchive("img\\village.im4", user);
-                if (!a.ok) continue;
-                std::string night = r.Name + B5("_夜");
-                bool day = FindEntry(a, r.Name) != nullptr;
-                if (day || !FindEntry(a, night)) CheckPicture("img\\village.im4", r.Name, user);
-                if (FindEntry(a, night)) CheckPicture("img\\village.im4", night, user);
-            }
+        } else if (!items.Records.empty()) {
+            // Gathering an item the item table lacks shows "no such item".
+            std::set<std::string> known;
+            for (const ItemFileRecord& r : items.Records)
+                known.insert(r.Name);
+            for (const GatherFileRecord& r : places.Records)
+                for (const GatherFileEntry& e : r.Entries)
+                    if (!known.count(e.ItemName))
+                        Report("vg\\vg.vg",
+                               "names item \"" + Utf8FromBig5(e.ItemName) +
+                                   "\" that prop.pro lacks",
+                               "gathering place " + Utf8FromBig5(r.Name));
         }
+    }
+    // A gathering place shows its day picture, else its night one.
+    for (int i = 0; i < PlaceCount; ++i) {
+        const MapPlace& place = AllPlaces()[i];
+        if (place.Holds != PlaceHolds::Gathering) continue;
+        std::string name = place.Name;
+        std::string user = "gathering place " + Utf8FromBig5(name);
+        Archive& a = OpenArchive("img\\village.im4", user);
+        if (!a.ok) continue;
+        std::string night = name + B5("_夜");
+        bool hasNight = FindEntry(a, night) != nullptr;
+        if (FindEntry(a, name) || !hasNight) CheckPicture("img\\village.im4", name, user);
+        if (hasNight) CheckPicture("img\\village.im4", night, user);
     }
 
     std::string why;

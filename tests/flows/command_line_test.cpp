@@ -154,3 +154,20 @@ TEST(CommandLine, ABareStartPlaysTheGameGivenLastTime) {
     else
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
+
+TEST(CommandLine, DataCheckNamesAGatheredItemTheItemTableLacks) {
+    std::string game = DemoCopy();
+    std::string text = MakeTempDir() + "/vg.txt";
+    RunResult dump = RunProgram(ToolBinary(), {"vg", "dump", game + "/vg/vg.vg"});
+    ASSERT_EQ(dump.exitCode, 0);
+    size_t at = dump.out.find("entry \"露水\"");
+    ASSERT_NE(at, std::string::npos);
+    WriteTextFile(text,
+                  dump.out.replace(at, std::string("entry \"露水\"").size(), "entry \"雪蓮\""));
+    ASSERT_EQ(RunProgram(ToolBinary(), {"vg", "build", text, game + "/vg/vg.vg"}).exitCode, 0);
+    RunResult r = RunProgram(GameBinary(), {"--check-data", game});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(
+        r.out,
+        "vg\\vg.vg: names item \"雪蓮\" that prop.pro lacks (used by gathering place 長老家外)\n");
+}
