@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # A game folder the player cannot write, run as an unprivileged user (root
 # writes through read-only bits): `--paths` names it read-only, the
-# configurator's "system.tvx" and the game's sound switches go to the
-# per-game folder under $XDG_DATA_HOME/yunmira/, the game reads them there
+# configurator's "system.tvx", the game's sound switches and a gallery mark
+# ("image.see") go to the per-game folder under $XDG_DATA_HOME/yunmira/, the
+# game reads them there
 # first, and the game folder is left exactly as it was. A writable copy of the
 # same folder is used in place. Exit 77 (skipped) where no user can be taken.
 set -euo pipefail
 game_bin=$(realpath "$1")
 setup_bin=$(realpath "$2")
 demo=$(realpath "$3")
+tool=$(realpath "$4")
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "read-only test: $*"; exit 1; }
@@ -28,6 +30,14 @@ as_player test -x "$game_bin" && as_player test -r "$demo/system.tvx" ||
 
 chmod 755 "$work"
 cp -r "$demo" "$work/game"
+# The first morning opens with a gallery picture, so that a gallery mark is
+# written ("image.see").
+"$tool" sty decompile "$demo/story/story.sty" >"$work/story.txt"
+sed -i '0,/^  SetPicture1 /s//  ShowLargePicture "EC001,0,0,"\n&/' "$work/story.txt"
+"$tool" sty compile "$work/story.txt" "$work/game/story/story.sty" >/dev/null
+"$tool" im4 extract "$demo/story/story.im4" "$work/pictures" >/dev/null
+cp "$work/pictures/長老家內景.png" "$work/pictures/EC001.png"
+"$tool" im4 pack "$work/pictures" "$work/game/story/story.im4" >/dev/null
 chmod -R a-w "$work/game"
 mkdir "$work/data"
 [ "$(id -u)" -eq 0 ] && chown nobody "$work/data"
@@ -57,6 +67,13 @@ as_player "$game_bin" --check-data "$work/game" || fail "the data check fails on
 as_player "$game_bin" --headless --script "$work/music.txt" "$work/game" 2>"$work/err" ||
   fail "the second run failed: $(cat "$work/err")"
 "$setup_bin" --show "$own/system.tvx" | grep -q "^music: on$" || fail "the per-game copy was not read first"
+
+# The gallery mark of a picture shown goes to the per-game folder too.
+printf 'until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 10\nstate -\n' >"$work/story.txt"
+as_player "$game_bin" --headless --seed 1 --script "$work/story.txt" "$work/game" >"$work/state" 2>"$work/err" ||
+  fail "the story run failed: $(cat "$work/err")"
+grep -q '"story_step": *"LargePictureStep"' "$work/state" || fail "no large picture: $(cat "$work/state")"
+[ -s "$own/image.see" ] || fail "no gallery mark in the per-game folder"
 
 after=$(cd "$work/game" && find . -type f -exec md5sum {} + | sort)
 [ "$before" = "$after" ] || fail "the read-only game folder changed"
