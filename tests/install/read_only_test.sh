@@ -3,9 +3,9 @@
 # writes through read-only bits): `--paths` names it read-only, the
 # configurator's "system.tvx", the game's sound switches and a gallery mark
 # ("image.see") go to the per-game folder under $XDG_DATA_HOME/yunmira/, the
-# game reads them there
-# first, and the game folder is left exactly as it was. A writable copy of the
-# same folder is used in place. Exit 77 (skipped) where no user can be taken.
+# game reads them there first, and the game folder is left exactly as it was.
+# A writable copy of the same folder is used in place. Exit 77 (skipped) where
+# no user can be taken.
 set -euo pipefail
 game_bin=$(realpath "$1")
 setup_bin=$(realpath "$2")
