@@ -153,8 +153,15 @@ void CheckScreens() {
         std::string path = f.Path;
         size_t dot = path.rfind('.');
         std::string ext = dot == std::string::npos ? "" : path.substr(dot);
-        if (ext == ".wav" || ext == ".WAV") {
+        for (char& c : ext)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (ext == ".wav") {
             CheckSound(path, f.User);
+            continue;
+        }
+        if (ext != ".im4") {
+            // Videos and other files the screens hand on whole: there or not.
+            CheckVideo(path, f.User);
             continue;
         }
         OpenArchive(path, f.User);

@@ -1,5 +1,7 @@
 // data_files.h: the files each screen opens, for the data check. A screen
-// that opens a new archive, picture or sound adds a row here.
+// that opens a new archive, picture, sound or video adds a row here: an
+// ".im4" archive is read with the pictures named, a ".wav" sound is read as
+// the sound player reads it, any other file (a video) must be there.
 #pragma once
 
 #include <cstddef>
