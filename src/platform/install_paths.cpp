@@ -29,8 +29,11 @@ bool HasEntry(const std::string& dir, const char* name) {
 } // namespace
 
 bool LooksLikeGameFolder(const std::string& hostPath) {
-    return HasEntry(hostPath, "system.tvx") || HasEntry(hostPath, "faxsys.tvx") ||
-           HasEntry(hostPath, "img");
+    // Names as the original's installer wrote them or as a disc shows them.
+    for (const char* name : {"system.tvx", "faxsys.tvx", "prop.pro", "SYSTEM.TVX", "FAXSYS.TVX",
+                             "PROP.PRO", "System.tvx", "Faxsys.tvx", "Prop.pro"})
+        if (HasEntry(hostPath, name)) return true;
+    return false;
 }
 
 std::string DemoGameDirectory() {

@@ -12,7 +12,7 @@
 std::string DemoGameDirectory();
 
 // True when hostPath looks like a game folder: it holds the engine
-// configuration, the game settings or the picture folder.
+// configuration, the game settings or the item table.
 bool LooksLikeGameFolder(const std::string& hostPath);
 
 // The folder a player's start without a game folder plays (the game's window
