@@ -88,6 +88,8 @@ TEST(CommandLine, DataCheckNamesEachMissingOrDamagedFile) {
         {"img/propimg2.im4", true, "img\\propimg2.im4: missing", "item "},
         {"system.tvx", true, "system.tvx: missing", "engine start-up"},
         {"faxsys.tvx", false, "faxsys.tvx: damaged", "game settings"},
+        {"img/syssl.im4", true, "img\\syssl.im4: missing", "system menu"},
+        {"wav/bbb.wav", false, "wav\\bbb.wav: damaged", "game menu"},
     };
     for (const Case& c : cases) {
         std::string game = DemoCopy();
