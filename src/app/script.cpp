@@ -275,8 +275,6 @@ bool LoadScript(const std::string& hostPath) {
     std::string line;
     for (int number = 1; std::getline(f, line); ++number)
         if (!ParseLine(line, number)) return false;
-    for (const Command& c : Commands)
-        if (c.op == Op::Shot) PlatformKeepPresentedPictures(true);
     Loaded = true;
     return true;
 }

@@ -182,6 +182,7 @@ std::string StateJson() {
     WriteSound(&o);
     WriteStory(&o);
     WriteRegions(&o);
+    o.Number("shown", static_cast<long long>(PlatformPicturesShown()));
     WriteMessages(&o);
     o.Close();
     out += '\n';

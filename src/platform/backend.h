@@ -28,6 +28,8 @@ struct PlatformBackend {
     void (*setFrameLength)(uint32_t ms);
     void (*readDevices)(PlatformInput* out);
     int (*messageBox)(const char* textUtf8, const char* captionUtf8, int buttons);
+    // False while the window cannot be seen (minimised or hidden).
+    bool (*windowSeen)();
     void (*present)(const PictureView& picture);
     // Text used to keep one copy per desktop ("" when none applies).
     std::string (*desktopIdentity)();

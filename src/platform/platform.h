@@ -253,16 +253,17 @@ struct PictureView {
 };
 
 // Shows a picture in the window, scaled to the window's size keeping 4:3.
-// A copy is kept as the last presented picture.
+// A copy is kept as the last presented picture. The window is given the
+// picture only when it differs from the last one or the window needs it
+// again (exposed, resized, switched to or from full screen), and never while
+// it is minimised or hidden; the frames run all the same.
 void PlatformPresent(const PictureView& picture);
 
-// Whether each presented picture is copied for PlatformLastPictureRgba. Off
-// by default: a game that nobody takes pictures of does not pay for a copy
-// of every frame. Scripts with a "shot" command and tests turn it on.
-void PlatformKeepPresentedPictures(bool keep);
+// How many pictures the window has been given so far.
+uint64_t PlatformPicturesShown();
 
-// The last picture presented while keeping was on, as 640 x 480 RGBA bytes
-// (black before the first).
+// The last picture presented, shown or not, as 640 x 480 RGBA bytes (black
+// before the first).
 std::vector<uint8_t> PlatformLastPictureRgba();
 
 // ---------------------------------------------------------------------------

@@ -104,6 +104,11 @@ int MessageBox(const char*, const char*, int) {
     return IDOK;
 }
 
+// The pretended window is always in view.
+bool WindowSeen() {
+    return true;
+}
+
 void Present(const PictureView&) {}
 
 // Headless runs have no desktop; one copy per game folder is what keeps two
@@ -135,6 +140,7 @@ const PlatformBackend HeadlessBackend = {
     SetFrameLength,
     ReadDevices,
     MessageBox,
+    WindowSeen,
     Present,
     DesktopIdentity,
 };

@@ -86,6 +86,28 @@ void Stop() {
     SDL_Quit();
 }
 
+// True when the renderer is GL that a driver draws on the processor (Mesa's
+// llvmpipe, softpipe and swrast, as on a virtual X server or a machine
+// without a graphics driver): scaling and uploading the picture there costs
+// several times what SDL's own renderer costs, spread over a thread per
+// core. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01); // GL_RENDERER
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") ||
+           std::strstr(n, "Software Rasterizer");
+}
+
 bool CreateWindow(const char* captionUtf8) {
     SDL_DisplayMode desktop;
     int w = PictureWidth, h = PictureHeight;
@@ -103,7 +125,16 @@ bool CreateWindow(const char* captionUtf8) {
         return false;
     }
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (Renderer && RasterizesOnTheProcessor(Renderer)) {
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+    }
+    if (!Renderer) {
+        // The window's pixels go straight to the window system, not through
+        // a GL texture of their own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!Renderer) {
         std::fprintf(stderr, "yunmira: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(Window);
@@ -216,6 +247,9 @@ void HandleEvent(const SDL_Event& e) {
             PlatformQueueEvent(WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
         case SDL_WINDOWEVENT_MOVED:
@@ -242,6 +276,11 @@ void HandleEvent(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT:
         QueueTypedText(e.text.text);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The textures' contents may be gone: the picture is uploaded again.
+        PlatformQueueEvent(WM_PAINT, 0, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) PressedSinceRead[0] = true;
@@ -407,6 +446,10 @@ SDL_Texture* Upload(const PictureView& picture, bool widen) {
     return t;
 }
 
+bool WindowSeen() {
+    return Window && !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 void Present(const PictureView& picture) {
     if (!Renderer) return;
     SDL_Rect r = PictureRect();
@@ -475,6 +518,7 @@ const PlatformBackend SdlBackend = {
     SetFrameLength,
     ReadDevices,
     MessageBox,
+    WindowSeen,
     Present,
     DesktopIdentity,
 };
