@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/big5.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ bool KeyboardLost = false;
 // tap-to-click) still reads as down for one frame.
 bool PressedSinceRead[2] = {};
 uint64_t ClockBaseNs = 0;
+// Full screen without a window manager's help: a borderless window over the
+// whole display, and the place of the framed window it was.
+bool CoversScreen = false;
+SDL_Rect FramedPlace;
 
 // The rectangle of the output (in pixels) that the picture fills.
 SDL_Rect PictureRect() {
@@ -169,6 +174,7 @@ void DestroyWindow() {
     MeasuredNs[0] = MeasuredNs[1] = 0;
     if (Renderer) SDL_DestroyRenderer(Renderer);
     if (Window) SDL_DestroyWindow(Window);
+    CoversScreen = false;
     Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
@@ -197,13 +203,46 @@ bool ChangeDesktopMode(int, int, int) {
     return false;
 }
 
+bool IsFullScreen() {
+    return CoversScreen || (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SetFullScreen(bool full) {
+    if (full == IsFullScreen()) return;
+    if (CoversScreen) {
+        CoversScreen = false;
+        SDL_SetWindowBordered(Window, SDL_TRUE);
+        SDL_SetWindowSize(Window, FramedPlace.w, FramedPlace.h);
+        SDL_SetWindowPosition(Window, FramedPlace.x, FramedPlace.y);
+        return;
+    }
+    if (!full || WindowManagerDoesFullScreen(Window)) {
+        SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(Window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+    SDL_GetWindowPosition(Window, &FramedPlace.x, &FramedPlace.y);
+    SDL_GetWindowSize(Window, &FramedPlace.w, &FramedPlace.h);
+    CoversScreen = true;
+    SDL_SetWindowBordered(Window, SDL_FALSE);
+    SDL_SetWindowPosition(Window, screen.x, screen.y);
+    SDL_SetWindowSize(Window, screen.w, screen.h);
+    SDL_RaiseWindow(Window);
+}
+
+void ToggleFullscreen() {
+    SetFullScreen(!IsFullScreen());
+}
+
 void PlaceWindow(WindowPlacement placement, int, int) {
     if (!Window) return;
     if (placement == WindowPlacement::Centred) {
-        SDL_SetWindowFullscreen(Window, 0);
+        SetFullScreen(false);
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
-        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SetFullScreen(true);
     }
 }
 
@@ -221,11 +260,6 @@ void SetScreenSaverActive(bool active) {
         SDL_EnableScreenSaver();
     else
         SDL_DisableScreenSaver();
-}
-
-void ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void QueueTypedText(const char* utf8) {
