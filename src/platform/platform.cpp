@@ -29,6 +29,10 @@ int ScriptedAnswer = 0;
 
 const PlatformObserver* Observer = nullptr;
 
+bool TextInputOn = false;
+int TextInputRect[4] = {};
+std::string Composition; // Big5
+
 // The last picture presented, packed. It is what the window shows (or will
 // show once it can be seen), what a frame's picture is compared with, and
 // what PlatformLastPictureRgba gives.
@@ -61,6 +65,8 @@ bool PlatformStart(const PlatformOptions& options) {
 
 void PlatformStop() {
     if (!Started) return;
+    TextInputOn = false;
+    Composition.clear();
     if (WindowAlive) PlatformDestroyWindow();
     Backend->stop();
     Started = false;
@@ -229,6 +235,31 @@ void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 void PlatformScriptKeyboardLost() {
     Scripted = true;
     ScriptedInput.keyboardLost = true;
+}
+
+void PlatformTextInput(bool on, int x, int y, int w, int h) {
+    int rect[4] = {x, y, w, h};
+    if (on == TextInputOn && (!on || std::memcmp(rect, TextInputRect, sizeof rect) == 0)) return;
+    TextInputOn = on;
+    std::memcpy(TextInputRect, rect, sizeof rect);
+    if (!on) Composition.clear();
+    Backend->textInput(on, x, y, w, h);
+}
+
+bool PlatformTextInputOn() {
+    return TextInputOn;
+}
+
+const std::string& PlatformComposition() {
+    return Composition;
+}
+
+void PlatformSetComposition(const char* utf8) {
+    Composition = TextInputOn && utf8 ? Big5FromUtf8(utf8) : std::string();
+}
+
+void PlatformScriptComposition(const char* utf8) {
+    PlatformSetComposition(utf8);
 }
 
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons) {

@@ -200,6 +200,28 @@ void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void PlatformScriptKeyboardLost();
 
 // ---------------------------------------------------------------------------
+// Text input through the desktop's input method
+// ---------------------------------------------------------------------------
+
+// Switches text input on while a text-entry line has focus, and off: while
+// off, keys are only keys and no input method takes them, so hot keys always
+// work. (x, y, w, h) is where the caret of the line is, in picture
+// coordinates: the input method shows its candidates beside it. Called every
+// frame of the line; only a change reaches the window system.
+void PlatformTextInput(bool on, int x, int y, int w, int h);
+
+// True while text input is on.
+bool PlatformTextInputOn();
+
+// The text the input method is composing and has not committed yet, as Big5
+// ("" when none, and always while text input is off).
+const std::string& PlatformComposition();
+
+// As if the input method were composing this UTF-8 text ("" ends it): for
+// scripts and tests. Ignored while text input is off.
+void PlatformScriptComposition(const char* utf8);
+
+// ---------------------------------------------------------------------------
 // Watching a session (for recording it as a script)
 // ---------------------------------------------------------------------------
 

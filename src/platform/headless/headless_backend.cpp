@@ -99,6 +99,8 @@ void ReadDevices(PlatformInput* out) {
     *out = PlatformInput{};
 }
 
+void TextInput(bool, int, int, int, int) {}
+
 // Without a script every box takes its first button.
 int MessageBox(const char*, const char*, int) {
     return IDOK;
@@ -139,6 +141,7 @@ const PlatformBackend HeadlessBackend = {
     FrameBoundary,
     SetFrameLength,
     ReadDevices,
+    TextInput,
     MessageBox,
     WindowSeen,
     Present,

@@ -45,6 +45,8 @@ uint64_t ClockBaseNs = 0;
 // whole display, and the place of the framed window it was.
 bool CoversScreen = false;
 SDL_Rect FramedPlace;
+// Where the caret of the entry line is, in picture coordinates.
+int InputRect[4] = {};
 
 // The rectangle of the output (in pixels) that the picture fills.
 SDL_Rect PictureRect() {
@@ -74,12 +76,29 @@ void PixelScale(float* sx, float* sy) {
     *sy = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
 }
 
+// The picture's rectangle (x, y, w, h) in window coordinates.
+SDL_Rect WindowRectOf(int x, int y, int w, int h) {
+    float sx, sy;
+    PixelScale(&sx, &sy);
+    SDL_Rect r = PictureRect();
+    SDL_Rect out;
+    out.x = static_cast<int>((r.x + static_cast<float>(x) * r.w / PictureWidth) / sx);
+    out.y = static_cast<int>((r.y + static_cast<float>(y) * r.h / PictureHeight) / sy);
+    out.w = static_cast<int>(static_cast<float>(w) * r.w / PictureWidth / sx);
+    out.h = static_cast<int>(static_cast<float>(h) * r.h / PictureHeight / sy);
+    if (out.w < 1) out.w = 1;
+    if (out.h < 1) out.h = 1;
+    return out;
+}
+
 bool Start(const PlatformOptions&) {
     ClockBaseNs = HostMonotonicNs();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The close box is answered by the window event alone, which asks "Quit?".
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A long composition arrives whole, not cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "yunmira: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -155,7 +174,8 @@ bool CreateWindow(const char* captionUtf8) {
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
-    SDL_StartTextInput();
+    // SDL starts with text input on; the game turns it on for its entry line.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -290,6 +310,11 @@ void HandleEvent(const SDL_Event& e) {
             PlatformQueueEvent(WM_MOVE, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The caret is somewhere else in the window now.
+            if (SDL_IsTextInputActive()) {
+                SDL_Rect r = WindowRectOf(InputRect[0], InputRect[1], InputRect[2], InputRect[3]);
+                SDL_SetTextInputRect(&r);
+            }
             PlatformQueueEvent(WM_SIZE, 0, 0);
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
@@ -309,7 +334,15 @@ void HandleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_TEXTINPUT:
+        PlatformSetComposition("");
         QueueTypedText(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        PlatformSetComposition(e.edit.text);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        PlatformSetComposition(e.editExt.text);
+        SDL_free(e.editExt.text);
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -381,6 +414,18 @@ void ReadDevices(PlatformInput* out) {
     float py = (my * sy - r.y) * PictureHeight / r.h;
     out->mouseX = static_cast<int32_t>(px < 0 ? px - 1 : px);
     out->mouseY = static_cast<int32_t>(py < 0 ? py - 1 : py);
+}
+
+void TextInput(bool on, int x, int y, int w, int h) {
+    if (!Window) return;
+    if (!on) {
+        SDL_StopTextInput();
+        return;
+    }
+    InputRect[0] = x, InputRect[1] = y, InputRect[2] = w, InputRect[3] = h;
+    SDL_Rect r = WindowRectOf(x, y, w, h);
+    SDL_SetTextInputRect(&r);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 int MessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
@@ -551,6 +596,7 @@ const PlatformBackend SdlBackend = {
     FrameBoundary,
     SetFrameLength,
     ReadDevices,
+    TextInput,
     MessageBox,
     WindowSeen,
     Present,
