@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/big5.h"
+#include "platform/message_box_picture.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_x11.h"
 
@@ -45,6 +46,10 @@ uint64_t ClockBaseNs = 0;
 // whole display, and the place of the framed window it was.
 bool CoversScreen = false;
 SDL_Rect FramedPlace;
+// Keys still held from answering a message box in the window: the game does
+// not see them until they are released (the system's box takes its keys
+// in a window of its own).
+bool KeyOfTheBox[SDL_NUM_SCANCODES] = {};
 // Where the caret of the entry line is, in picture coordinates.
 int InputRect[4] = {};
 
@@ -394,11 +399,16 @@ void ReadDevices(PlatformInput* out) {
     if (!Window) return;
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (i < SDL_NUM_SCANCODES && KeyOfTheBox[i]) {
+            if (keys[i]) continue;
+            KeyOfTheBox[i] = false;
+        }
         if (keys[i]) {
             uint8_t dik = DikFromScancode(static_cast<SDL_Scancode>(i));
             if (dik) out->keys[dik] = 0x80;
         }
+    }
     out->keyboardLost = KeyboardLost;
     KeyboardLost = false;
 
@@ -428,7 +438,9 @@ void TextInput(bool on, int x, int y, int w, int h) {
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
-int MessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+// The system's box: before the window exists, while it cannot be seen, or
+// when the box cannot be drawn in it.
+int SystemMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
     SDL_MessageBoxButtonData data[2] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
@@ -566,6 +578,144 @@ void Present(const PictureView& picture) {
         }
     }
     SDL_RenderPresent(Renderer);
+}
+
+// The pointer's place (window coordinates) in the picture.
+void PictureFromWindow(int mx, int my, int* px, int* py) {
+    float sx, sy;
+    PixelScale(&sx, &sy);
+    SDL_Rect r = PictureRect();
+    float x = (mx * sx - r.x) * PictureWidth / r.w;
+    float y = (my * sy - r.y) * PictureHeight / r.h;
+    *px = static_cast<int>(x < 0 ? x - 1 : x);
+    *py = static_cast<int>(y < 0 ? y - 1 : y);
+}
+
+bool InMessageBox = false;
+
+// A modal box drawn in the window over the game's picture: the frames wait
+// until it is answered, as they wait for the system's box. Return or Space
+// takes the button with the focus (OK at first), Escape and the window's
+// close box take Cancel (OK when it is the only button), Tab and the arrow
+// keys move the focus. Returns 0 when the box cannot be drawn.
+int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    std::string text = Big5FromUtf8(textUtf8), caption = Big5FromUtf8(captionUtf8);
+    MessageBoxLayout layout;
+    if (!LayOutMessageBox(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
+    PlatformSurface* surface = CreateSurface(PictureWidth, PictureHeight, PixelLayout::XRGB8888);
+    if (!surface) return 0;
+    PictureView view;
+    view.pixels = surface->pixels.data();
+    view.pitch = surface->pitch;
+    view.layout = PixelLayout::XRGB8888;
+    const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;
+    int focus = 0, hovered = -1, pressed = -1, answer = 0;
+    bool draw = true, drawn = false, quitAsked = false;
+    while (!answer) {
+        if (draw) {
+            if (!DrawMessageBox(surface, text, caption, layout, hovered >= 0 ? hovered : focus)) {
+                if (!drawn) break;
+            } else {
+                Present(view);
+                drawn = true;
+            }
+            draw = false;
+        }
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 200)) continue;
+        int px = 0, py = 0;
+        switch (e.type) {
+        case SDL_QUIT:
+            quitAsked = true;
+            answer = cancel;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                answer = cancel;
+                break;
+            }
+            // Size, place and focus reach the game once the box is gone.
+            HandleEvent(e);
+            draw = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            draw = true;
+            break;
+        case SDL_MOUSEMOTION:
+            PictureFromWindow(e.motion.x, e.motion.y, &px, &py);
+            if (MessageBoxButtonAt(layout, px, py) != hovered) {
+                hovered = MessageBoxButtonAt(layout, px, py);
+                draw = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            PictureFromWindow(e.button.x, e.button.y, &px, &py);
+            if (e.button.button == SDL_BUTTON_LEFT) pressed = MessageBoxButtonAt(layout, px, py);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            PictureFromWindow(e.button.x, e.button.y, &px, &py);
+            if (e.button.button == SDL_BUTTON_LEFT && pressed >= 0 &&
+                MessageBoxButtonAt(layout, px, py) == pressed)
+                answer = pressed == 0 ? IDOK : IDCANCEL;
+            pressed = -1;
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+                if (e.key.keysym.mod & KMOD_ALT) {
+                    if (!e.key.repeat) ToggleFullscreen();
+                    draw = true;
+                    break;
+                }
+                [[fallthrough]];
+            case SDL_SCANCODE_SPACE:
+                answer = focus == 0 ? IDOK : IDCANCEL;
+                break;
+            case SDL_SCANCODE_ESCAPE:
+                answer = cancel;
+                break;
+            case SDL_SCANCODE_TAB:
+            case SDL_SCANCODE_LEFT:
+            case SDL_SCANCODE_RIGHT:
+            case SDL_SCANCODE_UP:
+            case SDL_SCANCODE_DOWN:
+                focus = layout.buttonCount == 2 ? 1 - focus : 0;
+                hovered = -1;
+                draw = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    DestroySurface(surface);
+    if (!drawn) return 0;
+    // What the box covered comes back with the game's picture; the click
+    // that answered it is not the game's.
+    PlatformQueueEvent(WM_PAINT, 0, 0);
+    PressedSinceRead[0] = PressedSinceRead[1] = false;
+    SDL_PumpEvents();
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    for (int i = 0; i < n && i < SDL_NUM_SCANCODES; ++i)
+        if (keys[i]) KeyOfTheBox[i] = true;
+    if (quitAsked) PlatformQueueEvent(WM_CLOSE, 1, 0);
+    return answer;
+}
+
+int MessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    if (Window && Renderer && WindowSeen() && !InMessageBox) {
+        InMessageBox = true;
+        int answer = WindowMessageBox(textUtf8, captionUtf8, buttons);
+        InMessageBox = false;
+        if (answer) return answer;
+    }
+    return SystemMessageBox(textUtf8, captionUtf8, buttons);
 }
 
 std::string DesktopIdentity() {
