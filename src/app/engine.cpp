@@ -7,15 +7,14 @@
 #include "app/engine_config.h"
 #include "audio/sound.h"
 #include "display/display.h"
+#include "display/figures.h"
 #include "game/random.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
-std::string StartupDirectory;
 long long CommandLineSeed = -1;
-FigureVertex FigureQuad[4];
 
 namespace {
 
@@ -49,7 +48,6 @@ bool ReadEngineConfig(std::vector<uint8_t>* bytes) {
 bool InitEngine() {
     ResetSound();
     EngineStarted = false;
-    StartupDirectory = GameDirectory();
     SeedRandom(CommandLineSeed >= 0 ? static_cast<uint32_t>(CommandLineSeed) : PlatformUnixTime());
 
     std::vector<uint8_t> config;
@@ -89,7 +87,6 @@ bool InitEngine() {
 
 void SaveSoundSwitches() {
     if (!EngineStarted) return;
-    RestoreStartupDirectory();
     std::vector<uint8_t> bytes;
     if (!ReadGameFile(ConfigFile, MaxConfigBytes, &bytes)) return;
     if (bytes.size() < ConfigEngineBlockOffset + EngineBlockSize) return;
@@ -110,11 +107,6 @@ void ShutdownEngine() {
     ShutdownSound();
     ShutdownInput();
     ShutdownDisplay();
-    StartupDirectory.clear();
-}
-
-void RestoreStartupDirectory() {
-    if (!StartupDirectory.empty()) SetGameDirectory(StartupDirectory);
 }
 
 int OnHotKey(int index) {

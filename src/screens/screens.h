@@ -3,20 +3,19 @@
 // this header.
 #pragma once
 
-#include "app/mainloop.h"
+#include <cstdint>
 
-// Installed when no screen is: frames do nothing but poll input.
-int EmptyScreenProc();
+#include "display/figures.h"
+#include "frame/frame.h"
+#include "game/gather.h"
+#include "game/places.h"
+#include "platform/surface.h"
+#include "story/story_screen.h"
 
-// The story screen (story/story_screen.h): the entries screens install after
-// StartEvent, the screen itself and the procedures it moves through.
-int EnterStory();
-int EnterStoryClean();
-int StoryScreen();
-int ResumeEventRunner();
-int ReturnFromMenu();
-int StoryVideoWait();
-int StoryVideoFinished();
+// The story screen's entries that screens install after StartEvent, the
+// screen itself and the procedures it moves through (EnterStory,
+// EnterStoryClean, StoryScreen, ResumeEventRunner, ReturnFromMenu,
+// StoryVideoWait, StoryVideoFinished) are declared in story/story_screen.h.
 
 // The return of an event that ends the game: the ending video, then the
 // title.
@@ -25,7 +24,6 @@ int PlayEndingVideo();
 // Menu-like screens (title.cpp): FrameProc runs StepProc (when set), clears
 // BackBuffer, runs DrawProc and presents. Pages switch by assigning the two;
 // a step installed by a button click runs once and installs its page's own.
-using StepProcType = int (*)();
 extern StepProcType StepProc;
 extern StepProcType DrawProc;
 int FrameProc();
@@ -102,6 +100,52 @@ int WalkStep();
 int ArriveAtPlace();
 int PassageToTwo();
 int PassageToOne();
+
+// The world map's state (screens/map_places.cpp). CurrentPlace points into
+// the table of places (game/places.h), or into GameState.SavedPlace after a
+// load.
+
+// The five figures: standing, then the walks to the lower right, upper
+// right, upper left and lower left; and the one drawn, or null.
+enum { FigureStanding, FigureDownRight, FigureUpRight, FigureUpLeft, FigureDownLeft };
+extern FigureRecord MapFigures[5];
+extern FigureRecord* CurrentFigure;
+
+// The walking figure for a walk from (sx, sy) to (tx, ty).
+int WalkFigure(float sx, float sy, float tx, float ty);
+
+// The walk's start, target and time walked so far (milliseconds).
+extern float WalkStartX, WalkStartY, WalkTargetX, WalkTargetY;
+extern int32_t WalkElapsed;
+
+// The gathering record of the place clicked last, or null.
+extern const GatherPlace* DestinationGather;
+
+// The current place's day and night pictures, each may be null.
+extern PlatformSurface* PlaceDayPicture;
+extern PlatformSurface* PlaceNightPicture;
+
+// Milliseconds the map prompt has been shown.
+extern uint32_t PromptTimer;
+
+// The position of CurrentPlace, (196, 173) without one; a name on neither
+// map shows "沒有這個村莊" and stores nothing.
+void FigurePosition(float* x, float* y);
+
+// Place screens: releases the place pictures and loads those of
+// CurrentPlace from "img\village.im4".
+void LoadPlacePictures();
+
+// Place screens: the night picture (from hour 19) or the day picture onto
+// ComposeSurface at (0, 0), opaque; the other one when one is missing.
+void DrawPlacePicture();
+
+// The map's frame: the current figure, advanced by FrameTime, in a scene
+// of Device3D; nothing without a figure or when the scene cannot begin.
+void DrawFoxFigure();
+
+// Exit: releases the place pictures.
+void FreePlacePictures();
 
 // The item just gathered, refined, bought or picked in the item panel, or
 // null.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/mainloop.h"
+#include "frame/frame.h"
 #include "platform/platform.h"
 
 TextEntryRecord TextEntry;

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "app/engine.h"
 #include "display/figure_file.h"
 #include "display/figures.h"
 #include "platform/big5.h"
