@@ -559,8 +559,14 @@ void Present(const PictureView& picture) {
     if (measuring) widen = MeasuredFrames % 2 == 1;
     uint64_t start = HostMonotonicNs();
     SDL_Texture* t = Upload(picture, widen);
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
+    // The bars beside a picture that does not fill the window are black; a
+    // picture that fills it leaves nothing to clear.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(Renderer, &ow, &oh);
+    if (!t || r.x != 0 || r.y != 0 || r.w != ow || r.h != oh) {
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+    }
     if (t) SDL_RenderCopy(Renderer, t, nullptr, &r);
     if (measuring) {
         SDL_RenderFlush(Renderer);
