@@ -15,7 +15,9 @@
 #include "platform/backend.h"
 #include "platform/big5.h"
 #include "platform/message_box_picture.h"
+#include "platform/sdl/sdl_gamepad_mouse.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window_memory.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace {
@@ -138,15 +140,8 @@ bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
 }
 
 bool CreateWindow(const char* captionUtf8) {
-    SDL_DisplayMode desktop;
     int w = PictureWidth, h = PictureHeight;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        // The largest whole factor that fits in three quarters of the desktop.
-        int k = std::min(desktop.w * 3 / 4 / PictureWidth, desktop.h * 3 / 4 / PictureHeight);
-        if (k < 1) k = 1;
-        w = PictureWidth * k;
-        h = PictureHeight * k;
-    }
+    bool remembered = WindowStartSize(PlatformStartOptions().gameWindow, &w, &h);
     Window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) {
@@ -174,11 +169,12 @@ bool CreateWindow(const char* captionUtf8) {
     // that its pixels, not its points, are the whole multiple.
     float sx, sy;
     PixelScale(&sx, &sy);
-    if (sx > 1.01f || sy > 1.01f) {
+    if (!remembered && (sx > 1.01f || sy > 1.01f)) {
         SDL_SetWindowSize(Window, static_cast<int>(w / sx), static_cast<int>(h / sy));
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
+    StartGamepadMouse(PlatformStartOptions().gameWindow);
     // SDL starts with text input on; the game turns it on for its entry line.
     SDL_StopTextInput();
     return true;
@@ -189,7 +185,11 @@ void ShowWindow() {
     SDL_RaiseWindow(Window);
 }
 
+bool IsFullScreen();
+
 void DestroyWindow() {
+    RememberWindowPlacement(Window, Window && IsFullScreen());
+    StopGamepadMouse();
     for (SDL_Texture** t : {&Texture, &Texture16, &Texture555, &Texture24}) {
         if (*t) SDL_DestroyTexture(*t);
         *t = nullptr;
@@ -264,6 +264,11 @@ void ToggleFullscreen() {
 void PlaceWindow(WindowPlacement placement, int, int) {
     if (!Window) return;
     if (placement == WindowPlacement::Centred) {
+        bool full = false;
+        if (RestoreWindowPlacement(Window, &full)) {
+            SetFullScreen(full);
+            return;
+        }
         SetFullScreen(false);
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
@@ -312,6 +317,7 @@ void HandleEvent(const SDL_Event& e) {
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
         case SDL_WINDOWEVENT_MOVED:
+            NoteWindowPlacement(Window, IsFullScreen());
             PlatformQueueEvent(WM_MOVE, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -320,6 +326,7 @@ void HandleEvent(const SDL_Event& e) {
                 SDL_Rect r = WindowRectOf(InputRect[0], InputRect[1], InputRect[2], InputRect[3]);
                 SDL_SetTextInputRect(&r);
             }
+            NoteWindowPlacement(Window, IsFullScreen());
             PlatformQueueEvent(WM_SIZE, 0, 0);
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
@@ -359,6 +366,7 @@ void HandleEvent(const SDL_Event& e) {
         if (e.button.button == SDL_BUTTON_RIGHT) PressedSinceRead[1] = true;
         break;
     default:
+        GamepadMouseEvent(e);
         break;
     }
 }
@@ -412,10 +420,15 @@ void ReadDevices(PlatformInput* out) {
     out->keyboardLost = KeyboardLost;
     KeyboardLost = false;
 
+    // The gamepad moves the real pointer first, so that both agree.
+    bool padLeft = false, padRight = false;
+    GamepadMouseStep(Window, PictureRect(), out->keys, &padLeft, &padRight);
     int mx = 0, my = 0;
     Uint32 buttons = SDL_GetMouseState(&mx, &my);
     out->mouseLeft = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) || PressedSinceRead[0];
     out->mouseRight = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) || PressedSinceRead[1];
+    out->mouseLeft = out->mouseLeft || padLeft;
+    out->mouseRight = out->mouseRight || padRight;
     PressedSinceRead[0] = PressedSinceRead[1] = false;
     float sx, sy;
     PixelScale(&sx, &sy);
