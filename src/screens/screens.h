@@ -50,8 +50,22 @@ void ShowYesNo(StepProcType yesProc, StepProcType noProc);
 int YesNoStep();
 int YesNoDraw();
 
-// The opening video's screen, the first after start-up; the title follows.
+// The videos (videos.cpp): the opening video's screen, the first after
+// start-up, and the wait while it or the ending video plays; a click or the
+// clip's end leads to the title.
 int PlayOpeningVideo();
+int VideoClickWait();
+
+// The gallery (gallery.cpp): steps and draws run under the title's
+// FrameProc, so the title music goes on. GalleryOpen is the title's
+// "翻閱繪捲" step; "離開" goes back to TitleMenu.
+int GalleryOpen();
+int GalleryPage();
+int GalleryStep();
+int GalleryDraw();
+int GalleryView();
+int GalleryViewStep();
+int GalleryViewDraw();
 
 // The day cycle (daycycle.cpp).
 // The place where the fox is (Big5), or null. The new game and the new day
@@ -197,7 +211,6 @@ bool ItemPanelShown();
 // A screen's way out (screens/exit_region.cpp): registers its button as
 // region index when the picture loaded, else an undrawn w x h area at the
 // same place, so that a missing picture never shuts the player in.
-struct PlatformSurface;
 void SetExitRegion(int index, PlatformSurface* image, ScreenProc action, int x, int y, int w,
                    int h);
 

@@ -102,8 +102,8 @@ std::string Playthrough(const std::vector<int>& route) {
     // The trial: its first pages, the ending's picture clicked away, its
     // words, the ending video skipped, the title.
     s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
-         Click(320, 240) + "frames 3\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
-         Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+         Click(320, 240) + "frames 3\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" +
+         "state -\n" + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
     return s;
 }
 
@@ -152,8 +152,8 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     std::printf("ending %d played in %.1f s\n", ending.type, seconds);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> s = StateLines(r.out);
-    ASSERT_EQ(s.size(), 7u) << r.out;
-    EXPECT_EQ(JsonKey(s[6], "messages"), "[]") << r.err;
+    ASSERT_EQ(s.size(), 8u) << r.out;
+    EXPECT_EQ(JsonKey(s[7], "messages"), "[]") << r.err;
 
     // Day 10 resumed from slot 0 at its morning event.
     EXPECT_EQ(JsonKey(s[0], "running_event"), "\"三月10日早上\"") << s[0];
@@ -183,10 +183,13 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     // The ending's words after its picture, and the ending recorded.
     EXPECT_NE(JsonKey(s[5], "dialogue").find(ending.words), std::string::npos) << s[5];
     EXPECT_EQ(Flag(s[5], 62), ending.type);
-    // Back at the title.
-    EXPECT_EQ(JsonKey(s[6], "screen"), "\"FrameProc\"") << s[6];
-    EXPECT_EQ(JsonKey(s[6], "step"), "\"TitleStep\"");
+    // The ending video, then the title.
+    EXPECT_EQ(JsonKey(s[6], "screen"), "\"VideoClickWait\"") << s[6];
+    EXPECT_EQ(JsonKey(s[6], "video"), "\"end.avi\"");
     EXPECT_EQ(JsonKey(s[6], "running_event"), "null");
+    EXPECT_EQ(JsonKey(s[7], "screen"), "\"FrameProc\"") << s[7];
+    EXPECT_EQ(JsonKey(s[7], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[7], "video"), "null");
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveEndings, DemoEnding, ::testing::ValuesIn(Endings),

@@ -2,7 +2,8 @@
 // seed: every screen a player can reach is visited once and photographed,
 // and each photograph must be a real picture of the whole screen (640 x
 // 480, many colours, not nearly all of it one flat colour) taken while that
-// screen was up. The tour: the title, the name entry, a dialogue, a choice,
+// screen was up. The tour: the opening video, the title, the gallery, the
+// name entry, a dialogue, a choice,
 // the game menu with the status screen, the item list, the book, the system
 // menu, the save screen and the sound options, the map, a gathering place
 // and its result, the workroom, the day count raised with the map's keys to
@@ -86,8 +87,17 @@ TEST(DemoTour, EveryScreenIsAWholePicture) {
     Tour t;
     t.dir = MakeTempDir();
 
-    t.Add("frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\n");
+    // The opening video a second in, skipped by a click; the title.
+    t.Add("until VideoClickWait 5\nframes 60\n");
+    t.At("opening", "VideoClickWait");
+    t.Add("click 320 240\nuntil FrameProc 100\nframes 3\n");
     t.At("title", "TitleStep");
+    // The gallery, its endings' group, and back to the title.
+    t.Add(Click(320, 260) + "frames 3\n");
+    t.At("gallery", "GalleryStep");
+    t.Add(Click(80, 352) + "frames 3\n");
+    t.At("endings", "GalleryStep");
+    t.Add(Click(90, 435) + "frames 3\n");
     t.Add(Click(300, 180) + "frames 3\ntype 小白\n");
     t.At("name", "NameStep");
     t.Add(Click(450, 185) + "until StoryScreen 30\nframes 3\n");

@@ -59,14 +59,12 @@ TEST(Title, ButtonsLeadToTheNameEntryWhoseOkNeedsAName) {
     EXPECT_EQ(Key(21, "music_playing"), "true");
 }
 
-TEST(Title, ContinueOpensTheLoadScreenAndTheGalleryButtonDoesNothingYet) {
+TEST(Title, ContinueOpensTheLoadScreen) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
-    Click(3, 300, 250);
     Click(6, 600, 400);
     Click(9, 300, 215);
     RunScreens(
         dir, [] { SetScreen(ShowTitle); }, 12);
-    EXPECT_EQ(Key(4, "hover"), "2");
     for (int f = 4; f < 10; ++f) {
         EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f;
         EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
