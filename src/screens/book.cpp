@@ -30,12 +30,8 @@ void LoadIfEmpty(PlatformSurface** slot, const char* utf8Name) {
     if (!*slot) *slot = LoadImageSurface(Archive, B5(utf8Name), 0);
 }
 
-ScreenProc ActionOf(ScreenProc proc) {
-    return proc;
-}
-
 void RegisterLeave() {
-    SetExitRegion(0, ScreenImages[Leave], ActionOf(MenuReturn), 545, 417, 80, 40);
+    SetExitRegion(0, ScreenImages[Leave], MenuReturn, 545, 417, 80, 40);
 }
 
 // A click on a button with an action leaves the page (1); "離開" sounds.
@@ -66,7 +62,7 @@ int BookPage1() {
     LoadIfEmpty(&ScreenImages[NextLit], "第一階下一頁02");
     RegisterLeave();
     if (GameState.Book) {
-        SetHotRegion(1, ScreenImages[NextLit], ActionOf(BookPage2), 588, 251, 1, 1);
+        SetHotRegion(1, ScreenImages[NextLit], BookPage2, 588, 251, 1, 1);
         // The page itself shows the button at rest; hovering draws it lit.
         if (ScreenBackground && ScreenImages[NextAtRest])
             BlitSurfaceFast(ScreenBackground, 588, 251, ScreenImages[NextAtRest], nullptr,
@@ -94,8 +90,8 @@ int BookPage2() {
     PlaySoundFile("wav\\ES017.wav", 0);
     ClearHotRegions();
     RegisterLeave();
-    SetHotRegion(1, ScreenImages[PageDown], ActionOf(BookPage3), 596, 309, 1, 1);
-    SetHotRegion(2, ScreenImages[PageUp], ActionOf(OpenBook), 596, 189, 1, 1);
+    SetHotRegion(1, ScreenImages[PageDown], BookPage3, 596, 309, 1, 1);
+    SetHotRegion(2, ScreenImages[PageUp], OpenBook, 596, 189, 1, 1);
     CurrentPage = &ScreenImages[SecondPage1];
     SetScreen(BookFrame2);
     return 0;
@@ -104,7 +100,7 @@ int BookPage2() {
 int BookPage3() {
     ClearHotRegions();
     RegisterLeave();
-    SetHotRegion(1, ScreenImages[PageUp], ActionOf(BookPage2), 595, 189, 1, 1);
+    SetHotRegion(1, ScreenImages[PageUp], BookPage2, 595, 189, 1, 1);
     PlaySoundFile("wav\\ES017.wav", 0);
     CurrentPage = &ScreenImages[SecondPage2];
     SetScreen(BookFrame2);

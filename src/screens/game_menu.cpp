@@ -39,10 +39,6 @@ constexpr int MenuButtonX = 539;
 
 enum StatusSlot { StatusLeave, StatusDigits };
 
-ScreenProc ActionOf(ScreenProc proc) {
-    return proc;
-}
-
 } // namespace
 
 void OpenGameMenu(ScreenProc returnProc) {
@@ -65,8 +61,8 @@ int GameMenu() {
     ScreenBackground = LoadImageSurface(MenuArchive, B5("跳出欄"), 0);
     for (int i = 0; i < 5; ++i) {
         ScreenImages[i] = LoadImageSurface(MenuArchive, B5(MenuButtons[i].name), 0);
-        SetHotRegion(i, ScreenImages[i], ActionOf(MenuButtons[i].action), MenuButtonX,
-                     MenuButtons[i].y, 1, 1);
+        SetHotRegion(i, ScreenImages[i], MenuButtons[i].action, MenuButtonX, MenuButtons[i].y, 1,
+                     1);
     }
     SetScreen(GameMenuFrame);
     return 0;

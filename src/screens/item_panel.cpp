@@ -49,10 +49,6 @@ void FindFirstVisible() {
     ItemPanel.FirstVisible = ItemAt(5 * ItemPanel.FirstRow);
 }
 
-StepProcType ActionOf(StepProcType proc) {
-    return proc;
-}
-
 } // namespace
 
 int ItemKnobY(int32_t firstRow, int32_t lastFirstRow) {
@@ -76,12 +72,12 @@ void ItemPanelLoad() {
 void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc) {
     ItemPanelLoad();
     ClearHotRegions();
-    SetExitRegion(0, PanelImages[LeaveButton], ActionOf(exitProc), 294, 345, 56, 24);
-    SetHotRegion(1, PanelImages[UpButton], ActionOf(ItemPageUp), 298, 86, 1, 1);
-    SetHotRegion(2, PanelImages[DownButton], ActionOf(ItemPageDown), 298, 298, 1, 1);
+    SetExitRegion(0, PanelImages[LeaveButton], exitProc, 294, 345, 56, 24);
+    SetHotRegion(1, PanelImages[UpButton], ItemPageUp, 298, 86, 1, 1);
+    SetHotRegion(2, PanelImages[DownButton], ItemPageDown, 298, 298, 1, 1);
     for (int k = 0; k < CellCount && k < ItemPanel.Count; ++k)
-        SetHotRect(FirstCellRegion + k, nullptr, ActionOf(itemProc), CellColumns[k % 5],
-                   CellRows[k / 5], BoxRect{0, 0, CellSize, CellSize});
+        SetHotRect(FirstCellRegion + k, nullptr, itemProc, CellColumns[k % 5], CellRows[k / 5],
+                   BoxRect{0, 0, CellSize, CellSize});
     FindFirstVisible();
     StepProc = ItemPanelStep;
     DrawProc = ItemPanelDraw;

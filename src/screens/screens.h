@@ -197,7 +197,6 @@ bool ItemPanelShown();
 // A screen's way out (screens/exit_region.cpp): registers its button as
 // region index when the picture loaded, else an undrawn w x h area at the
 // same place, so that a missing picture never shuts the player in.
-struct PlatformSurface;
 void SetExitRegion(int index, PlatformSurface* image, ScreenProc action, int x, int y, int w,
                    int h);
 
