@@ -81,8 +81,14 @@ StoryEvent* DrawOffer() {
         if (OfferFits(offer)) return offer;
         FreeLoadedEvents();
     }
-    for (const StoryEvent& e : events)
-        if (OfferFits(&e)) return LoadStoryEvent(OfferFile, e.Name.c_str(), OfferTag);
+    // By name the file gives its first event of that name, which may be
+    // another one than this.
+    for (const StoryEvent& e : events) {
+        if (!OfferFits(&e)) continue;
+        offer = LoadStoryEvent(OfferFile, e.Name.c_str(), OfferTag);
+        if (offer && OfferFits(offer)) return offer;
+        FreeLoadedEvents();
+    }
     return nullptr;
 }
 
