@@ -77,6 +77,15 @@ const ScreenDataFile ScreenDataFiles[] = {
     {"shop", "story\\shopin2.sty", {}},
     {"shop", "story\\shopta2.sty", {}},
     {"shop", "story\\shopout2.sty", {}},
+    {"opening video", "open.avi", {}},
+    {"ending video", "end.avi", {}},
+    {"gallery",
+     "img\\seeimg0.im4",
+     {"回顧", "離開", "down", "up", "赫", "左", "向", "芊", "冷水", "竹笙", "結局圖", "無",
+      "未開"}},
+    {"gallery", "wav\\ES016.wav", {}},
+    {"gallery", "wav\\ES018.wav", {}},
+    {"gallery", "wav\\ES023.wav", {}},
 };
 
 const size_t ScreenDataFileCount = sizeof ScreenDataFiles / sizeof ScreenDataFiles[0];

@@ -12,8 +12,11 @@ namespace {
 using demo_flow::DemoGame;
 using demo_flow::StateLines;
 
-// Day 1's morning: its pages and the first row of its choice.
-const char* const MORNING = R"(until FrameProc 10
+// The opening video clicked away, then day 1's morning: its pages and the
+// first row of its choice.
+const char* const MORNING = R"(until VideoClickWait 5
+click 320 240
+until FrameProc 10
 frames 3
 click 300 180
 frames 3
