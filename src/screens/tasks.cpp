@@ -81,8 +81,14 @@ StoryEvent* DrawOffer() {
         if (OfferFits(offer)) return offer;
         FreeLoadedEvents();
     }
-    for (const StoryEvent& e : events)
-        if (OfferFits(&e)) return LoadStoryEvent(OfferFile, e.Name.c_str(), OfferTag);
+    // By name the file gives its first event of that name, which may be
+    // another one than this.
+    for (const StoryEvent& e : events) {
+        if (!OfferFits(&e)) continue;
+        offer = LoadStoryEvent(OfferFile, e.Name.c_str(), OfferTag);
+        if (offer && OfferFits(offer)) return offer;
+        FreeLoadedEvents();
+    }
     return nullptr;
 }
 
@@ -167,7 +173,7 @@ int AcceptTask() {
     if (!offer) offer = DrawOffer();
     if (!offer) {
         // No task fits the fox's level: the board says so and stays open.
-        PlatformMessageBox(B5("現在沒有適合你的任務。"), "Yunmira", MB_OK);
+        PlatformMessageBox(B5("現在沒有適合你的任務。"), GameCaption, MB_OK);
         StepProc = TaskMenu;
         return 0;
     }
@@ -215,7 +221,7 @@ int HandInTask() {
         }
     }
     if (!known) {
-        PlatformMessageBox(B5("沒有這個結束任務"), "Yunmira", MB_OK);
+        PlatformMessageBox(B5("沒有這個結束任務"), GameCaption, MB_OK);
         // The board stays open: the task can still be chatted about or
         // left, and it stays accepted.
         StepProc = TaskMenu;

@@ -233,7 +233,7 @@ int RefineResult() {
             char text[600];
             std::snprintf(text, sizeof text, B5("沒有道具 %s 的圖檔"),
                           SelectedItem->Picture.c_str());
-            PlatformMessageBox(text, "Yunmira", MB_OK);
+            PlatformMessageBox(text, GameCaption, MB_OK);
         }
         PlaySoundFile("wav\\ES020.wav", 0);
     } else {

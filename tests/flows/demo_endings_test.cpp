@@ -119,6 +119,18 @@ int Flag(const std::string& state, int n) {
     return std::atoi(flags.c_str() + at);
 }
 
+// The ending type of the stats, as the day cycle writes it into flag 61
+// each morning (X = mana + fame, Y = charm + sin).
+int EndingType(int mana, int fame, int charm, int sin, int money) {
+    int x = mana + fame, y = charm + sin;
+    int byMoney = money >= 3000 ? 4 : 5;
+    if (x >= 900) return y < 200 ? 1 : y < 400 ? 3 : 2;
+    if (x >= 800) return y < 400 ? 3 : 2;
+    if (x >= 600) return y >= 400 ? 3 : byMoney;
+    if (x >= 300) return byMoney;
+    return 5;
+}
+
 struct Ending {
     const char* name;
     std::vector<int> route;
@@ -163,6 +175,16 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     // Day 11 at the elder's house, two choices behind.
     EXPECT_EQ(JsonKey(s[1], "running_event"), "\"三月11日早上\"") << s[1];
     EXPECT_EQ(JsonKey(s[1], "hour"), "5");
+    // Three choices made by day 11 (days 6, 8 and 10): the studies show in
+    // mana and fame, the trades in money.
+    int studies = 0, trades = 0;
+    for (int i = 0; i < 3; ++i) {
+        studies += ending.route[i] == 1;
+        trades += ending.route[i] == 3;
+    }
+    EXPECT_GE(Stat(s[1], "fame"), 30 * studies);
+    EXPECT_LT(Stat(s[1], "fame"), 30 * studies + 20);
+    EXPECT_GE(Stat(s[1], "money"), 400 * trades);
     // Day 21: the home is the fox temple.
     EXPECT_EQ(JsonKey(s[2], "running_event"), "\"三月21日早上\"") << s[2];
     EXPECT_EQ(JsonKey(s[2], "place"), "\"狐仙廟內\"");
@@ -177,6 +199,11 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     EXPECT_EQ(JsonKey(s[4], "day"), "1");
     EXPECT_EQ(JsonKey(s[4], "day_count"), "32");
     EXPECT_EQ(JsonKey(s[4], "place"), "\"狐仙廟內\"");
+    // The stats the route gathered give this ending, and the day cycle
+    // wrote it.
+    EXPECT_EQ(EndingType(Stat(s[4], "mana"), Stat(s[4], "fame"), Stat(s[4], "charm"),
+                         Stat(s[4], "sin"), Stat(s[4], "money")),
+              ending.type);
     EXPECT_EQ(Flag(s[4], 61), ending.type)
         << "mana " << Stat(s[4], "mana") << " fame " << Stat(s[4], "fame") << " charm "
         << Stat(s[4], "charm") << " sin " << Stat(s[4], "sin") << " money " << Stat(s[4], "money");

@@ -119,6 +119,35 @@ TEST(TaskBoard, OffersFitTheManaLevelAndTheDrawIsBounded) {
         1);
 }
 
+// When every one of the draws (one per event of the file) gives a task
+// above the level, the file's first task that fits is offered.
+TEST(TaskBoard, AfterUnluckyDrawsTheFirstFittingTaskIsOffered) {
+    std::string dir = MakePlacesFolder();
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        SeedRandom(seed);
+        if (NextRandom() % 2 == 1 && NextRandom() % 2 == 1) break;
+    }
+    RunScreens(
+        dir,
+        [seed] {
+            SeedRandom(seed);
+            GameState.ManaLevel = 1;
+            AcceptTask();
+            const StoryEvent* offer = FindLoadedEvent(nullptr, 2);
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->Name, B5u("送露水"));
+            int after = NextRandom();
+            SeedRandom(seed);
+            NextRandom();
+            NextRandom();
+            EXPECT_EQ(after, NextRandom()) << "two draws, then the walk";
+            PopAllRunnerFrames();
+            SetScreen(EmptyScreenProc);
+        },
+        1);
+}
+
 // Level 4: both tasks fit. The offer is declined; asked again within the
 // visit, the same one comes; the next visit draws anew, as the seed says.
 TEST(TaskBoard, TheSameOfferAfterDecliningAndANewDrawOnTheNextVisit) {

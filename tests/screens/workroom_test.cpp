@@ -188,6 +188,7 @@ TEST(Workroom, RefiningTakesThreeSecondsAndTheFlickerQuickens) {
     EXPECT_EQ(Key(result + 1, "step"), "\"RefineResultStep\"");
     EXPECT_EQ(Key(result + 1, "draw"), "\"RefineResultDraw\"");
     EXPECT_EQ(Key(result + 1, "items"), "{\"露水\":1,\"桃花露\":1}");
+    EXPECT_EQ(Key(result + 1, "selected_item"), "\"桃花露\"");
     EXPECT_EQ(Key(result + 1, "sounds_playing").find("ES019"), std::string::npos);
     EXPECT_NE(Key(result + 1, "sounds_playing").find("ES020"), std::string::npos);
     // The gaps between changes of the flicker frame shrink to one frame.
@@ -237,6 +238,7 @@ TEST(Workroom, ARecipeAboveTheLevelFailsAndTakesBothIngredients) {
     int page = Refine(dir, 9, 2, "靈芝", "松果", 232);
     ASSERT_GT(page, 0);
     EXPECT_EQ(Key(page, "items"), "{}");
+    EXPECT_EQ(Key(page, "selected_item"), "null");
     EXPECT_NE(Key(page, "sounds_playing").find("ES021"), std::string::npos);
     EXPECT_EQ(Key(225, "hour"), "9");
     EXPECT_EQ(Key(226, "hour"), "11");
@@ -294,8 +296,9 @@ TEST(Workroom, TheLevelUpNoticeComesBeforeTheResultPage) {
         GameState.Mana = 100;
     });
     ASSERT_GT(page, 0);
-    int notice = page + 1;
-    EXPECT_NE(Key(notice, "screen"), "\"WorkroomFrame\"");
+    int notice = page;
+    EXPECT_EQ(Key(notice, "screen"), "\"LevelUpNotice\"");
+    EXPECT_EQ(Key(notice + 1, "screen"), "\"LevelUpWait\"");
     EXPECT_EQ(Key(notice, "mana_level"), "2");
     int back = FirstFrame("screen", "\"WorkroomFrame\"", notice);
     ASSERT_GT(back, notice);
