@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,11 @@ const Ending Endings[] = {
     {"TheRichFox", {1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 3}, 4, "結局四：富狐"},
     {"TheLittleFox", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 5, "結局五：小狐"},
 };
+
+// The ending's name in the test's messages.
+void PrintTo(const Ending& ending, std::ostream* os) {
+    *os << ending.name;
+}
 
 class DemoEnding : public ::testing::TestWithParam<Ending> {};
 

@@ -294,6 +294,17 @@ void CheckFolderSize(const std::string& game) {
     EXPECT_LE(sources, 2u * 1000 * 1000) << "the demo's sources are " << sources / 1e6 << " MB";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_BUILD 1
+#endif
+#endif
+#ifndef SANITIZED_BUILD
+#define SANITIZED_BUILD 0
+#endif
+
 // One build serves all the checks: building is the slow part.
 class DemoGame : public ::testing::Test {
   protected:
@@ -346,9 +357,12 @@ TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
          {"faxsys.tvx", "prop.pro", "vg/vg.vg", "story/story.sty", "system.tvx", "story/role2.sty"})
         EXPECT_TRUE(fs::is_regular_file(*game + "/" + file)) << file;
     CheckFolderSize(*game);
-    // A whole build from nothing must stay well under a minute.
+    // A whole build from nothing must stay well under a minute; the tools of
+    // a sanitizer build run several times slower, so there it is only told.
     std::printf("demo built in %.1f s\n", buildSeconds);
+#if !SANITIZED_BUILD
     EXPECT_LE(buildSeconds, 60.0) << "the demo took " << buildSeconds << " s to build";
+#endif
 }
 
 std::vector<fs::path> StoryScripts() {
@@ -798,6 +812,28 @@ TEST_F(DemoGame, DialogueLinesFitTheBoxAndSpeechHoldsNoOtherMark) {
                 }
             }
     }
+}
+
+// The resident story uses every command of the story language at least
+// once, every IfValue subject among them.
+TEST_F(DemoGame, TheStoryUsesEveryCommand) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(*game + "/story/story.sty", 1 << 24, &bytes));
+    uint32_t header = 0;
+    std::list<StoryEvent> events;
+    ASSERT_TRUE(ParseStoryFile(bytes, &header, &events));
+    std::set<uint32_t> used;
+    for (const StoryEvent& e : events)
+        for (const EventCommand& c : e.Commands)
+            used.insert(c.Type);
+    for (uint32_t code :
+         {0x01100001u, 0x01100002u, 0x01100003u, 0x01100004u, 0x02100001u, 0x02100002u,
+          0x03000003u, 0x03100002u, 0x03100004u, 0x04200001u, 0x04200002u, 0x04200003u,
+          0x04200004u, 0x04200005u, 0x04200006u, 0x04200007u, 0x05100001u, 0x05100002u,
+          0x06300001u, 0x07100001u, 0x81100001u, 0x81100002u, 0x81000004u, 0x81000003u,
+          0x82100004u, 0x82500003u, 0x82500005u, 0x82500006u, 0x82500007u, 0x82500008u,
+          0x82500009u, 0x8250000Au, 0x8250000Bu, 0x8250000Cu, 0x82000001u, 0x82000002u})
+        EXPECT_TRUE(used.count(code)) << std::hex << "0x" << code << " is never used";
 }
 
 TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
