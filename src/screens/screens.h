@@ -152,6 +152,97 @@ void FreePlacePictures();
 struct Item;
 extern Item* SelectedItem;
 
+// The item panel (screens/item_panel.cpp): a 5 x 5 grid over the whole item
+// table in table order, held or not, with a scroll bar by rows, the held
+// counts, the money and the description of the hovered item. The item list
+// of the game menu, the workroom and the shop choose with it. Its pictures
+// are in PanelImages[0..4]; the workroom keeps its own from slot 5 on.
+constexpr int ItemPanelSlots = 5;
+// The page: the first visible row (0 or more; kept between openings, so
+// the panel reopens where it was left), the highest first row, the number
+// of items and the first item of the visible rows (or null).
+struct ItemPanelPage {
+    int32_t FirstRow = 0;
+    int32_t LastFirstRow = 0;
+    int32_t Count = 0;
+    Item* FirstVisible = nullptr;
+};
+extern ItemPanelPage ItemPanel;
+// Loads the panel's pictures into their empty slots and computes the page
+// (the highest first row is ceil(items / 5) - 5, at least 0). The workroom
+// calls it alone; ItemPanelOpen calls it first.
+void ItemPanelLoad();
+// Opens the panel as the current page (StepProc, DrawProc): clears the hot
+// regions and registers "離開" (region 0, exitProc), "上" and "下" (1, 2) and
+// one cell per item up to 25 (regions 3 to 27, itemProc, which may be
+// null). The step calls both procedures itself, with the clicked item as
+// SelectedItem; it does not install them.
+void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc);
+// The panel's step: SelectedItem := the item under the mouse (or null),
+// clicks, and the P+U keys that change the hovered item's held count.
+int ItemPanelStep();
+// The panel's picture: panel, icons and held counts, money, the knob, the
+// hovered button and the hovered item's description.
+int ItemPanelDraw();
+// The scroll buttons: one row up or down, within 0 .. LastFirstRow.
+int ItemPageUp();
+int ItemPageDown();
+// The knob's top: 111 + FirstRow * 158 / LastFirstRow (111 with no rows to
+// scroll).
+int ItemKnobY(int32_t firstRow, int32_t lastFirstRow);
+// True when the panel's step ran in the last frame and did not leave it:
+// the state JSON shows the page then.
+bool ItemPanelShown();
+
+// A screen's way out (screens/exit_region.cpp): registers its button as
+// region index when the picture loaded, else an undrawn w x h area at the
+// same place, so that a missing picture never shuts the player in.
+void SetExitRegion(int index, PlatformSurface* image, ScreenProc action, int x, int y, int w,
+                   int h);
+
+// The game menu (screens/game_menu.cpp): five buttons over the snapshot of
+// the screen it was opened from. MenuCaller is where its right click goes
+// (set by OpenGameMenu); MenuReturn where the book's "離開" goes (the menu
+// sets it to ReopenGameMenu, the workroom to itself).
+extern ScreenProc MenuCaller;
+extern ScreenProc MenuReturn;
+// The dialogue's menu button: remembers returnProc, installs GameMenu,
+// takes the snapshot and plays the menu's sound.
+void OpenGameMenu(ScreenProc returnProc);
+// The way back to the menu from its pages.
+int ReopenGameMenu();
+int GameMenu();
+int GameMenuFrame();
+// The fox's status: the stats in digit pictures, the music stopped and a
+// sound looping while it is open.
+int StatusOpen();
+int StatusFrame();
+// The fox's items: the item panel over the snapshot.
+int ItemListOpen();
+int ItemListFrame();
+
+// The heavenly book (screens/book.cpp): the first-stage page, and the two
+// pages of the second stage once GameState.Book is nonzero.
+int OpenBook();
+int BookPage1();
+int BookFrame1();
+int BookPage2();
+int BookPage3();
+int BookFrame2();
+// After a refining: when Mana reaches the threshold of ManaLevel, the
+// level rises by one, the notice is installed and next follows its click:
+// 1. Otherwise 0 and nothing changes.
+int CheckManaLevelUp(ScreenProc next);
+int LevelUpNotice();
+int LevelUpWait();
+
+// The system menu and the sound options (screens/system_menu.cpp): panels
+// over the menu's snapshot; a right click goes back to the menu.
+int SystemMenu();
+int SystemMenuFrame();
+int SoundOptions();
+int SoundOptionsFrame();
+
 // Gathering (screens/gather.cpp): steps and draws run under MapFrame.
 int GatherOpen();
 int GatherMenu();
@@ -182,13 +273,6 @@ void DrawSlotList();
 // After a load: the saved resident event from its start, else the saved
 // place, else the place's event or the map.
 int ResumeLoadedGame();
-// The screen that opened the game menu, where a save made from the menu
-// returns; the game menu sets it.
-extern ScreenProc MenuCaller;
-// The system menu, where the two screens' exit goes while a game runs; the
-// game menu's module sets it at start-up. While it is null the save
-// screen's exit goes back to MenuCaller and the load screen's to the title.
-extern ScreenProc SystemMenuScreen;
 
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state

@@ -86,7 +86,8 @@ void DialogueStep() {
     if (!click && !skip) return;
     if (HoverIndex != 0 && !skip) {
         // The menu button (region 1) opens the game menu, with ReturnFromMenu
-        // to come back by; without a game menu in this build it opens nothing.
+        // to come back by; a click elsewhere does nothing.
+        if (HoverIndex == 1) OpenGameMenu(ReturnFromMenu);
         return;
     }
     if (!DialogueRest) {
