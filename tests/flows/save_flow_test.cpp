@@ -26,7 +26,8 @@ TEST(SaveFlow, SavedInADialogueThroughTheMenuAndLoadedFromItsStart) {
     fs::copy(demo, game, fs::copy_options::recursive);
     for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav"})
         fs::remove(game + "/" + f);
-    std::string script = "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\n"
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
+                         "click 300 180\nframes 3\ntype 小白\n"
                          "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
                          "click 300 400\nframes 3\nstate -\n";
     // The menu button, "讀取", "遊戲存檔", slot 0.
