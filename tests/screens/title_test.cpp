@@ -61,17 +61,17 @@ TEST(Title, ButtonsLeadToTheNameEntryWhoseOkNeedsAName) {
 
 TEST(Title, ContinueOpensTheLoadScreen) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
-    Click(6, 600, 400);
-    Click(9, 300, 215);
+    Click(3, 600, 400);
+    Click(6, 300, 215);
     RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 12);
-    for (int f = 4; f < 10; ++f) {
-        EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f;
+        dir, [] { SetScreen(ShowTitle); }, 10);
+    for (int f = 4; f < 7; ++f) {
+        EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f << ": a click beside the buttons";
         EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
     }
-    EXPECT_EQ(Key(10, "step"), "\"OpenLoadScreen\"");
-    EXPECT_EQ(Key(10, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
-    EXPECT_EQ(Key(11, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(Key(7, "step"), "\"OpenLoadScreen\"");
+    EXPECT_EQ(Key(7, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
+    EXPECT_EQ(Key(8, "screen"), "\"LoadScreenStep\"");
 }
 
 TEST(Title, QuitDialogNoReturnsWithTheMusicAndYesClosesWithoutAsking) {
