@@ -65,6 +65,8 @@ bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* o
 // flushed and renamed over it, so a crash leaves the previous file intact.
 bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size);
 
-// The same two operations on host paths (command-line files, tools).
+// The same two operations on host paths (command-line files, tools). A host
+// path that exists and is not a regular file (a symbolic link, a FIFO, a
+// device) is written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);

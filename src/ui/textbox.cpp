@@ -102,7 +102,11 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
             if (quotes && IsClosingMark(p, n)) PlatformSetTextColor(dc, normal);
             int w = 0, h = 0;
             PlatformGetTextExtent(dc, p, static_cast<int>(n), &w, &h);
-            if (pen.x + w > box.right && !NewLine(&pen, box, lineHeight)) return p;
+            // A token that does not fit goes to a further line, but one on
+            // an empty line is drawn as it is (and overhangs): a box too
+            // small for one character still moves on by a token each page.
+            if (pen.x + w > box.right && pen.x > box.left && !NewLine(&pen, box, lineHeight))
+                return p;
             PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
                             static_cast<int>(n));
             if (quotes) {
