@@ -6,31 +6,35 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "game/settings.h"
 #include "platform/big5.h"
+#include "platform/font.h"
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "tests/fuzz/support.h"
-#include "ui/game_font.h"
 #include "ui/text.h"
 
 namespace {
 
 PlatformSurface* Surface = nullptr;
 
-// The game font of the height last asked for: making a font is slow, and
-// inputs mostly share their height.
+// The game font of each height asked for, kept: making a font is slow and
+// inputs share their heights. The game makes one; the target keeps at most
+// 64 and then starts again.
+std::map<int32_t, PlatformFont*> Fonts;
+
 PlatformFont* FontFor(int32_t height) {
-    static int32_t made = 0;
-    static bool any = false;
-    if (!any || made != height) {
-        CreateGameFont(height, B5("新細明體"));
-        made = height;
-        any = true;
+    auto it = Fonts.find(height);
+    if (it != Fonts.end()) return it->second;
+    if (Fonts.size() >= 64) {
+        for (auto& [h, font] : Fonts)
+            PlatformDeleteFont(font);
+        Fonts.clear();
     }
-    return GameFont;
+    return Fonts[height] = PlatformCreateFont(height, B5("新細明體"));
 }
 
 } // namespace

@@ -100,6 +100,7 @@ TEST(ParTool, BadInputNamesFileAndLine) {
          "fox.txt:4"},
         {"animation aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa 1 1\n", "fox.txt:1"},
         {"layer t\n", "fox.txt:1"},
+        {std::string("animation a\0b 1 100\n", 20), "fox.txt:1"},
         {"animation a 2 100\n  layer t\n    frame 1 2 FF 0 0 1 1 0 0 1 1\n", "fox.txt"},
     };
     for (const Case& c : cases) {

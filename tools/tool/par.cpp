@@ -13,6 +13,7 @@
 // are pixels from the figure's position; a value that is not finite is
 // written as 0x and the eight hex digits of its bits. Names are UTF-8 here,
 // Big5 in the file, at most 31 bytes.
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cinttypes>
@@ -108,6 +109,8 @@ bool Name(const std::string& utf8, std::string* big5, std::string* why) {
     *big5 = Big5FromUtf8(utf8, &lossy);
     if (lossy)
         *why = "name has characters Big5 lacks: " + utf8;
+    else if (std::any_of(big5->begin(), big5->end(), [](char c) { return uint8_t(c) < 0x20; }))
+        *why = "name has a control character (the file ends a name at a zero byte)";
     else if (big5->size() >= FigureNameSize)
         *why = "name longer than 31 Big5 bytes: " + utf8;
     else
