@@ -24,17 +24,21 @@ PlatformSurface* Surface = nullptr;
 // The game font of each height asked for, kept: making a font is slow and
 // inputs share their heights. The game makes one; the target keeps at most
 // 64 and then starts again.
-std::map<int32_t, PlatformFont*> Fonts;
+struct FontCache {
+    std::map<int32_t, PlatformFont*> fonts;
+    void Clear() {
+        for (auto& [height, font] : fonts)
+            PlatformDeleteFont(font);
+        fonts.clear();
+    }
+    ~FontCache() { Clear(); }
+} Fonts;
 
 PlatformFont* FontFor(int32_t height) {
-    auto it = Fonts.find(height);
-    if (it != Fonts.end()) return it->second;
-    if (Fonts.size() >= 64) {
-        for (auto& [h, font] : Fonts)
-            PlatformDeleteFont(font);
-        Fonts.clear();
-    }
-    return Fonts[height] = PlatformCreateFont(height, B5("新細明體"));
+    auto it = Fonts.fonts.find(height);
+    if (it != Fonts.fonts.end()) return it->second;
+    if (Fonts.fonts.size() >= 64) Fonts.Clear();
+    return Fonts.fonts[height] = PlatformCreateFont(height, B5("新細明體"));
 }
 
 } // namespace
