@@ -18,12 +18,12 @@
 #include "game/game_state.h"
 #include "game/gather.h"
 #include "game/gather_file.h"
+#include "game/places.h"
 #include "game/settings.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 

@@ -8,15 +8,14 @@
 #include "app/engine_config.h"
 #include "audio/sound.h"
 #include "display/display.h"
+#include "display/figures.h"
 #include "game/random.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
-std::string StartupDirectory;
 long long CommandLineSeed = -1;
-FigureVertex FigureQuad[4];
 
 namespace {
 
@@ -57,7 +56,6 @@ bool ReadEngineConfig(std::vector<uint8_t>* bytes) {
 bool InitEngine() {
     ResetSound();
     EngineStarted = false;
-    StartupDirectory = GameDirectory();
     SeedRandom(CommandLineSeed >= 0 ? static_cast<uint32_t>(CommandLineSeed) : PlatformUnixTime());
 
     std::vector<uint8_t> config;
@@ -97,7 +95,6 @@ bool InitEngine() {
 
 void SaveSoundSwitches() {
     if (!EngineStarted) return;
-    RestoreStartupDirectory();
     std::vector<uint8_t> bytes;
     if (!ReadGameFile(ConfigFile, MaxConfigBytes, &bytes)) return;
     if (bytes.size() < ConfigEngineBlockOffset + EngineBlockSize) return;
@@ -118,11 +115,6 @@ void ShutdownEngine() {
     ShutdownSound();
     ShutdownInput();
     ShutdownDisplay();
-    StartupDirectory.clear();
-}
-
-void RestoreStartupDirectory() {
-    if (!StartupDirectory.empty()) SetGameDirectory(StartupDirectory);
 }
 
 int OnHotKey(int index) {

@@ -7,21 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-// The game folder the program started in; data paths are resolved in it.
-extern std::string StartupDirectory;
-
-// One vertex of the animated figure's pre-transformed quad.
-struct FigureVertex {
-    float x = 0, y = 0, z = 0, rhw = 0; // screen position, depth, reciprocal w
-    uint32_t diffuse = 0, specular = 0;
-    float tu = 0, tv = 0;
-};
-
-// The figure quad: InitEngine sets depth 0.5 and reciprocal w 0.5, colours
-// and texture coordinates 0; the figure code fills in the rest per frame.
-extern FigureVertex FigureQuad[4];
 
 // Starts the engine. Called once by InitWindow right after the window
 // exists. False when start-up fails (after its message, or after starting
@@ -31,10 +16,6 @@ bool InitEngine();
 // Writes the sound switches back and stops sound, input and display; every
 // step skips what was never started. Called after ShutdownGame.
 void ShutdownEngine();
-
-// Makes StartupDirectory the directory that data paths are resolved in again.
-// Every operation that opens data files calls it first.
-void RestoreStartupDirectory();
 
 // Writes the current music and effects switches into "system.tvx", changing
 // nothing else in the file. Does nothing unless start-up succeeded, so a

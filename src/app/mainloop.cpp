@@ -11,39 +11,18 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
 #include "ui/textentry.h"
 
-ScreenProc CurrentScreenProc = EmptyScreenProc;
-uint32_t FrameTime = 15;
-uint32_t FrameCount = 0;
 bool StartupFailed = false;
 
 namespace {
 
-uint32_t MinimumFrame = 15;
-uint32_t MaximumFrame = 40;
-uint32_t LastFrameEnd = 0;
 FrameHook Hook = nullptr;
 
 } // namespace
-
-int EmptyScreenProc() {
-    return 0;
-}
-
-void SetScreen(ScreenProc proc) {
-    CurrentScreenProc = proc ? proc : EmptyScreenProc;
-}
-
-void SetFramePacing(uint32_t minimumMs, uint32_t maximumMs) {
-    MinimumFrame = minimumMs;
-    MaximumFrame = maximumMs;
-    LastFrameEnd = PlatformTimeMs();
-}
 
 void SetFrameHook(FrameHook hook) {
     Hook = hook;
@@ -53,21 +32,7 @@ void PollFrame() {
     PollKeyboard();
     PollMouse();
     PollHotKeys();
-
-    // Pace the frame: at least MinimumFrame since the end of the last one.
-    // The wait sleeps rather than spins (PlatformWaitUntil).
-    PlatformFrameBoundary();
-    uint32_t now, elapsed;
-    for (;;) {
-        now = PlatformTimeMs();
-        elapsed = now - LastFrameEnd;
-        FrameTime = elapsed;
-        if (elapsed >= MinimumFrame) break;
-        PlatformWaitUntil(LastFrameEnd + MinimumFrame);
-    }
-    LastFrameEnd = now;
-    if (elapsed > MaximumFrame) FrameTime = MaximumFrame;
-    RecordFrame(elapsed);
+    RecordFrame(PaceFrame());
 }
 
 bool ConfirmQuit(uintptr_t noQuestion) {
@@ -108,7 +73,7 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 bool InitWindow() {
-    if (!PlatformCreateWindow("Yunmira", MainWindowProc)) return false;
+    if (!PlatformCreateWindow(GameCaption, MainWindowProc)) return false;
     SetScreen(EmptyScreenProc);
     if (!InitEngine()) return false;
     InitGame();
@@ -146,7 +111,7 @@ void ShutdownGame() {
 
 int RunGame() {
     // Only one copy runs; the second one ends quietly.
-    if (!PlatformAcquireInstanceLock("Yunmira")) return 0;
+    if (!PlatformAcquireInstanceLock(GameCaption)) return 0;
     if (!InitWindow()) {
         StartupFailed = true;
         // Without a window nothing could close it: end at once.

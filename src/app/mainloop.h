@@ -1,33 +1,17 @@
 // mainloop.h: the program's spine. The message loop runs one frame whenever
 // the window's queue is empty: PollFrame samples input and paces the frame,
 // then the current screen procedure runs once.
+//
+// The frame's own state (the current screen procedure, SetScreen, FrameTime,
+// the pacing) is in frame/frame.h, which every floor may include.
 #pragma once
 
 #include <cstdint>
 
-// A screen procedure: called once per frame while it is current. The result
-// is ignored.
-using ScreenProc = int (*)();
-
-// The screen procedure the loop calls each frame; never null.
-extern ScreenProc CurrentScreenProc;
-
-// Length of the last frame in milliseconds, 15 to 40.
-extern uint32_t FrameTime;
-
-// Frames run so far.
-extern uint32_t FrameCount;
+#include "frame/frame.h"
 
 // True when start-up failed (the program then exits with code 1).
 extern bool StartupFailed;
-
-// Makes proc the current screen procedure from the next frame on; null
-// installs EmptyScreenProc. The caller finishes its own frame normally.
-void SetScreen(ScreenProc proc);
-
-// Stores the frame length limits and takes now as the end of the last frame.
-// Called by InitInput with (15, 40).
-void SetFramePacing(uint32_t minimumMs, uint32_t maximumMs);
 
 // Per frame, before the screen procedure: keyboard, mouse, hot keys, pacing.
 void PollFrame();

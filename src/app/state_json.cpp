@@ -102,6 +102,24 @@ void WriteScreens(JsonObject* o) {
     o->Number("hover", HoverIndex);
 }
 
+// The item panel: the item under the mouse and, while the panel is shown,
+// its page.
+void WriteItemPanel(JsonObject* o) {
+    if (SelectedItem)
+        o->String("selected_item", Utf8FromBig5(SelectedItem->Name));
+    else
+        o->Null("selected_item");
+    if (!ItemPanelShown()) {
+        o->Null("item_panel");
+        return;
+    }
+    o->Key("item_panel");
+    JsonObject panel(o->out);
+    panel.Number("first_row", ItemPanel.FirstRow);
+    panel.Number("last_first_row", ItemPanel.LastFirstRow);
+    panel.Close();
+}
+
 // The game state, the story flags, the held items and the running event.
 void WriteGameState(JsonObject* o) {
     auto text = [&](const char* key, const char* field, size_t size) {
@@ -178,6 +196,7 @@ std::string StateJson() {
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
     WriteScreens(&o);
+    WriteItemPanel(&o);
     WriteGameState(&o);
     WriteSound(&o);
     WriteStory(&o);

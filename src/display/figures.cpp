@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine.h"
 #include "display/display.h"
 #include "platform/big5.h"
 #include "platform/files.h"
@@ -15,6 +14,7 @@
 
 std::list<FigureTexture> FigureTextures;
 std::list<FigureAnimation> FigureAnimations;
+FigureVertex FigureQuad[4];
 
 namespace {
 

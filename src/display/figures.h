@@ -30,6 +30,17 @@ struct FigureAnimation {
     std::list<FigureLayer> Layers; // the reverse of the file order
 };
 
+// One vertex of the animated figure's pre-transformed quad.
+struct FigureVertex {
+    float x = 0, y = 0, z = 0, rhw = 0; // screen position, depth, reciprocal w
+    uint32_t diffuse = 0, specular = 0;
+    float tu = 0, tv = 0;
+};
+
+// The figure quad: InitEngine sets depth 0.5 and reciprocal w 0.5, colours
+// and texture coordinates 0; AnimateFigure fills in the rest per frame.
+extern FigureVertex FigureQuad[4];
+
 // Every texture loaded, newest first; a name is loaded once per run.
 extern std::list<FigureTexture> FigureTextures;
 // Every animation loaded, newest first; each LoadFigure adds one.

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/engine.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -29,7 +28,8 @@ void ReportDamagedFile(const char* path) {
 }
 
 bool ReadDataFile(const char* path, size_t maxBytes, std::vector<uint8_t>* out) {
-    RestoreStartupDirectory();
+    // Paths are always resolved inside the game folder, which never changes:
+    // there is no working folder to restore before opening a file.
     if (!GameFileExists(path)) {
         ReportMissingFile(path);
         return false;

@@ -2,10 +2,11 @@
 // and the font.
 #include "game/images.h"
 
-#include "app/engine.h"
+#include "display/image_archive.h"
 #include "game/screen_images.h"
 #include "game/settings.h"
 #include "platform/big5.h"
+#include "ui/game_font.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ const char* const HourSignNames[10] = {"卯", "辰", "已", "午", "未", "申",
 } // namespace
 
 void LoadGameSettings() {
-    RestoreStartupDirectory();
     ResetGameSettings();
     EmptyScreenImageSlots();
     for (int i = 0; i < 10; ++i)

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/engine.h"
 #include "game/byte_reader.h"
 #include "game/data_file.h"
 #include "game/game_state.h"
@@ -60,7 +59,6 @@ std::vector<uint8_t> GameSettingsBytes(const GameSettingsRecord& s) {
 }
 
 void ReadGameSettingsFile() {
-    RestoreStartupDirectory();
     ResetGameSettings();
     std::memset(StoryFlags, 0, sizeof StoryFlags);
     const char* path = "faxsys.tvx";

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/mainloop.h"
+#include "frame/frame.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/input_devices.h"

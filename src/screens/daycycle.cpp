@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -23,19 +22,6 @@ ScreenProc MapOpenScreens[2] = {};
 
 namespace {
 
-// The places of each world map, in the order of their hot regions.
-const char* const Map1Places[12] = {"靈狐洞",     "幻異寶居", "長老家外", "長老家內",
-                                    "明夷仙洞一", "玲瓏塔",   "蹇山",     "無妄森林",
-                                    "無妄一角",   "歸妹大澤", "渙水",     "碧喜溫泉"};
-const char* const Map2Places[7] = {"明夷仙洞二", "狐仙廟外", "狐仙廟內", "八卦亭",
-                                   "萬利商行",   "市集",     "廂房"};
-
-template <size_t N> bool OnMap(const char* const (&places)[N], const char* place) {
-    for (const char* p : places)
-        if (std::strcmp(B5(p), place) == 0) return true;
-    return false;
-}
-
 // Day count of a calendar date. Month 6 goes on from the 92 days of months
 // 3 to 5, so the count keeps growing day by day.
 int32_t DayCountOf(int32_t month, int32_t day) {
@@ -52,7 +38,7 @@ int32_t DayCountOf(int32_t month, int32_t day) {
 }
 
 void ShowGameMessage(const char* text) {
-    PlatformMessageBox(text, "Yunmira", MB_OK);
+    PlatformMessageBox(text, GameCaption, MB_OK);
 }
 
 // Tries the hours from the current one on, two at a time, up to 21. When no
@@ -123,9 +109,10 @@ int ReturnToMap() {
 
 int ShowPlaceMap() {
     ScreenProc map = nullptr;
-    if (!CurrentPlace || OnMap(Map1Places, CurrentPlace))
+    int onMap = CurrentPlace ? MapOfPlace(CurrentPlace) : 1;
+    if (onMap == 1)
         map = MapOpenScreens[0];
-    else if (OnMap(Map2Places, CurrentPlace))
+    else if (onMap == 2)
         map = MapOpenScreens[1];
     if (map) {
         SetScreen(map);
@@ -142,11 +129,9 @@ int ShowPlaceMap() {
 
 int EndOfDay() {
     ClearSurface(ComposeSurface);
-    RestoreStartupDirectory();
     ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明"));
     if (panel) BlendRecord(115, 325, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
-    RestoreStartupDirectory();
     FreeAllImageRecords();
     ReleaseScreenImages();
     FreeLoadedEvents();
@@ -170,7 +155,6 @@ int EndOfDayWait() {
 }
 
 int StartNewDay() {
-    RestoreStartupDirectory();
     ReleaseScreenImages();
     StopAllEvents();
     FreeLoadedEvents();
@@ -191,7 +175,6 @@ void DrawDayCounter() {
     // missing archive reports itself once, not every frame.
     static bool gaveUp = false;
     if ((!DayCounterImages[0] || !DayCounterImages[1]) && !gaveUp) {
-        RestoreStartupDirectory();
         if (!DayCounterImages[0])
             DayCounterImages[0] = LoadImageSurface("img\\day.im4", B5("天數標準尺寸"), 0);
         if (DayCounterImages[0] && !DayCounterImages[1])

@@ -17,7 +17,6 @@
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
-#include "screens/map.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
@@ -35,7 +34,7 @@ ImageRecord* ResultPanel = nullptr;
 void ComposeWith(ImageRecord* panel, int x, int y) {
     DrawPlacePicture();
     if (panel) BlendRecord(x, y, panel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
 }
 
 } // namespace
@@ -62,10 +61,8 @@ int GatherMenu() {
     if (StartPlaceEvent(ReturnToMap)) return 0;
     ClearHotRegions();
     ComposeWith(MenuPanel, 199, 99);
-    SetHotRegion(0, ScreenImages[LeaveSlot], reinterpret_cast<uintptr_t>(&ReturnToMap), 350, 181, 1,
-                 1);
-    SetHotRegion(1, ScreenImages[GatherSlot], reinterpret_cast<uintptr_t>(&GatherPick), 226, 181, 1,
-                 1);
+    SetHotRegion(0, ScreenImages[LeaveSlot], ReturnToMap, 350, 181, 1, 1);
+    SetHotRegion(1, ScreenImages[GatherSlot], GatherPick, 226, 181, 1, 1);
     StepProc = GatherStep;
     DrawProc = GatherDraw;
     return 0;
@@ -80,13 +77,13 @@ int GatherStep() {
         GameState.Hour -= 2;
         PlaySoundAndWait("wav\\ES016.wav");
     }
-    StepProc = reinterpret_cast<ScreenProc>(HotRegionTable[HoverIndex].Action);
+    StepProc = HotRegionTable[HoverIndex].Action;
     return 0;
 }
 
 int GatherDraw() {
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait | BltSourceKey);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     return 0;
 }
 
@@ -98,7 +95,7 @@ int GatherPick() {
     if (name && !SelectedItem) {
         char text[600];
         std::snprintf(text, sizeof text, B5("沒有 %s 道具資料，請檢查道具檔。"), name);
-        PlatformMessageBox(text, "Yunmira", MB_OK);
+        PlatformMessageBox(text, GameCaption, MB_OK);
     }
     DestroySurface(ScreenImages[PictureSlot]);
     ScreenImages[PictureSlot] = nullptr;
@@ -120,9 +117,9 @@ int GatherResultStep() {
 }
 
 int GatherResultDraw() {
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     if (ScreenImages[PictureSlot])
-        BlitSurfaceFast(BackBuffer, 199, 99, ScreenImages[PictureSlot], nullptr, BltWait);
+        BlitSurfaceFast(BackBuffer, 199, 99, ScreenImages[PictureSlot], nullptr, DDBLTFAST_WAIT);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));

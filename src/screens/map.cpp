@@ -1,7 +1,5 @@
 // map.cpp: the two world maps: set-up, the prompt, the map's frame, the
 // choice of a place, the fox's one-second walk and what happens on arrival.
-#include "screens/map.h"
-
 #include <cstring>
 
 #include "audio/sound.h"
@@ -26,12 +24,9 @@ constexpr int DigitWidth = 12, DigitHeight = 19;
 
 const char* const FigureNames[5] = {"等待", "右下", "右上", "左上", "左下"};
 
-bool Is(const char* place, const char* utf8) {
-    return place && std::strcmp(place, B5(utf8)) == 0;
-}
-
 void DrawDayCount() {
-    DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34, BltWait);
+    DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34,
+               DDBLTFAST_WAIT);
 }
 
 void CommonMapSetup() {
@@ -67,8 +62,7 @@ void OpenMap(int map, const char* archive, const char* music, ScreenProc step) {
     const MapPlace* places = map == 1 ? Map1Places() : Map2Places();
     for (int i = 0; i < count; ++i) {
         if (!ScreenImages[i]) ScreenImages[i] = LoadImageSurface(archive, places[i].Name, 0);
-        SetHotRegion(i, ScreenImages[i], reinterpret_cast<uintptr_t>(places[i].Name), places[i].X,
-                     places[i].Y, 1, 1);
+        SetHotRegion(i, ScreenImages[i], nullptr, places[i].X, places[i].Y, 1, 1);
     }
     for (int i = 0; i < count; ++i)
         if (!PlaceShown(map, i, GameState.DayCount, GameState.Hour))
@@ -77,12 +71,13 @@ void OpenMap(int map, const char* archive, const char* music, ScreenProc step) {
     DrawProc = MapDraw;
 }
 
-void MapStep(int count) {
+// A place's hot region has the place's index on its map; an entry without
+// a picture is a place not shown.
+void MapStep(const MapPlace* places, int count) {
     HitTestRegions(MousePos.x, MousePos.y, count);
-    if (!MouseLeftClick || HoverIndex < 0) return;
-    const HotRegion& r = HotRegionTable[HoverIndex];
-    if (!r.Action) return;
-    CurrentPlace = reinterpret_cast<const char*>(r.Action);
+    if (!MouseLeftClick || HoverIndex < 0 || HoverIndex >= count) return;
+    if (!HotRegionTable[HoverIndex].Image) return;
+    CurrentPlace = places[HoverIndex].Name;
     DestinationGather = FindGatherPlace(CurrentPlace);
     if (DestinationGather) StepProc = WalkStart;
 }
@@ -118,11 +113,12 @@ int OpenMap2() {
 
 int WherePrompt() {
     PromptTimer = 0;
-    if (ScreenBackground) BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, BltWait);
+    if (ScreenBackground)
+        BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
     if (ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明")))
         BlendRecord(115, 325, panel, nullptr);
-    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, BltWait);
-    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, BltWait);
+    BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+    BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     DrawDayCount();
     DrawFoxFigure();
     DrawHourSign(BackBuffer, 541, 357);
@@ -165,18 +161,19 @@ int MapFrame() {
 }
 
 int MapDraw() {
-    if (ScreenBackground) BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, BltWait);
-    DrawRegionCell(HoverIndex, 0, BltWait | BltSourceKey);
+    if (ScreenBackground)
+        BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
+    DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     return 0;
 }
 
 int Map1Step() {
-    MapStep(Map1PlaceCount);
+    MapStep(Map1Places(), Map1PlaceCount);
     return 0;
 }
 
 int Map2Step() {
-    MapStep(Map2PlaceCount);
+    MapStep(Map2Places(), Map2PlaceCount);
     return 0;
 }
 
@@ -218,14 +215,12 @@ int ArriveAtPlace() {
     // need the map's frame to run them.
     bool asScreen = CurrentScreenProc == ArriveAtPlace;
     if (StartPlaceEvent(ReturnToMap)) return 0;
-    const char* p = CurrentPlace;
-    if (Is(p, "明夷仙洞一")) {
-        SetScreen(PassageToTwo);
-    } else if (Is(p, "明夷仙洞二")) {
-        SetScreen(PassageToOne);
-    } else if (Is(p, "萬利商行") || Is(p, "幻異寶居") || Is(p, "靈狐洞") || Is(p, "碧喜溫泉") ||
-               Is(p, "市集") || Is(p, "長老家內") || Is(p, "玲瓏塔") || Is(p, "廂房") ||
-               Is(p, "狐仙廟內") || Is(p, "狐仙廟外")) {
+    const MapPlace* place = FindPlace(CurrentPlace);
+    // A place on neither map is a gathering place like any other.
+    PlaceHolds holds = place ? place->Holds : PlaceHolds::Gathering;
+    if (holds == PlaceHolds::Passage) {
+        SetScreen(place->Map == 1 ? PassageToTwo : PassageToOne);
+    } else if (holds != PlaceHolds::Gathering) {
         // The shops, the workroom, the task board and the villagers' talks.
         NothingToDoHere();
     } else {

@@ -73,6 +73,31 @@ const NamedProc Table[] = {
     PROC(GatherPick),
     PROC(GatherResultStep),
     PROC(GatherResultDraw),
+    // The item panel.
+    PROC(ItemPanelStep),
+    PROC(ItemPanelDraw),
+    PROC(ItemPageUp),
+    PROC(ItemPageDown),
+    // The game menu and its pages.
+    PROC(ReopenGameMenu),
+    PROC(GameMenu),
+    PROC(GameMenuFrame),
+    PROC(StatusOpen),
+    PROC(StatusFrame),
+    PROC(ItemListOpen),
+    PROC(ItemListFrame),
+    PROC(OpenBook),
+    PROC(BookPage1),
+    PROC(BookFrame1),
+    PROC(BookPage2),
+    PROC(BookPage3),
+    PROC(BookFrame2),
+    PROC(LevelUpNotice),
+    PROC(LevelUpWait),
+    PROC(SystemMenu),
+    PROC(SystemMenuFrame),
+    PROC(SoundOptions),
+    PROC(SoundOptionsFrame),
 };
 
 #undef PROC

@@ -3,20 +3,19 @@
 // this header.
 #pragma once
 
-#include "app/mainloop.h"
+#include <cstdint>
 
-// Installed when no screen is: frames do nothing but poll input.
-int EmptyScreenProc();
+#include "display/figures.h"
+#include "frame/frame.h"
+#include "game/gather.h"
+#include "game/places.h"
+#include "platform/surface.h"
+#include "story/story_screen.h"
 
-// The story screen (story/story_screen.h): the entries screens install after
-// StartEvent, the screen itself and the procedures it moves through.
-int EnterStory();
-int EnterStoryClean();
-int StoryScreen();
-int ResumeEventRunner();
-int ReturnFromMenu();
-int StoryVideoWait();
-int StoryVideoFinished();
+// The story screen's entries that screens install after StartEvent, the
+// screen itself and the procedures it moves through (EnterStory,
+// EnterStoryClean, StoryScreen, ResumeEventRunner, ReturnFromMenu,
+// StoryVideoWait, StoryVideoFinished) are declared in story/story_screen.h.
 
 // The return of an event that ends the game: the ending video, then the
 // title.
@@ -25,7 +24,6 @@ int PlayEndingVideo();
 // Menu-like screens (title.cpp): FrameProc runs StepProc (when set), clears
 // BackBuffer, runs DrawProc and presents. Pages switch by assigning the two;
 // a step installed by a button click runs once and installs its page's own.
-using StepProcType = int (*)();
 extern StepProcType StepProc;
 extern StepProcType DrawProc;
 int FrameProc();
@@ -103,10 +101,147 @@ int ArriveAtPlace();
 int PassageToTwo();
 int PassageToOne();
 
+// The world map's state (screens/map_places.cpp). CurrentPlace points into
+// the table of places (game/places.h), or into GameState.SavedPlace after a
+// load.
+
+// The five figures: standing, then the walks to the lower right, upper
+// right, upper left and lower left; and the one drawn, or null.
+enum { FigureStanding, FigureDownRight, FigureUpRight, FigureUpLeft, FigureDownLeft };
+extern FigureRecord MapFigures[5];
+extern FigureRecord* CurrentFigure;
+
+// The walking figure for a walk from (sx, sy) to (tx, ty).
+int WalkFigure(float sx, float sy, float tx, float ty);
+
+// The walk's start, target and time walked so far (milliseconds).
+extern float WalkStartX, WalkStartY, WalkTargetX, WalkTargetY;
+extern int32_t WalkElapsed;
+
+// The gathering record of the place clicked last, or null.
+extern const GatherPlace* DestinationGather;
+
+// The current place's day and night pictures, each may be null.
+extern PlatformSurface* PlaceDayPicture;
+extern PlatformSurface* PlaceNightPicture;
+
+// Milliseconds the map prompt has been shown.
+extern uint32_t PromptTimer;
+
+// The position of CurrentPlace, (196, 173) without one; a name on neither
+// map shows "沒有這個村莊" and stores nothing.
+void FigurePosition(float* x, float* y);
+
+// Place screens: releases the place pictures and loads those of
+// CurrentPlace from "img\village.im4".
+void LoadPlacePictures();
+
+// Place screens: the night picture (from hour 19) or the day picture onto
+// ComposeSurface at (0, 0), opaque; the other one when one is missing.
+void DrawPlacePicture();
+
+// The map's frame: the current figure, advanced by FrameTime, in a scene
+// of Device3D; nothing without a figure or when the scene cannot begin.
+void DrawFoxFigure();
+
+// Exit: releases the place pictures.
+void FreePlacePictures();
+
 // The item just gathered, refined, bought or picked in the item panel, or
 // null.
 struct Item;
 extern Item* SelectedItem;
+
+// The item panel (screens/item_panel.cpp): a 5 x 5 grid over the whole item
+// table in table order, held or not, with a scroll bar by rows, the held
+// counts, the money and the description of the hovered item. The item list
+// of the game menu, the workroom and the shop choose with it. Its pictures
+// are in PanelImages[0..4]; the workroom keeps its own from slot 5 on.
+constexpr int ItemPanelSlots = 5;
+// The page: the first visible row (0 or more; kept between openings, so
+// the panel reopens where it was left), the highest first row, the number
+// of items and the first item of the visible rows (or null).
+struct ItemPanelPage {
+    int32_t FirstRow = 0;
+    int32_t LastFirstRow = 0;
+    int32_t Count = 0;
+    Item* FirstVisible = nullptr;
+};
+extern ItemPanelPage ItemPanel;
+// Loads the panel's pictures into their empty slots and computes the page
+// (the highest first row is ceil(items / 5) - 5, at least 0). The workroom
+// calls it alone; ItemPanelOpen calls it first.
+void ItemPanelLoad();
+// Opens the panel as the current page (StepProc, DrawProc): clears the hot
+// regions and registers "離開" (region 0, exitProc), "上" and "下" (1, 2) and
+// one cell per item up to 25 (regions 3 to 27, itemProc, which may be
+// null). The step calls both procedures itself, with the clicked item as
+// SelectedItem; it does not install them.
+void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc);
+// The panel's step: SelectedItem := the item under the mouse (or null),
+// clicks, and the P+U keys that change the hovered item's held count.
+int ItemPanelStep();
+// The panel's picture: panel, icons and held counts, money, the knob, the
+// hovered button and the hovered item's description.
+int ItemPanelDraw();
+// The scroll buttons: one row up or down, within 0 .. LastFirstRow.
+int ItemPageUp();
+int ItemPageDown();
+// The knob's top: 111 + FirstRow * 158 / LastFirstRow (111 with no rows to
+// scroll).
+int ItemKnobY(int32_t firstRow, int32_t lastFirstRow);
+// True when the panel's step ran in the last frame and did not leave it:
+// the state JSON shows the page then.
+bool ItemPanelShown();
+
+// A screen's way out (screens/exit_region.cpp): registers its button as
+// region index when the picture loaded, else an undrawn w x h area at the
+// same place, so that a missing picture never shuts the player in.
+void SetExitRegion(int index, PlatformSurface* image, ScreenProc action, int x, int y, int w,
+                   int h);
+
+// The game menu (screens/game_menu.cpp): five buttons over the snapshot of
+// the screen it was opened from. MenuCaller is where its right click goes
+// (set by OpenGameMenu); MenuReturn where the book's "離開" goes (the menu
+// sets it to ReopenGameMenu, the workroom to itself).
+extern ScreenProc MenuCaller;
+extern ScreenProc MenuReturn;
+// The dialogue's menu button: remembers returnProc, installs GameMenu,
+// takes the snapshot and plays the menu's sound.
+void OpenGameMenu(ScreenProc returnProc);
+// The way back to the menu from its pages.
+int ReopenGameMenu();
+int GameMenu();
+int GameMenuFrame();
+// The fox's status: the stats in digit pictures, the music stopped and a
+// sound looping while it is open.
+int StatusOpen();
+int StatusFrame();
+// The fox's items: the item panel over the snapshot.
+int ItemListOpen();
+int ItemListFrame();
+
+// The heavenly book (screens/book.cpp): the first-stage page, and the two
+// pages of the second stage once GameState.Book is nonzero.
+int OpenBook();
+int BookPage1();
+int BookFrame1();
+int BookPage2();
+int BookPage3();
+int BookFrame2();
+// After a refining: when Mana reaches the threshold of ManaLevel, the
+// level rises by one, the notice is installed and next follows its click:
+// 1. Otherwise 0 and nothing changes.
+int CheckManaLevelUp(ScreenProc next);
+int LevelUpNotice();
+int LevelUpWait();
+
+// The system menu and the sound options (screens/system_menu.cpp): panels
+// over the menu's snapshot; a right click goes back to the menu.
+int SystemMenu();
+int SystemMenuFrame();
+int SoundOptions();
+int SoundOptionsFrame();
 
 // Gathering (screens/gather.cpp): steps and draws run under MapFrame.
 int GatherOpen();

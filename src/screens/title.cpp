@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
@@ -49,14 +48,10 @@ void DrawTitleBackground() {
         BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
 }
 
-uintptr_t ActionOf(StepProcType proc) {
-    return reinterpret_cast<uintptr_t>(proc);
-}
-
 // The step a hot region's click installs, or null.
 StepProcType HoveredAction() {
     if (HoverIndex < 0 || HoverIndex >= HotRegionCount) return nullptr;
-    return reinterpret_cast<StepProcType>(HotRegionTable[HoverIndex].Action);
+    return HotRegionTable[HoverIndex].Action;
 }
 
 } // namespace
@@ -73,7 +68,6 @@ int ShowTitle() {
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
-    RestoreStartupDirectory();
     LoadIfEmpty(&ScreenBackground, TITLE_IMAGES, "開始遊戲底圖");
     for (int i = 0; i < 4; ++i)
         LoadIfEmpty(&ScreenImages[i], TITLE_IMAGES, TitleButtons[i].name);
@@ -89,8 +83,7 @@ int TitleMenu() {
     // buttons light up but lead nowhere until those screens exist.
     const StepProcType actions[4] = {NameEntry, nullptr, nullptr, QuitConfirm};
     for (int i = 0; i < 4; ++i)
-        SetHotRegion(i, ScreenImages[i], ActionOf(actions[i]), TitleButtons[i].x, TitleButtons[i].y,
-                     1, 1);
+        SetHotRegion(i, ScreenImages[i], actions[i], TitleButtons[i].x, TitleButtons[i].y, 1, 1);
     StepProc = TitleStep;
     DrawProc = TitleDraw;
     return 0;
@@ -115,11 +108,10 @@ int NameEntry() {
     ClearHotRegions();
     // Nine bytes with the zero: four Big5 characters.
     BeginTextEntry(9, 500);
-    RestoreStartupDirectory();
     LoadIfEmpty(&ScreenImages[NAME_PANEL], TITLE_IMAGES, "姓名");
     LoadIfEmpty(&ScreenImages[NAME_OK], TITLE_IMAGES, "確定");
     // No action: the step itself starts the game, and only with a name.
-    SetHotRegion(0, ScreenImages[NAME_OK], 0, 433, 171, 1, 1);
+    SetHotRegion(0, ScreenImages[NAME_OK], nullptr, 433, 171, 1, 1);
     StepProc = NameStep;
     DrawProc = NameDraw;
     return 0;
@@ -168,7 +160,7 @@ int StartNewGame() {
         if (GameState.Hour > 21) {
             char text[64];
             std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
-            PlatformMessageBox(text, "Yunmira", MB_OK);
+            PlatformMessageBox(text, GameCaption, MB_OK);
             // The day goes on from its morning without a first event; the
             // story screen, finding nothing to run, opens the map.
             GameState.Hour = 5;
@@ -197,15 +189,14 @@ int Quit() {
 }
 
 void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
-    RestoreStartupDirectory();
     ImageRecord* panel = LoadImageRecord(YESNO_IMAGES, B5("是否底"));
     LoadIfEmpty(&DialogButtonImages[0], YESNO_IMAGES, "是");
     LoadIfEmpty(&DialogButtonImages[1], YESNO_IMAGES, "否");
     if (panel) BlendRecord(199, 99, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     ClearHotRegions();
-    SetHotRegion(0, DialogButtonImages[0], ActionOf(yesProc), 226, 181, 1, 1);
-    SetHotRegion(1, DialogButtonImages[1], ActionOf(noProc), 350, 181, 1, 1);
+    SetHotRegion(0, DialogButtonImages[0], yesProc, 226, 181, 1, 1);
+    SetHotRegion(1, DialogButtonImages[1], noProc, 350, 181, 1, 1);
 }
 
 int YesNoStep() {

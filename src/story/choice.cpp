@@ -9,14 +9,15 @@
 #include "ui/hotregion.h"
 
 std::string ChoiceTexts[64];
+const EventCommand* ChoiceCommands[64];
 
 void ChoiceStep() {
     HitTestUsedRegions(MousePos.x, MousePos.y);
     if (!MouseLeftClick || HoverIndex == -1) return;
-    uintptr_t action = HotRegionTable[HoverIndex].Action;
+    const EventCommand* option = HoverIndex < HotRegionCount ? ChoiceCommands[HoverIndex] : nullptr;
     RunnerFrame* frame = RunningEvent();
-    if (!action || !frame) return;
-    frame->Cursor = reinterpret_cast<const EventCommand*>(action);
+    if (!option || !frame) return;
+    frame->Cursor = option;
     ResumeEventRunner();
 }
 

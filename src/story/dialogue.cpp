@@ -29,11 +29,11 @@ BoxRect TextBox() {
 
 void RegisterTextBox() {
     BoxRect box = TextBox();
-    SetHotRect(0, nullptr, 0, box.left, box.top, box);
+    SetHotRect(0, nullptr, nullptr, box.left, box.top, box);
 }
 
 void RegisterMenuButton() {
-    SetHotRegion(1, StoryButtonImages[1], 0, MENU_BUTTON_X, MENU_BUTTON_Y, 1, 1);
+    SetHotRegion(1, StoryButtonImages[1], nullptr, MENU_BUTTON_X, MENU_BUTTON_Y, 1, 1);
 }
 
 // Copies text into the buffer, cut at a character boundary when it does not
@@ -68,7 +68,7 @@ void ShowDialogueText(const char* text) {
 }
 
 void DialogueDraw() {
-    if (HoverIndex == 1) DrawRegionCell(1, 0, BltWait | BltSourceKey);
+    if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     if (!DialoguePage) return;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
@@ -86,7 +86,8 @@ void DialogueStep() {
     if (!click && !skip) return;
     if (HoverIndex != 0 && !skip) {
         // The menu button (region 1) opens the game menu, with ReturnFromMenu
-        // to come back by; without a game menu in this build it opens nothing.
+        // to come back by; a click elsewhere does nothing.
+        if (HoverIndex == 1) OpenGameMenu(ReturnFromMenu);
         return;
     }
     if (!DialogueRest) {

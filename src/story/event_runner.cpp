@@ -55,7 +55,7 @@ void ItemCommand(const EventCommand* c) {
     PayloadItem(c, &name, &count);
     Item* item = FindItem(name);
     if (!item) {
-        PlatformMessageBox(B5("找不到這個道具"), "Yunmira", MB_OK);
+        PlatformMessageBox(B5("找不到這個道具"), GameCaption, MB_OK);
         return;
     }
     if (c->Type == CMD_GAIN_ITEM) {
@@ -79,7 +79,7 @@ bool IfItemTrue(const EventCommand* c) {
     const Item* item = FindItem(name);
     if (!item) {
         // The answer does not matter: the test is false either way.
-        PlatformMessageBox(B5("沒有這個道具"), "Yunmira", MB_OKCANCEL);
+        PlatformMessageBox(B5("沒有這個道具"), GameCaption, MB_OKCANCEL);
         return false;
     }
     return item->Held >= count;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/mainloop.h"
+#include "frame/frame.h"
 #include "story/event_store.h"
 
 // Command codes; the high byte is the command class.

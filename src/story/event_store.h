@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <list>
 
-#include "app/mainloop.h"
+#include "frame/frame.h"
 #include "story/story_file.h"
 
 extern std::list<StoryEvent> ResidentEvents;

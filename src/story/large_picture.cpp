@@ -4,9 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine.h"
-#include "app/mainloop.h"
 #include "display/surfaces.h"
+#include "frame/frame.h"
 #include "game/random.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -51,7 +50,6 @@ void StartLargePicture(const char* payload) {
     size_t comma = text.find(',');
     std::string name = text.substr(0, comma);
 
-    RestoreStartupDirectory();
     ImageRecord* record = LoadImageRecord("story\\story.im4", name.c_str());
     if (StoryLayers[1] && StoryLayers[1] != record) FreeImageRecord(StoryLayers[1]);
     StoryLayers[1] = record;
@@ -59,7 +57,7 @@ void StartLargePicture(const char* payload) {
         std::string message = B5("沒有%s這張圖");
         size_t at = message.find("%s");
         message.replace(at, 2, name);
-        PlatformMessageBox(message.c_str(), "Yunmira", MB_OK);
+        PlatformMessageBox(message.c_str(), GameCaption, MB_OK);
         return;
     }
     RecordSeenPicture(name.c_str());

@@ -31,7 +31,7 @@ bool JumpsOverTwo(const Walk& w) {
 }
 
 void Report(const char* text) {
-    PlatformMessageBox(B5(text), "Yunmira", MB_OK);
+    PlatformMessageBox(B5(text), GameCaption, MB_OK);
 }
 
 } // namespace
@@ -81,15 +81,18 @@ void SkipElseBranch(RunnerFrame* frame) {
 bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
     HoverIndex = -1;
     ClearHotRegions();
+    for (const EventCommand*& option : ChoiceCommands)
+        option = nullptr;
     const int32_t* tr = GameSettings.TextRect;
     const int32_t left = tr[0], top = tr[1], width = tr[2] - tr[0];
     const int32_t lineHeight = GameSettings.LineHeight;
     int row = 0;
-    auto registerRow = [&](const EventCommand* c, uintptr_t action, int32_t height) {
+    auto registerRow = [&](const EventCommand* c, const EventCommand* option, int32_t height) {
         int64_t y = int64_t{top} + int64_t{row} * lineHeight;
         if (row < HotRegionCount) {
             ChoiceTexts[row] = PayloadText(c);
-            SetHotRect(row, ChoiceTexts[row].c_str(), action, left, static_cast<int32_t>(y),
+            ChoiceCommands[row] = option;
+            SetHotRect(row, ChoiceTexts[row].c_str(), nullptr, left, static_cast<int32_t>(y),
                        BoxRect{0, 0, width, height});
         }
         ++row;
@@ -106,14 +109,14 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
                 Report("重複選項");
                 return false;
             }
-            if (!PayloadText(c).empty()) registerRow(c, 0, 0);
+            if (!PayloadText(c).empty()) registerRow(c, nullptr, 0);
             break;
         case CMD_OPTION:
             if (c->Length == 0) {
                 Report("沒定義文字");
                 return false;
             }
-            registerRow(c, reinterpret_cast<uintptr_t>(c), lineHeight);
+            registerRow(c, c, lineHeight);
             break;
         default:
             break;

@@ -2,7 +2,6 @@
 // composed background.
 #include "story/story_screen.h"
 
-#include "app/engine.h"
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/surfaces.h"
@@ -93,7 +92,6 @@ void ComposeStoryBackground() {
 }
 
 void SetPictureLayer(uint32_t code, const char* name) {
-    RestoreStartupDirectory();
     if (code >= CMD_SET_PICTURE1 && code <= CMD_SET_PICTURE4) {
         // An empty name or one the archive lacks empties the layer.
         ImageRecord* record = name && *name ? LoadImageRecord(STORY_PICTURES, name) : nullptr;
@@ -103,7 +101,6 @@ void SetPictureLayer(uint32_t code, const char* name) {
 }
 
 void LoadDialogBox() {
-    RestoreStartupDirectory();
     ReplaceRecord(&DialogueBoxRecord, LoadImageRecord(STORY_IMAGES, B5("對話框底")));
     if (!StoryButtonImages[1]) StoryButtonImages[1] = LoadImageSurface(STORY_IMAGES, "eye", 0);
     ComposeStoryBackground();

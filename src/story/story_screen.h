@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/mainloop.h"
 #include "display/image_archive.h"
+#include "frame/frame.h"
 #include "platform/surface.h"
 
 // Step and draw procedures of the story screen.
@@ -90,6 +90,10 @@ int ReturnFromMenu();
 // The Select command's rows: the texts the hot regions point at, kept here
 // so that a row's text is always zero-terminated.
 extern std::string ChoiceTexts[64];
+// For each row, the command a click on it goes on from (its option's
+// first), or null for a row that is not an option (the question).
+struct EventCommand;
+extern const EventCommand* ChoiceCommands[64];
 void ChoiceStep();
 void ChoiceDraw();
 

@@ -1,15 +1,13 @@
 // story_video.cpp: videos inside a story event.
 #include <string>
 
-#include "app/engine.h"
-#include "app/mainloop.h"
 #include "audio/sound.h"
+#include "frame/frame.h"
 #include "input/input.h"
 #include "story/story_screen.h"
 
 void StartStoryVideo(const char* name) {
     std::string path = std::string("story\\") + (name ? name : "");
-    RestoreStartupDirectory();
     StopAllSounds();
     // This build has no video player: the video cannot start, and the event
     // goes on at once as after any video that fails to play.

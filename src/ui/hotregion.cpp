@@ -32,13 +32,13 @@ void ClearHotRegions() {
     HoverIndex = -1;
 }
 
-int32_t SetHotRegion(int index, PlatformSurface* surface, uintptr_t action, int32_t x, int32_t y,
+int32_t SetHotRegion(int index, PlatformSurface* surface, ScreenProc action, int32_t x, int32_t y,
                      int32_t cols, int32_t rows) {
     if (!surface || !ValidIndex(index)) return 0;
     // A surface without a size cannot be described; a grid without cells
     // would divide by zero.
     if (surface->width <= 0 || surface->height <= 0 || cols < 1 || rows < 1)
-        return BltInvalidParams;
+        return DDERR_INVALIDPARAMS;
     HotRegion& r = HotRegionTable[index];
     r.Cols = cols;
     r.Rows = rows;
@@ -57,7 +57,7 @@ int32_t SetHotRegion(int index, PlatformSurface* surface, uintptr_t action, int3
     return r.Bottom;
 }
 
-void SetHotRect(int index, const void* image, uintptr_t action, int32_t x, int32_t y,
+void SetHotRect(int index, const void* image, ScreenProc action, int32_t x, int32_t y,
                 const BoxRect& rect) {
     if (!ValidIndex(index)) return;
     HotRegion& r = HotRegionTable[index];
@@ -99,12 +99,13 @@ int32_t DrawRegionCell(int index, int cell, uint32_t bltFlags) {
     if (index < 0 || index >= HotRegionCount || !HotRegionTable[index].Image) return 0;
     const HotRegion& r = HotRegionTable[index];
     // A rectangle entry's Image is the screen's own data, not a picture.
-    if (!r.ImageIsSurface || r.Cols < 1) return BltInvalidParams;
+    if (!r.ImageIsSurface || r.Cols < 1) return DDERR_INVALIDPARAMS;
     int64_t column = cell % r.Cols;
     int64_t row = cell / r.Cols;
     int64_t left = column * r.CellWidth, top = row * r.CellHeight;
     // A cell beyond the image lies outside the surface: the blit refuses it.
-    if (left < 0 || top < 0 || left > INT32_MAX / 2 || top > INT32_MAX / 2) return BltInvalidRect;
+    if (left < 0 || top < 0 || left > INT32_MAX / 2 || top > INT32_MAX / 2)
+        return DDERR_INVALIDRECT;
     PlatformRect source;
     source.left = static_cast<int32_t>(left);
     source.top = static_cast<int32_t>(top);

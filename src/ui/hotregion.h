@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "frame/frame.h"
 #include "platform/surface.h"
 #include "ui/rect.h"
 
@@ -18,9 +19,10 @@ struct HotRegion {
     // A grid entry's surface, or whatever a rectangle entry was given (the
     // text of a story option). Null = the entry is free.
     const void* Image = nullptr;
-    // Opaque to the table: the procedure to install on a click, a place
-    // name, a story command. Screens store and read it back.
-    uintptr_t Action = 0;
+    // The procedure a click on the entry installs (a button's), or null.
+    // Entries that stand for something else (a place of the map, a story
+    // option) are told by their index.
+    ScreenProc Action = nullptr;
     // Set only by SetHotRegion: Image is a surface DrawRegionCell may draw.
     bool ImageIsSurface = false;
 };
@@ -32,15 +34,6 @@ constexpr int HotRegionCount = 64;
 extern HotRegion HotRegionTable[HotRegionCount];
 extern int32_t HoverIndex;
 
-// Blit flags the screens pass (DDBLTFAST_WAIT and DDBLTFAST_SRCCOLORKEY).
-constexpr uint32_t BltWait = 16;
-constexpr uint32_t BltSourceKey = 1;
-
-// Result codes of the drawing operations (DirectDraw's numbers).
-constexpr int32_t BltOk = 0;
-constexpr int32_t BltInvalidParams = static_cast<int32_t>(0x80070057u);
-constexpr int32_t BltInvalidRect = static_cast<int32_t>(0x88760096u);
-
 // Every screen calls this before registering its entries: all entries zero,
 // HoverIndex -1.
 void ClearHotRegions();
@@ -49,13 +42,13 @@ void ClearHotRegions();
 // (x, y); its box is one cell. Returns the box's Bottom; 0 for a null surface
 // or an index outside 0..63, an error code for a surface that cannot be
 // described or cols/rows below 1. On failure the entry stays as it was.
-int32_t SetHotRegion(int index, PlatformSurface* surface, uintptr_t action, int32_t x, int32_t y,
+int32_t SetHotRegion(int index, PlatformSurface* surface, ScreenProc action, int32_t x, int32_t y,
                      int32_t cols, int32_t rows);
 
 // A screen registers a hit area that DrawRegionCell does not draw (story
 // options, item slots): its box is the rectangle's size placed at (x, y).
 // An index outside 0..63 is ignored.
-void SetHotRect(int index, const void* image, uintptr_t action, int32_t x, int32_t y,
+void SetHotRect(int index, const void* image, ScreenProc action, int32_t x, int32_t y,
                 const BoxRect& rect);
 
 // Each frame: the first of entries 0..count-1 whose box holds (x, y) becomes

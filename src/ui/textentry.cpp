@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/mainloop.h"
+#include "frame/frame.h"
 #include "platform/platform.h"
 
 TextEntryRecord TextEntry;

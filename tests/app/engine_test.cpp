@@ -12,6 +12,7 @@
 #include "app/engine_config.h"
 #include "app/state_json.h"
 #include "audio/sound.h"
+#include "display/figures.h"
 #include "game/random.h"
 #include "platform/big5.h"
 #include "platform/files.h"
@@ -202,7 +203,6 @@ class EngineInProcess : public ::testing::Test {
 TEST_F(EngineInProcess, StartsWithTheStoredSwitchesTheSeedAndTheFigureQuad) {
     CommandLineSeed = 4242;
     ASSERT_TRUE(InitEngine());
-    EXPECT_EQ(StartupDirectory, GameDirectory());
     // Music off in the file: the title music loads but stays silent.
     EXPECT_EQ(MusicEnabled(), 0);
     EXPECT_EQ(EffectsEnabled(), 1);
@@ -223,10 +223,6 @@ TEST_F(EngineInProcess, StartsWithTheStoredSwitchesTheSeedAndTheFigureQuad) {
         EXPECT_EQ(v.tu, 0.0f);
         EXPECT_EQ(v.tv, 0.0f);
     }
-    std::string elsewhere = MakeTempDir();
-    ASSERT_TRUE(SetGameDirectory(elsewhere));
-    RestoreStartupDirectory();
-    EXPECT_EQ(GameDirectory(), StartupDirectory);
 }
 
 TEST_F(EngineInProcess, HotKeysSwitchMusicAndEffectsAndEscAsksToClose) {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "app/engine.h"
 #include "display/figure_file.h"
 #include "display/figures.h"
 #include "platform/big5.h"

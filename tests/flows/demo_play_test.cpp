@@ -11,42 +11,14 @@
 #include <set>
 
 #include "platform/png.h"
+#include "tests/flows/demo_game.h"
 #include "tests/support/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The demo is built once for this binary: building is the slow part.
-const std::string& DemoGame(std::string* error) {
-    static std::string game;
-    static std::string failure;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        std::string bin = fs::path(ToolBinary()).parent_path().string();
-        std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
-        game = MakeTempDir() + "/demo";
-        RunResult r = RunProgram(bin + "/yunmira-demo",
-                                 {"build", SourceDirectory() + "/data/demo", game, "--tool",
-                                  ToolBinary(), "--setup", setup, "--work", MakeTempDir()});
-        if (r.exitCode != 0) failure = "demo build failed: " + r.err + r.out;
-    }
-    *error = failure;
-    return game;
-}
-
-std::vector<std::string> StateLines(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < out.size()) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        if (end > at && out[at] == '{') lines.push_back(out.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
+using demo_flow::DemoGame;
+using demo_flow::StateLines;
 
 struct Rect {
     int index = -1, x = 0, y = 0, right = 0, bottom = 0;

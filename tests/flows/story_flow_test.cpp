@@ -111,9 +111,9 @@ TEST(StoryFlow, PagesTurnByClicksOnTheTextOnly) {
                    },
                    [](int frame) {
                        pages.push_back(Page());
-                       if (frame == 2) Press(10, 10); // outside both regions
-                       if (frame == 4) Press(MENU_BUTTON_X + 2, MENU_BUTTON_Y + 2); // menu button
-                       if (frame == 6 || frame == 8) Press(130, 390);               // the text box
+                       if (frame == 2) Press(10, 10);                 // outside both regions
+                       if (frame == 4) Press(600, 100);               // outside as well
+                       if (frame == 6 || frame == 8) Press(130, 390); // the text box
                        if (frame == 3 || frame == 5 || frame == 7 || frame == 9) Lift();
                        if (frame == 11) {
                            EXPECT_EQ(StoryFlags[7], 1);

@@ -3,9 +3,9 @@
 // walk, a gather, the result and the way back.
 #include "tests/screens/map_fixture.h"
 
+#include "game/places.h"
 #include "game/random.h"
 #include "input/dik.h"
-#include "screens/map.h"
 
 using namespace map_test;
 

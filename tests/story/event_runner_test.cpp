@@ -268,7 +268,7 @@ TEST_F(Runner, SelectRegistersRowsAndAClickRunsTheBranch) {
             EXPECT_EQ(ChoiceTexts[0], B5u("問題"));
             EXPECT_EQ(HotRegionTable[0].Bottom, HotRegionTable[0].Y)
                 << "the question's box is empty";
-            EXPECT_EQ(HotRegionTable[0].Action, 0u);
+            EXPECT_EQ(ChoiceCommands[0], nullptr);
         }
         for (int i = 0; i < 2; ++i) {
             const HotRegion& h = HotRegionTable[r + i];
@@ -276,7 +276,7 @@ TEST_F(Runner, SelectRegistersRowsAndAClickRunsTheBranch) {
             EXPECT_EQ(h.Y, 380 + (r + i) * 20);
             EXPECT_EQ(h.Right - h.X, width);
             EXPECT_EQ(h.Bottom - h.Y, 20);
-            EXPECT_NE(h.Action, 0u);
+            EXPECT_NE(ChoiceCommands[r + i], nullptr);
         }
         EXPECT_EQ(HotRegionTable[r + 2].Image, nullptr);
         EXPECT_EQ(Marks(), std::vector<int>{});
@@ -464,9 +464,8 @@ TEST_F(Runner, RandomCommandsNeverReadPastTheirPayloads) {
         // Every wait is passed at once, as the player would: a choice by its
         // first row when it has one.
         for (int call = 0; call < 200 && RunningEvent(); ++call) {
-            if (StoryStepProc == ChoiceStep && HotRegionTable[0].Action)
-                RunningEvent()->Cursor =
-                    reinterpret_cast<const EventCommand*>(HotRegionTable[0].Action);
+            if (StoryStepProc == ChoiceStep && ChoiceCommands[0])
+                RunningEvent()->Cursor = ChoiceCommands[0];
             StoryStepProc = EventRunner;
             EventRunner();
         }

@@ -185,6 +185,15 @@ void CheckScreenNames(const std::string& game) {
          {"大地圖", "明夷仙洞二", "狐仙廟外", "狐仙廟內", "八卦亭", "萬利商行", "市集", "廂房"}},
         {"img/village.im4",
          {"長老家外", "蹇山", "無妄森林", "無妄一角", "歸妹大澤", "渙水", "八卦亭"}},
+        {"img/gameenum.im4", {"跳出欄", "狀態列", "物品欄", "靈狐", "讀取", "系統"}},
+        {"img/stuff.im4", {"狀態列底", "離開", "數字"}},
+        {"img/property.im4", {"鍊製物品欄", "離開", "移動鍵", "上", "下"}},
+        {"img/book.im4",
+         {"第一階底", "離開", "第一階下一頁01", "第一階下一頁02", "第二階底1", "第二階底2", "下頁",
+          "上頁"}},
+        {"img/levelup.im4", {"法力等級", "數字"}},
+        {"img/syssl.im4", {"存取檔案底", "離開遊戲", "遊戲存檔", "遊戲取檔"}},
+        {"img/soundwav.im4", {"系統選項底", "音樂開", "音樂關", "音效開", "音效關"}},
     };
     for (const auto& w : wanted) {
         std::map<std::string, ArchiveImage> archive;
@@ -199,10 +208,19 @@ void CheckScreenNames(const std::string& game) {
     const ArchiveImage& strip = digits[Big5FromUtf8("數字")];
     EXPECT_EQ(strip.width, 120); // ten cells of 12 x 19
     EXPECT_EQ(strip.height, 19);
+    // The status screen's and the level-up notice's strips: ten cells of
+    // 20 x 14 and of 20 x 30.
+    for (auto [archive, height] : {std::pair{"img/stuff.im4", 14}, {"img/levelup.im4", 30}}) {
+        std::map<std::string, ArchiveImage> images;
+        ASSERT_TRUE(ReadArchive(game + "/" + archive, &images, &why)) << archive;
+        EXPECT_EQ(images[Big5FromUtf8("數字")].width, 200) << archive;
+        EXPECT_EQ(images[Big5FromUtf8("數字")].height, height) << archive;
+    }
 }
 
 void CheckSounds(const std::string& game) {
-    const char* sounds[] = {"start", "map1", "map2", "ES016", "ES017", "ES018", "ES023"};
+    const char* sounds[] = {"start", "map1",  "map2",  "ES016", "ES017",
+                            "ES018", "ES022", "ES023", "bbb",   "effect"};
     for (const char* name : sounds) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> b;
@@ -251,7 +269,7 @@ void CheckFolderSize(const std::string& game) {
     uintmax_t total = 0;
     for (const auto& entry : fs::recursive_directory_iterator(game))
         if (entry.is_regular_file()) total += entry.file_size();
-    EXPECT_LE(total, 20u * 1000 * 1000);
+    EXPECT_LE(total, 40u * 1000 * 1000);
 }
 
 // One build serves all the checks: building is the slow part.

@@ -7,6 +7,14 @@
 
 namespace {
 
+// Two procedures for entries to carry: the table only stores and gives back.
+int ActionA() {
+    return 1;
+}
+int ActionB() {
+    return 2;
+}
+
 class HotRegionTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,7 +43,7 @@ class HotRegionTest : public ::testing::Test {
 };
 
 TEST_F(HotRegionTest, BoxIncludesItsTopLeftAndExcludesItsFarEdges) {
-    SetHotRect(0, "option", 7, 100, 50, BoxRect{0, 0, 44, 44});
+    SetHotRect(0, "option", ActionA, 100, 50, BoxRect{0, 0, 44, 44});
     struct Case {
         int x, y, hover;
     } cases[] = {{100, 50, 0}, {143, 93, 0},  {144, 50, -1}, {100, 94, -1},
@@ -48,13 +56,13 @@ TEST_F(HotRegionTest, BoxIncludesItsTopLeftAndExcludesItsFarEdges) {
     }
     EXPECT_EQ(HotRegionTable[0].Right, 144);
     EXPECT_EQ(HotRegionTable[0].Bottom, 94);
-    EXPECT_EQ(HotRegionTable[0].Action, 7u);
+    EXPECT_EQ(HotRegionTable[0].Action, ActionA);
 }
 
 TEST_F(HotRegionTest, HitTestsFindTheLowerOfOverlappingEntriesAndForgetOnMiss) {
     PlatformSurface* img = GridImage(50, 50, 1, 1);
-    SetHotRegion(0, img, 1, 0, 0, 1, 1);
-    SetHotRegion(1, img, 2, 20, 20, 1, 1);
+    SetHotRegion(0, img, ActionA, 0, 0, 1, 1);
+    SetHotRegion(1, img, ActionB, 20, 20, 1, 1);
     HitTestRegions(30, 30, 2);
     EXPECT_EQ(HoverIndex, 0);
     HitTestRegions(60, 60, 2);
@@ -91,40 +99,40 @@ TEST_F(HotRegionTest, GridCellsAndTheCellDrawn) {
     EXPECT_EQ(r.CellWidth, 66);
     EXPECT_EQ(r.CellHeight, 30);
     EXPECT_EQ(r.Right, 76);
-    EXPECT_EQ(DrawRegionCell(5, 4, BltWait), BltOk);
+    EXPECT_EQ(DrawRegionCell(5, 4, DDBLTFAST_WAIT), DD_OK);
     // Cell 4 is column 1 of row 1, drawn at (10, 20) and one cell large.
     EXPECT_EQ(PixelAt(BackBuffer, 10, 20), CellColour(1, 1));
     EXPECT_EQ(PixelAt(BackBuffer, 75, 49), CellColour(1, 1));
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 66 * 30);
     // A cell beyond the image draws nothing and reports the blit's failure.
     Fill(BackBuffer, 0);
-    EXPECT_NE(DrawRegionCell(5, 6, BltWait), BltOk);
-    EXPECT_NE(DrawRegionCell(5, -1, BltWait), BltOk);
+    EXPECT_NE(DrawRegionCell(5, 6, DDBLTFAST_WAIT), DD_OK);
+    EXPECT_NE(DrawRegionCell(5, -1, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 0);
 }
 
 TEST_F(HotRegionTest, NothingIsDrawnForNoneFreeOrRectangleEntries) {
     SetHotRect(2, "text of an option", 0, 0, 0, BoxRect{0, 0, 50, 50});
-    EXPECT_EQ(DrawRegionCell(-1, 0, BltWait), 0);
-    EXPECT_EQ(DrawRegionCell(0, 0, BltWait), 0);
-    EXPECT_EQ(DrawRegionCell(64, 0, BltWait), 0);
-    EXPECT_NE(DrawRegionCell(2, 0, BltWait), BltOk) << "a text is not a picture";
+    EXPECT_EQ(DrawRegionCell(-1, 0, DDBLTFAST_WAIT), 0);
+    EXPECT_EQ(DrawRegionCell(0, 0, DDBLTFAST_WAIT), 0);
+    EXPECT_EQ(DrawRegionCell(64, 0, DDBLTFAST_WAIT), 0);
+    EXPECT_NE(DrawRegionCell(2, 0, DDBLTFAST_WAIT), DD_OK) << "a text is not a picture";
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 0);
 }
 
 TEST_F(HotRegionTest, FailedRegistrationLeavesTheEntryAsItWas) {
-    EXPECT_EQ(SetHotRegion(0, nullptr, 1, 5, 5, 1, 1), 0);
+    EXPECT_EQ(SetHotRegion(0, nullptr, ActionA, 5, 5, 1, 1), 0);
     EXPECT_EQ(HotRegionTable[0].Image, nullptr);
     HitTestRegions(5, 5, 1);
     EXPECT_EQ(HoverIndex, -1);
 
     PlatformSurface* img = GridImage(40, 40, 1, 1);
-    SetHotRegion(1, img, 9, 0, 0, 1, 1);
-    EXPECT_NE(SetHotRegion(1, img, 3, 100, 100, 0, 1), 0) << "no columns";
-    EXPECT_EQ(HotRegionTable[1].Action, 9u);
+    SetHotRegion(1, img, ActionA, 0, 0, 1, 1);
+    EXPECT_NE(SetHotRegion(1, img, ActionB, 100, 100, 0, 1), 0) << "no columns";
+    EXPECT_EQ(HotRegionTable[1].Action, ActionA);
     EXPECT_EQ(HotRegionTable[1].X, 0);
-    EXPECT_EQ(SetHotRegion(64, img, 3, 0, 0, 1, 1), 0);
-    EXPECT_EQ(SetHotRegion(-1, img, 3, 0, 0, 1, 1), 0);
+    EXPECT_EQ(SetHotRegion(64, img, ActionB, 0, 0, 1, 1), 0);
+    EXPECT_EQ(SetHotRegion(-1, img, ActionB, 0, 0, 1, 1), 0);
     ClearHotRegions();
     EXPECT_EQ(HotRegionTable[1].Image, nullptr);
     EXPECT_EQ(HotRegionTable[1].Right, 0);
@@ -138,15 +146,15 @@ TEST_F(HotRegionTest, SourceColourKeyStaysTransparentWithFlag17) {
     img->colorKey = 0x00FF00FF;
     Fill(BackBuffer, 0x123456);
     SetHotRegion(0, img, 0, 0, 0, 1, 1);
-    EXPECT_EQ(DrawRegionCell(0, 0, BltWait | BltSourceKey), BltOk);
+    EXPECT_EQ(DrawRegionCell(0, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY), DD_OK);
     EXPECT_EQ(PixelAt(BackBuffer, 2, 2), 0x123456u);
     EXPECT_EQ(PixelAt(BackBuffer, 15, 2), CellColour(0, 0));
-    EXPECT_EQ(DrawRegionCell(0, 0, BltWait), BltOk);
+    EXPECT_EQ(DrawRegionCell(0, 0, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(PixelAt(BackBuffer, 2, 2), 0xFF00FFu);
     // A cell reaching past the back buffer's edge is refused whole, as a
     // fast blit without a clipper is, and nothing is written past it.
     SetHotRegion(1, img, 0, 630, 475, 1, 1);
-    EXPECT_EQ(DrawRegionCell(1, 0, BltWait), BltInvalidRect);
+    EXPECT_EQ(DrawRegionCell(1, 0, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
     EXPECT_EQ(PixelAt(BackBuffer, 639, 479), 0x123456u);
 }
 

@@ -51,7 +51,7 @@ class DigitsTest : public ::testing::Test {
 };
 
 TEST_F(DigitsTest, DigitsAreCentredOnTheirColumn) {
-    DrawDigits(digits, 12, 10, 305, 100, 50, BltWait);
+    DrawDigits(digits, 12, 10, 305, 100, 50, DDBLTFAST_WAIT);
     // 3, 0 and 5 at x = 82, 94 and 106.
     EXPECT_EQ(PixelAt(BackBuffer, 82, 50), Colour(3));
     EXPECT_EQ(PixelAt(BackBuffer, 93, 59), Colour(3));
@@ -62,11 +62,11 @@ TEST_F(DigitsTest, DigitsAreCentredOnTheirColumn) {
 }
 
 TEST_F(DigitsTest, NegativeValuesAndEmptyImagesDrawNothing) {
-    DrawDigits(digits, 12, 10, -7, 100, 50, BltWait);
-    DrawDigits(nullptr, 12, 10, 7, 100, 50, BltWait);
-    DrawDigits(digits, 0, 10, 7, 100, 50, BltWait);
+    DrawDigits(digits, 12, 10, -7, 100, 50, DDBLTFAST_WAIT);
+    DrawDigits(nullptr, 12, 10, 7, 100, 50, DDBLTFAST_WAIT);
+    DrawDigits(digits, 0, 10, 7, 100, 50, DDBLTFAST_WAIT);
     EXPECT_EQ(CountOther(BackBuffer, 0, 0, 640, 480, 0), 0);
-    DrawDigits(digits, 12, 10, 0, 6, 0, BltWait);
+    DrawDigits(digits, 12, 10, 0, 6, 0, DDBLTFAST_WAIT);
     EXPECT_EQ(PixelAt(BackBuffer, 0, 0), Colour(0));
 }
 
