@@ -59,15 +59,13 @@ TEST(Title, ButtonsLeadToTheNameEntryWhoseOkNeedsAName) {
     EXPECT_EQ(Key(21, "music_playing"), "true");
 }
 
-TEST(Title, TheLoadAndGalleryButtonsHaveNoScreenYetAndDoNothing) {
+TEST(Title, TheLoadButtonHasNoScreenYetAndDoesNothing) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
     Click(3, 300, 215);
-    Click(6, 300, 250);
     Click(9, 600, 400);
     RunScreens(
         dir, [] { SetScreen(ShowTitle); }, 12);
     EXPECT_EQ(Key(4, "hover"), "1");
-    EXPECT_EQ(Key(7, "hover"), "2");
     for (int f = 4; f < 12; ++f) {
         EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f;
         EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
