@@ -1,7 +1,7 @@
 // system_tvx.cpp: fuzz target of the engine configuration "system.tvx": the
-// check, the configurator's model on the file (load, every row's value,
-// clicks and a key), and, for some, the engine's start-up and shutdown on it
-// in a headless game folder.
+// check, the configurator's model on the file (load, what it would save
+// loading back to itself, every row's value, clicks and a key), and, for
+// some, the engine's start-up and shutdown on it in a headless game folder.
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keyboard.name = "keyboard";
     SetupLoad(&state, bytes, {keyboard});
     FUZZ_CHECK(state.config.size() == EngineConfigSize);
+    // What the configurator would save loads back to itself.
+    SetupState again;
+    SetupLoad(&again, state.config, {keyboard});
+    FUZZ_CHECK(again.config == state.config);
     for (int row = 0; row < RowCount; ++row) {
         SetupRowValue(state, row);
         SetupClickRow(&state, row, row % 2 ? 1 : -1);
