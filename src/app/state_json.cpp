@@ -206,6 +206,12 @@ std::string StateJson() {
     WriteSound(&o);
     WriteStory(&o);
     WriteRegions(&o);
+    o.Number("shown", static_cast<long long>(PlatformPicturesShown()));
+    o.Bool("text_input", PlatformTextInputOn());
+    if (PlatformComposition().empty())
+        o.Null("composition");
+    else
+        o.String("composition", Utf8FromBig5(PlatformComposition()));
     WriteMessages(&o);
     o.Close();
     out += '\n';
