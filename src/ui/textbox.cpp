@@ -94,6 +94,7 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
     const bool quotes = flags & ColourQuotes;
     const ColorRef normal = PlatformGetTextColor(dc);
     Pen pen{box.left, box.top, int64_t{box.top} + lineHeight};
+    bool drawn = false; // a token of this page
     const char* p = text;
     while (*p) {
         p = SkipSpaces(p);
@@ -102,7 +103,15 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
             if (quotes && IsClosingMark(p, n)) PlatformSetTextColor(dc, normal);
             int w = 0, h = 0;
             PlatformGetTextExtent(dc, p, static_cast<int>(n), &w, &h);
-            if (pen.x + w > box.right && !NewLine(&pen, box, lineHeight)) return p;
+            if (pen.x + w > box.right && !NewLine(&pen, box, lineHeight)) {
+                if (drawn) return p;
+                // Not even the page's first token fits the box: it is drawn
+                // on the first line all the same, so that every page moves
+                // on and a box too small for one character cannot stall.
+                pen.x = box.left;
+                pen.y = box.top;
+            }
+            drawn = true;
             PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
                             static_cast<int>(n));
             if (quotes) {
