@@ -3,6 +3,8 @@
 #include "app/state_json.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "audio/sound.h"
 #include "game/game_state.h"
 #include "game/items.h"
+#include "game/save_file.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -188,6 +191,31 @@ void WriteRegions(JsonObject* o) {
     *out += ']';
 }
 
+// The slot headers as the game holds them: read when a save or load screen
+// opens, updated by every save and load.
+void WriteSlots(JsonObject* o) {
+    o->Key("slots");
+    std::string* out = o->out;
+    *out += '[';
+    for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot) {
+        if (slot) *out += ',';
+        const SlotHeader& h = SlotHeaders[slot];
+        if (!h.Level) {
+            *out += "null";
+            continue;
+        }
+        JsonObject e(out);
+        e.String("name", Utf8FromBig5(std::string(h.Name, strnlen(h.Name, sizeof h.Name))));
+        e.Number("level", h.Level);
+        char date[80];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d", h.Year, h.Month, h.Day, h.Hour,
+                      h.Minute);
+        e.String("date", date);
+        e.Close();
+    }
+    *out += ']';
+}
+
 } // namespace
 
 std::string StateJson() {
@@ -201,6 +229,7 @@ std::string StateJson() {
     WriteSound(&o);
     WriteStory(&o);
     WriteRegions(&o);
+    WriteSlots(&o);
     WriteMessages(&o);
     o.Close();
     out += '\n';

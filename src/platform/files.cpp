@@ -16,6 +16,11 @@
 namespace {
 
 std::string GameDir = ".";
+AtomicWriteHook WriteHook = nullptr;
+
+bool Reached(int step) {
+    return !WriteHook || WriteHook(step);
+}
 
 bool IsDirectory(const std::string& path) {
     struct stat st;
@@ -190,18 +195,36 @@ bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* o
     return ResolveGamePath(gamePath, false, &host) && ReadHostFile(host, maxBytes, out);
 }
 
+void SetAtomicWriteHook(AtomicWriteHook hook) {
+    WriteHook = hook;
+}
+
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size) {
     std::string temp = hostPath + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
-    bool ok = FileWrite(fd, data, static_cast<long>(size)) == static_cast<long>(size);
+    // A stop at a step leaves everything as a crash there would.
+    auto stop = [&] {
+        close(fd);
+        return false;
+    };
+    if (!Reached(1)) return stop();
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    long half = static_cast<long>(size / 2);
+    bool ok = FileWrite(fd, bytes, half) == half;
+    if (!Reached(2)) return stop();
+    long rest = static_cast<long>(size) - half;
+    ok = ok && FileWrite(fd, bytes + half, rest) == rest;
+    if (!Reached(3)) return stop();
     ok = fsync(fd) == 0 && ok;
     fchmod(fd, 0644);
-    close(fd);
+    ok = close(fd) == 0 && ok;
+    if (!Reached(4)) return false;
     if (!ok || rename(temp.c_str(), hostPath.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
+    if (!Reached(5)) return false;
     // The rename itself is made durable by syncing the directory.
     std::string dir =
         hostPath.substr(0, hostPath.rfind('/') == std::string::npos ? 0 : hostPath.rfind('/'));

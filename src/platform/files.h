@@ -65,6 +65,15 @@ bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* o
 // flushed and renamed over it, so a crash leaves the previous file intact.
 bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size);
 
+// Tests of crash safety: the hook is called as an atomic write reaches each
+// step (1 the temporary file exists, 2 half the bytes are written, 3 all of
+// them, 4 they are flushed and the file closed, 5 it has been renamed over
+// the target). When it returns false the write stops there as if the
+// program had died, leaving the disk as it is, and reports failure. Null
+// (the default) removes it.
+using AtomicWriteHook = bool (*)(int step);
+void SetAtomicWriteHook(AtomicWriteHook hook);
+
 // The same two operations on host paths (command-line files, tools).
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);

@@ -8,6 +8,7 @@
 #include "display/image_archive.h"
 #include "display/surfaces.h"
 #include "game/game_state.h"
+#include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -164,7 +165,8 @@ int StartNewDay() {
         GameState.Mana, GameState.Fame, GameState.Charm, GameState.Sin, GameState.Money));
     CurrentPlace = HomePlace(GameState.DayCount);
     StartFirstEventOfDay();
-    // The day-start save into slot 10 joins here once saving is built.
+    SaveSlot(SAVE_WRITE, DAY_START_SLOT);
+    // Replaces the screen the save installs.
     SetScreen(EnterStoryClean);
     return 0;
 }

@@ -98,6 +98,12 @@ const NamedProc Table[] = {
     PROC(SystemMenuFrame),
     PROC(SoundOptions),
     PROC(SoundOptionsFrame),
+    // Save and load.
+    PROC(OpenSaveScreen),
+    PROC(OpenLoadScreen),
+    PROC(SaveScreenStep),
+    PROC(LoadScreenStep),
+    PROC(ResumeLoadedGame),
 };
 
 #undef PROC

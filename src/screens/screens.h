@@ -252,6 +252,35 @@ int GatherPick();
 int GatherResultStep();
 int GatherResultDraw();
 
+// Save and load (screens/saveload.cpp). SaveSlot reads a slot's header
+// (SAVE_READ_HEADER), loads it and installs ResumeLoadedGame (SAVE_LOAD), or
+// saves the running game into it and installs MenuCaller (SAVE_WRITE; the
+// day-start save installs its own screen right after). Returns 1 when it
+// did what was asked; a damaged slot or a failed write has shown its
+// message box and changed nothing.
+enum SaveSlotMode { SAVE_READ_HEADER = 0, SAVE_LOAD = 1, SAVE_WRITE = 2 };
+int SaveSlot(int mode, int slot);
+// SlotHeaders of every slot from the files.
+void ReadSlotHeaders();
+// The save screen (slots 0..9) and the load screen (slots 0..10), each set
+// up in one frame; the system menu installs both, the title the load screen.
+int OpenSaveScreen();
+int OpenLoadScreen();
+int SaveScreenStep();
+int LoadScreenStep();
+// Draws the used slots' names and dates over either screen.
+void DrawSlotList();
+// After a load: the saved resident event from its start, else the saved
+// place, else the place's event or the map.
+int ResumeLoadedGame();
+// The screen that opened the game menu, where a save made from the menu
+// returns; the game menu sets it.
+extern ScreenProc MenuCaller;
+// The system menu, where the two screens' exit goes while a game runs; the
+// game menu's module sets it at start-up. While it is null the save
+// screen's exit goes back to MenuCaller and the load screen's to the title.
+extern ScreenProc SystemMenuScreen;
+
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state
 // JSON and the script's "until" use it.

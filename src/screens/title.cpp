@@ -79,9 +79,9 @@ int ShowTitle() {
 
 int TitleMenu() {
     ClearHotRegions();
-    // The load screen and the gallery are not part of this build: their
-    // buttons light up but lead nowhere until those screens exist.
-    const StepProcType actions[4] = {NameEntry, nullptr, nullptr, QuitConfirm};
+    // The gallery is not part of this build: its button lights up but leads
+    // nowhere until that screen exists.
+    const StepProcType actions[4] = {NameEntry, OpenLoadScreen, nullptr, QuitConfirm};
     for (int i = 0; i < 4; ++i)
         SetHotRegion(i, ScreenImages[i], actions[i], TitleButtons[i].x, TitleButtons[i].y, 1, 1);
     StepProc = TitleStep;

@@ -168,6 +168,72 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     EXPECT_EQ(JsonKey(s[13], "day"), "2");
     EXPECT_NE(JsonKey(s[13], "dialogue_page").find("早啊，小白"), std::string::npos) << s[13];
     EXPECT_EQ(JsonKey(s[13], "messages"), "[]") << r.err;
+    // The morning was saved into slot 10, with its first event.
+    RunResult dump = RunProgram(ToolBinary(), {"save", "dump", game + "/f10.sav"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\nSavedEvent \"第二天早上\"\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\nDayCount 2\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\nflag 1 3\n"), std::string::npos) << dump.out;
+}
+
+// A slot written in words with the save tool, loaded from the title's
+// "繼續修煉": the load screen lists it, a click resumes its saved event.
+TEST(DemoPlay, ASlotMadeWithTheToolLoadsFromTheTitle) {
+    std::string error;
+    const std::string& demo = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    std::string game = MakeTempDir() + "/game";
+    fs::copy(demo, game, fs::copy_options::recursive);
+    fs::remove(game + "/f10.sav");
+    std::string dir = MakeTempDir();
+    WriteTextFile(dir + "/slot.txt", R"(name "小白"
+level 2
+year 2026
+month 5
+day 1
+hour 20
+minute 30
+FoxName "小白"
+SavedPlace "長老家內"
+SavedEvent "第二天早上"
+ManaLevel 2
+Money 800
+Month 3
+Hour 5
+Day 2
+DayCount 2
+flag 1 3
+item "露水" 2
+)");
+    RunResult r = RunProgram(ToolBinary(), {"save", "build", dir + "/slot.txt", game + "/f03.sav"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string script = "until FrameProc 10\nframes 3\nclick 300 220\nuntil LoadScreenStep 10\n"
+                         "frames 2\nstate -\nshot " +
+                         dir +
+                         "/load.png\nclick 550 440\nuntil FrameProc 10\nframes 3\nstate -\n"
+                         "click 300 220\nuntil LoadScreenStep 10\nframes 2\n"
+                         "click 40 305\nuntil StoryScreen 30\nframes 5\nstate -\n";
+    r = RunHeadless(game, script, {"--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 3u) << r.out;
+    EXPECT_EQ(JsonKey(s[0], "slots"),
+              "[null,null,null,{\"name\":\"小白\",\"level\":2,\"date\":\"2026-05-01 "
+              "20:30\"},null,null,null,null,null,null,null]");
+    // The slot's name and date are written over the demo's picture.
+    Picture shot = LoadShot(dir + "/load.png");
+    int white = 0;
+    for (int y = 296; y < 343; ++y)
+        for (int x = 32; x < 252; ++x)
+            white += shot.At(x, y) == 0xFFFFFF;
+    EXPECT_GT(white, 50);
+    // The exit goes back to the title while no game runs.
+    EXPECT_EQ(JsonKey(s[1], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[2], "running_event"), "\"第二天早上\"");
+    EXPECT_EQ(JsonKey(s[2], "money"), "800");
+    EXPECT_EQ(JsonKey(s[2], "items"), "{\"露水\":2}");
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("早啊，小白"), std::string::npos) << s[2];
+    EXPECT_EQ(JsonKey(s[2], "messages"), "[]") << r.err;
 }
 
 // The title with the mouse over its first button and the map with the mouse

@@ -59,19 +59,21 @@ TEST(Title, ButtonsLeadToTheNameEntryWhoseOkNeedsAName) {
     EXPECT_EQ(Key(21, "music_playing"), "true");
 }
 
-TEST(Title, TheLoadAndGalleryButtonsHaveNoScreenYetAndDoNothing) {
+TEST(Title, ContinueOpensTheLoadScreenAndTheGalleryButtonDoesNothingYet) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
-    Click(3, 300, 215);
-    Click(6, 300, 250);
-    Click(9, 600, 400);
+    Click(3, 300, 250);
+    Click(6, 600, 400);
+    Click(9, 300, 215);
     RunScreens(
         dir, [] { SetScreen(ShowTitle); }, 12);
-    EXPECT_EQ(Key(4, "hover"), "1");
-    EXPECT_EQ(Key(7, "hover"), "2");
-    for (int f = 4; f < 12; ++f) {
+    EXPECT_EQ(Key(4, "hover"), "2");
+    for (int f = 4; f < 10; ++f) {
         EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f;
         EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
     }
+    EXPECT_EQ(Key(10, "step"), "\"OpenLoadScreen\"");
+    EXPECT_EQ(Key(10, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
+    EXPECT_EQ(Key(11, "screen"), "\"LoadScreenStep\"");
 }
 
 TEST(Title, QuitDialogNoReturnsWithTheMusicAndYesClosesWithoutAsking) {

@@ -1,0 +1,436 @@
+// The save and load screens and the way a loaded game goes on, run through
+// the headless main loop in this process. The game menu's system menu opens
+// the two screens; here the tests install them as it would.
+#include "game/save_file.h"
+#include "tests/screens/screens_harness.h"
+
+using namespace screens_test;
+
+namespace {
+
+const char* const STORY = R"(header 0
+event "對話"
+  place "長老家內"
+  ShowText "第一頁"
+  AddMoney 100
+  ShowText "第二頁"
+end
+event "早晨"
+  place "狐仙廟內"
+  ShowText "早安"
+end
+)";
+
+const char* const SHOP = R"(header 0
+event "買賣"
+  ShowText "要買什麼？"
+end
+)";
+
+// A point inside slot s and inside the exit.
+int SlotX(int s) {
+    return s == 10 ? 220 : s < 5 ? 40 : 400;
+}
+int SlotY(int s) {
+    const int y[11] = {82, 155, 224, 296, 364, 82, 155, 224, 296, 364, 420};
+    return y[s] + 10;
+}
+constexpr int EXIT_X = 546, EXIT_Y = 439;
+
+std::string MakeSaveFolder() {
+    std::string dir = MakeTitleFolder(STORY);
+    WriteArchive(dir + "/img/syssl2.im4",
+                 {Picture("存入底", 640, 480, 40, 20, 20), Picture("取檔底", 640, 480, 20, 40, 20),
+                  Keyed("離開", 88, 36, 11)});
+    std::string source = MakeTempDir() + "/shop.txt";
+    WriteTextFile(source, SHOP);
+    RunResult r = RunProgram(ToolBinary(), {"sty", "compile", source, dir + "/story/shop.sty"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return dir;
+}
+
+void LoadItems(const std::string& dir) {
+    LoadTestItems(dir, {{"藥草", 0}, {"蘑菇", 0}});
+}
+
+// A slot file of the given level, place and event, written as a file.
+void WriteSlot(const std::string& dir, int slot, int32_t level, const char* place,
+               const char* event) {
+    SaveFile f;
+    std::strcpy(f.Header.Name, B5("存檔狐"));
+    f.Header.Level = level;
+    f.Header.Year = 2024;
+    f.Header.Month = 2;
+    f.Header.Day = 29;
+    f.Header.Hour = 7;
+    f.Header.Minute = 5;
+    f.State.ManaLevel = level;
+    f.State.Month = 4;
+    f.State.Day = 3;
+    f.State.Hour = 9;
+    f.State.DayCount = 34;
+    f.State.Money = 777;
+    std::strcpy(f.State.SavedPlace, B5(place));
+    std::strcpy(f.State.SavedEvent, B5(event));
+    std::vector<uint8_t> bytes = SaveFileBytes(f);
+    WriteTextFile(dir + "/" + SaveFileName(slot), std::string(bytes.begin(), bytes.end()));
+}
+
+// Pixels of the last presented picture inside a box that have the colour.
+int PixelsOf(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba = PlatformLastPictureRgba();
+    int n = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) {
+            const uint8_t* p = &rgba[(size_t(yy) * 640 + xx) * 4];
+            n += p[0] == r && p[1] == g && p[2] == b;
+        }
+    return n;
+}
+
+int Shown() {
+    return 0;
+}
+
+} // namespace
+
+TEST(SaveLoad, SavingInADialogueAndLoadingRestartsTheEventWithTheSavedGame) {
+    std::string dir = MakeSaveFolder();
+    static std::string saved;
+    // The first page, a click on to the second (the event has added 100).
+    Click(4, 320, 400);
+    At(8, [] {
+        MenuCaller = ReturnFromMenu;
+        SetScreen(OpenSaveScreen);
+    });
+    Click(11, SlotX(2), SlotY(2));
+    // The game goes on and changes; then slot 2 is loaded.
+    At(16, [] {
+        GameState.Money = 1;
+        GameState.Day = 20;
+        StoryFlags[3] = 9;
+        ItemNamed("藥草")->Held = 0;
+        SetScreen(OpenLoadScreen);
+    });
+    Click(19, SlotX(2), SlotY(2));
+    RunScreens(
+        dir,
+        [] {
+            std::string d = GameDirectory();
+            LoadItems(d);
+            std::strcpy(GameState.FoxName, B5("小狐"));
+            GameState.Month = 3;
+            GameState.Day = 7;
+            GameState.DayCount = 7;
+            GameState.Hour = 11;
+            StoryFlags[3] = 4;
+            ItemNamed("藥草")->Held = 5;
+            ItemNamed("蘑菇")->Held = 0;
+            CurrentPlace = B5("長老家內");
+            ASSERT_EQ(StartPlaceEvent(ReturnToMap), 1);
+        },
+        26);
+    MenuCaller = nullptr;
+    CurrentPlace = nullptr;
+
+    EXPECT_EQ(Key(3, "dialogue"), "\"第一頁\"");
+    EXPECT_EQ(Key(7, "dialogue"), "\"第二頁\"");
+    EXPECT_EQ(Key(7, "money"), "600");
+    EXPECT_EQ(Key(10, "screen"), "\"SaveScreenStep\"");
+    EXPECT_EQ(Key(12, "hover"), "3");
+    // Saved, back in the dialogue by the menu's caller.
+    EXPECT_EQ(Key(13, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(13, "dialogue"), "\"第二頁\"");
+    EXPECT_EQ(Key(13, "saved_event"), "\"對話\"");
+    EXPECT_EQ(Key(13, "saved_place"), "\"長老家內\"");
+    EXPECT_NE(Key(13, "slots").find("{\"name\":\"小狐\",\"level\":1,"), std::string::npos)
+        << Key(13, "slots");
+    EXPECT_EQ(Key(13, "slots").substr(0, 11), "[null,null,");
+    // The load screen, then the loaded game: the event from its first page
+    // with the calendar, stats, flags and items as saved.
+    EXPECT_EQ(Key(18, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(Key(20, "screen"), "\"ResumeLoadedGame\"");
+    EXPECT_EQ(Key(24, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(24, "running_event"), "\"對話\"");
+    EXPECT_EQ(Key(24, "dialogue"), "\"第一頁\"");
+    EXPECT_EQ(Key(24, "money"), "600");
+    EXPECT_EQ(Key(24, "day"), "7");
+    EXPECT_EQ(Key(24, "hour"), "11");
+    EXPECT_EQ(Key(24, "place"), "\"長老家內\"");
+    EXPECT_EQ(Key(24, "items"), "{\"藥草\":5}");
+    EXPECT_EQ(Key(24, "flags").substr(0, 9), "[0,0,0,4,");
+}
+
+TEST(SaveLoad, AShopOrTaskEventIsNotResumedTheGameGoesOnAtTheSavedPlace) {
+    std::string dir = MakeSaveFolder();
+    Click(4, SlotX(3), SlotY(3));
+    RunScreens(
+        dir,
+        [] {
+            LoadItems(GameDirectory());
+            CurrentPlace = B5("萬利商行");
+            StoryEvent* shop = LoadStoryEvent("story\\shop.sty", B5("買賣"), 7);
+            ASSERT_NE(shop, nullptr);
+            StartEvent(shop, nullptr, ReturnToMap, 1);
+            ASSERT_EQ(SaveSlot(SAVE_WRITE, 3), 1);
+            EXPECT_STREQ(GameState.SavedEvent, B5("買賣"));
+            SetScreen(OpenLoadScreen);
+        },
+        6);
+    CurrentPlace = nullptr;
+    EXPECT_EQ(Key(5, "screen"), "\"ResumeLoadedGame\"");
+    EXPECT_EQ(Key(6, "screen"), "\"ArriveAtPlace\"");
+    EXPECT_EQ(Key(6, "place"), "\"萬利商行\"");
+    EXPECT_EQ(Key(6, "running_event"), "null");
+}
+
+TEST(SaveLoad, SlotTenIsListedOnBothScreensAndOnlyTheLoadScreenTakesIt) {
+    std::string dir = MakeSaveFolder();
+    WriteSlot(dir, 10, 4, "長老家內", "");
+    WriteSlot(dir, 0, 2, "長老家內", "");
+    static std::vector<uint8_t> before;
+    ASSERT_TRUE(ReadHostFile(dir + "/f10.sav", 1 << 20, &before));
+    static int whiteOnSave, blueOnLoad, whiteOnLoad;
+    At(3, [] { PlatformScriptMouse(SlotX(10), SlotY(10)); });
+    Click(5, SlotX(10), SlotY(10));
+    At(7, [] { whiteOnSave = PixelsOf(213, 420, 220, 47, 255, 255, 255); });
+    At(8, [] { SetScreen(OpenLoadScreen); });
+    At(11, [] {
+        blueOnLoad = PixelsOf(213, 420, 220, 47, 128, 128, 255);
+        whiteOnLoad = PixelsOf(32, 82, 220, 47, 255, 255, 255);
+    });
+    Click(12, SlotX(10), SlotY(10));
+    RunScreens(
+        dir,
+        [] {
+            LoadItems(GameDirectory());
+            MapOpenScreens[0] = Shown;
+            SetScreen(OpenSaveScreen);
+        },
+        16);
+    MapOpenScreens[0] = nullptr;
+    CurrentPlace = nullptr;
+    EXPECT_EQ(Key(4, "hover"), "-1") << "the save screen does not test slot 10";
+    EXPECT_EQ(Key(7, "screen"), "\"SaveScreenStep\"");
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadHostFile(dir + "/f10.sav", 1 << 20, &after));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/f10.sav.bak"));
+    EXPECT_GT(whiteOnSave, 20) << "slot 10 is listed on the save screen";
+    EXPECT_GT(blueOnLoad, 20) << "the hovered slot is light blue";
+    EXPECT_GT(whiteOnLoad, 20);
+    std::string slots = Key(7, "slots");
+    EXPECT_NE(slots.find("{\"name\":\"存檔狐\",\"level\":2,\"date\":\"2024-02-29 07:05\"}"),
+              std::string::npos)
+        << slots;
+    EXPECT_EQ(Key(12, "hover"), "11");
+    EXPECT_EQ(Key(13, "screen"), "\"ResumeLoadedGame\"");
+    EXPECT_EQ(Key(14, "screen"), "\"ArriveAtPlace\"");
+    EXPECT_EQ(Key(15, "mana_level"), "4");
+    EXPECT_EQ(Key(15, "money"), "777");
+}
+
+TEST(SaveLoad, AnEmptySavedPlaceLeadsToThePlaceEventOrTheMap) {
+    std::string dir = MakeSaveFolder();
+    WriteSlot(dir, 5, 1, "", "");
+    static int mapHour;
+    static size_t messages;
+    mapHour = 0;
+    Click(3, SlotX(5), SlotY(5));
+    RunScreens(
+        dir,
+        [] {
+            LoadItems(GameDirectory());
+            messages = PlatformMessageLog().size();
+            MapOpenScreens[0] = [] {
+                mapHour = GameState.Hour;
+                SetScreen(EmptyScreenProc);
+                return 0;
+            };
+            SetScreen(OpenLoadScreen);
+        },
+        8);
+    MapOpenScreens[0] = nullptr;
+    EXPECT_EQ(Key(4, "screen"), "\"ResumeLoadedGame\"");
+    EXPECT_EQ(Key(5, "screen"), "\"ReturnToMap\"");
+    EXPECT_EQ(Key(5, "place"), "null");
+    EXPECT_EQ(mapHour, 11) << "two hours from the saved 9";
+    EXPECT_EQ(MessagesSince(messages), std::vector<std::string>{}) << "no 沒有這個村莊";
+}
+
+TEST(SaveLoad, ASavedUnknownEventGoesOnAtTheSavedPlace) {
+    std::string dir = MakeSaveFolder();
+    WriteSlot(dir, 1, 1, "", "沒有的事件");
+    Click(3, SlotX(1), SlotY(1));
+    RunScreens(
+        dir,
+        [] {
+            MapOpenScreens[0] = Shown;
+            SetScreen(OpenLoadScreen);
+        },
+        7);
+    MapOpenScreens[0] = nullptr;
+    EXPECT_EQ(Key(5, "screen"), "\"ReturnToMap\"");
+    EXPECT_EQ(Key(5, "running_event"), "null");
+}
+
+namespace {
+
+// The running game, as bytes, to see that a refused load changes nothing.
+std::string GameBytes() {
+    std::string s(reinterpret_cast<const char*>(&GameState), sizeof GameState);
+    s.append(reinterpret_cast<const char*>(StoryFlags), sizeof StoryFlags);
+    for (const Item* item = FirstItem(); item; item = item->Next)
+        s += std::to_string(item->Held) + ",";
+    return s;
+}
+
+class SlotFailureTest : public ::testing::Test {
+  protected:
+    std::string dir;
+    void SetUp() override {
+        dir = MakeTempDir();
+        ASSERT_TRUE(SetGameDirectory(dir));
+        PlatformScriptAnswer(IDOK);
+        LoadItems(dir);
+        ResetGameState();
+        std::strcpy(GameState.FoxName, B5("現在"));
+        GameState.Money = 4242;
+        StoryFlags[7] = 3;
+        ItemNamed("蘑菇")->Held = 2;
+        SetScreen(LoadScreenStep);
+    }
+    void TearDown() override { FreeItemTable(); }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        WriteTextFile(dir + "/" + name, std::string(bytes.begin(), bytes.end()));
+    }
+};
+
+} // namespace
+
+TEST_F(SlotFailureTest, ADamagedSlotIsRefusedWithOneMessageAndTheGameUnchanged) {
+    SaveFile f;
+    f.Header.Level = 3;
+    f.State.Money = 1;
+    f.Items = {{B5("藥草"), 4}};
+    std::vector<uint8_t> good = SaveFileBytes(f);
+    auto cut = [&](size_t n) {
+        return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(n));
+    };
+    std::vector<uint8_t> lyingCount = good, hugeName = good;
+    lyingCount[1480] = 0xFF;
+    hugeName[1484 + 3] = 0x40;
+    std::vector<uint8_t> cases[] = {cut(0),     cut(1483), cut(1484 + 6), cut(good.size() - 1),
+                                    lyingCount, hugeName};
+    for (const std::vector<uint8_t>& bytes : cases) {
+        Write("f06.sav", bytes);
+        std::string game = GameBytes();
+        size_t before = PlatformMessageLog().size();
+        EXPECT_EQ(SaveSlot(SAVE_LOAD, 6), 0) << bytes.size();
+        EXPECT_EQ(GameBytes(), game) << bytes.size();
+        EXPECT_EQ(CurrentScreenProc, LoadScreenStep) << "the load screen stays";
+        ASSERT_EQ(PlatformMessageLog().size(), before + 1);
+        EXPECT_EQ(Utf8FromBig5(PlatformMessageLog().back().text), "f06.sav檔案已損壞");
+        EXPECT_EQ(Utf8FromBig5(PlatformMessageLog().back().caption), "取檔");
+    }
+    // A slot without a file: nothing at all.
+    size_t before = PlatformMessageLog().size();
+    EXPECT_EQ(SaveSlot(SAVE_LOAD, 9), 0);
+    EXPECT_EQ(PlatformMessageLog().size(), before);
+    EXPECT_EQ(CurrentScreenProc, LoadScreenStep);
+}
+
+TEST_F(SlotFailureTest, ADamagedSlotWithASoundBackupLoadsItAndSaysSo) {
+    SaveFile f;
+    f.Header.Level = 3;
+    f.State.Money = 31;
+    Write("f07.sav.bak", SaveFileBytes(f));
+    Write("f07.sav", {0, 1, 2});
+    size_t before = PlatformMessageLog().size();
+    EXPECT_EQ(SaveSlot(SAVE_LOAD, 7), 1);
+    EXPECT_EQ(GameState.Money, 31);
+    EXPECT_EQ(CurrentScreenProc, ResumeLoadedGame);
+    EXPECT_EQ(MessagesSince(before),
+              std::vector<std::string>{"f07.sav檔案已損壞，改讀備份檔f07.sav.bak"});
+}
+
+TEST_F(SlotFailureTest, ASlotThatCannotBeWrittenSaysTheGameWasNotSaved) {
+    SetScreen(SaveScreenStep);
+    std::filesystem::create_directory(dir + "/f08.sav");
+    SlotHeaders[8] = SlotHeader{};
+    size_t before = PlatformMessageLog().size();
+    EXPECT_EQ(SaveSlot(SAVE_WRITE, 8), 0);
+    EXPECT_EQ(CurrentScreenProc, SaveScreenStep) << "the save screen stays";
+    EXPECT_EQ(SlotHeaders[8].Level, 0) << "the list does not show a save that is not there";
+    ASSERT_EQ(PlatformMessageLog().size(), before + 1);
+    EXPECT_EQ(Utf8FromBig5(PlatformMessageLog().back().text), "f08.sav無法寫入，遊戲沒有存檔");
+    EXPECT_EQ(Utf8FromBig5(PlatformMessageLog().back().caption), "存檔");
+}
+
+TEST_F(SlotFailureTest, ASaveWithoutAPlaceStoresTheFoxCave) {
+    CurrentPlace = nullptr;
+    MenuCaller = Shown;
+    EXPECT_EQ(SaveSlot(SAVE_WRITE, 0), 1);
+    MenuCaller = nullptr;
+    EXPECT_EQ(CurrentScreenProc, Shown);
+    SaveFile f;
+    ASSERT_EQ(ReadSaveSlot(0, &f), SLOT_SOUND);
+    EXPECT_STREQ(f.State.SavedPlace, B5("靈狐洞"));
+    EXPECT_STREQ(f.State.SavedEvent, "");
+    EXPECT_STREQ(f.Header.Name, B5("現在"));
+    EXPECT_EQ(f.Header.Level, 1);
+    EXPECT_GE(f.Header.Year, 2024);
+    ASSERT_EQ(f.Items.size(), 1u);
+    EXPECT_EQ(f.Items[0].Held, 2);
+}
+
+TEST(SaveLoad, TheExitsGoToTheSystemMenuTheCallerOrTheTitle) {
+    std::string dir = MakeSaveFolder();
+    static int systemMenus;
+    systemMenus = 0;
+    // Load screen without a running event: the title.
+    Click(3, EXIT_X, EXIT_Y);
+    // Save screen: the system menu.
+    At(8, [] { SetScreen(OpenSaveScreen); });
+    Click(11, EXIT_X, EXIT_Y);
+    RunScreens(
+        dir,
+        [] {
+            SystemMenuScreen = [] {
+                ++systemMenus;
+                SetScreen(EmptyScreenProc);
+                return 0;
+            };
+            SetScreen(OpenLoadScreen);
+        },
+        15);
+    SystemMenuScreen = nullptr;
+    EXPECT_EQ(Key(4, "hover"), "0");
+    EXPECT_EQ(Key(4, "screen"), "\"ShowTitle\"");
+    EXPECT_EQ(Key(13, "screen"), "\"EmptyScreenProc\"");
+    EXPECT_EQ(systemMenus, 1);
+}
+
+TEST(SaveLoad, EachMorningIsSavedIntoSlotTen) {
+    std::string dir = MakeSaveFolder();
+    RunScreens(
+        dir,
+        [] {
+            std::strcpy(GameState.FoxName, B5("晨狐"));
+            GameState.Day = 25;
+            GameState.DayCount = 25;
+            GameState.ManaLevel = 3;
+            SetScreen(StartNewDay);
+        },
+        4);
+    SaveFile f;
+    ASSERT_EQ(ReadSaveSlot(DAY_START_SLOT, &f), SLOT_SOUND);
+    EXPECT_STREQ(f.Header.Name, B5("晨狐"));
+    EXPECT_EQ(f.Header.Level, 3);
+    EXPECT_STREQ(f.State.SavedEvent, B5("早晨")) << "the day's first event";
+    EXPECT_STREQ(f.State.SavedPlace, B5("狐仙廟內"));
+    EXPECT_EQ(f.State.Hour, 5);
+    EXPECT_EQ(Key(3, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(3, "running_event"), "\"早晨\"");
+    EXPECT_NE(Key(3, "slots").find("\"name\":\"晨狐\",\"level\":3"), std::string::npos);
+}
