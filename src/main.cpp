@@ -1,54 +1,96 @@
 // main.cpp: the command line.
 //
 //   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]
+//   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "app/data_check.h"
 #include "app/engine.h"
 #include "app/mainloop.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "platform/files.h"
+#include "platform/install_paths.h"
 #include "platform/platform.h"
+#include "platform/port_settings.h"
 
 namespace {
 
-int Usage(const char* why) {
-    std::fprintf(
-        stderr,
-        "yunmira: %s\nusage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] "
-        "[GAME_DIR]\n",
-        why);
+constexpr const char* HelpText =
+    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]\n"
+    "       yunmira --check-data [GAME_DIR]\n"
+    "       yunmira --paths [GAME_DIR]\n"
+    "       yunmira --help | --version\n"
+    "\n"
+    "Plays the game in GAME_DIR. Without it: the current directory when it holds a\n"
+    "game, else the game folder given last time, else the installed demo game.\n"
+    "\n"
+    "  --headless       no window and no sound device; a virtual clock of 15 ms frames\n"
+    "  --script FILE    input commands, one per line; the program ends with the script\n"
+    "  --seed N         the random generator starts from N (0..4294967295)\n"
+    "  --record FILE    writes this session's input as a script that replays it\n"
+    "  --check-data     lists every missing or damaged data file with what uses it;\n"
+    "                   exit 0 when all are there, 1 otherwise\n"
+    "  --paths          the game folder, the per-game folder and where the game writes\n"
+    "  --help           this text\n"
+    "  --version        the program's version\n"
+    "\n"
+    "A game folder that cannot be written keeps its saves, switches and settings in\n"
+    "$XDG_DATA_HOME/yunmira/ (~/.local/share/yunmira when unset).\n";
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "yunmira: %s (yunmira --help lists the options)\n", why.c_str());
     return 2;
+}
+
+int ShowPaths() {
+    std::printf("game folder: %s%s\n", GameDirectory().c_str(),
+                GameDirectoryWritable() ? "" : " (read-only)");
+    const std::string& own = PerGameDirectory();
+    std::printf("per-game folder: %s\n", own.empty() ? "(none: no home folder)" : own.c_str());
+    std::printf("the game writes to: %s\n", GameDirectoryWritable() ? GameDirectory().c_str()
+                                            : own.empty()           ? "(nowhere)"
+                                                                    : own.c_str());
+    std::string settings = PortSettingsPath();
+    std::printf("port settings: %s\n", settings.empty() ? "(none)" : settings.c_str());
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     PlatformOptions options;
+    options.gameWindow = true;
     std::string script, record, gameDir = ".";
-    bool haveDir = false;
+    bool haveDir = false, checkData = false, paths = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
-        if (a == "--headless") {
+        auto value = [&]() -> const char* { return i + 1 >= argc ? nullptr : argv[++i]; };
+        if (a == "--help") {
+            std::fputs(HelpText, stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("yunmira %s\n", YUNMIRA_VERSION);
+            return 0;
+        } else if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--check-data") {
+            checkData = true;
+        } else if (a == "--paths") {
+            paths = true;
         } else if (a == "--script") {
-            const char* v = value("FILE");
+            const char* v = value();
             if (!v) return Usage("--script needs a file");
             script = v;
         } else if (a == "--record") {
-            const char* v = value("FILE");
+            const char* v = value();
             if (!v) return Usage("--record needs a file");
             record = v;
         } else if (a == "--seed") {
-            const char* v = value("N");
+            const char* v = value();
             char* end = nullptr;
             if (!v) return Usage("--seed needs a number");
             unsigned long long n = std::strtoull(v, &end, 10);
@@ -56,7 +98,7 @@ int main(int argc, char** argv) {
                 return Usage("--seed needs a number 0..4294967295");
             CommandLineSeed = static_cast<long long>(n);
         } else if (a.size() > 1 && a[0] == '-') {
-            return Usage(("unknown option " + a).c_str());
+            return Usage("unknown option " + a);
         } else if (!haveDir) {
             gameDir = a;
             haveDir = true;
@@ -64,13 +106,20 @@ int main(int argc, char** argv) {
             return Usage("only one game folder may be given");
         }
     }
-    if (!SetGameDirectory(gameDir)) return Usage(("no such folder: " + gameDir).c_str());
+    if (checkData && paths) return Usage("--check-data and --paths go alone");
+    // Scripted and headless runs keep the current directory as their default.
+    if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
+    if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
+    if (paths) return ShowPaths();
+    if (checkData) return CheckGameData(stdout) ? 0 : 1;
     if (!script.empty() && !LoadScript(script)) return 2;
     if (!record.empty()) {
         // The replay needs the seed: one is chosen now unless given.
         if (CommandLineSeed < 0) CommandLineSeed = PlatformUnixTime();
         if (!StartRecording(record, static_cast<uint32_t>(CommandLineSeed))) return 2;
     }
+    // A game folder given to a player's run is the one a bare start plays next.
+    if (haveDir && !options.headless) RememberGameDirectory(GameDirectory());
     if (!PlatformStart(options)) return 1;
     StartScript();
     int code = RunGame();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/big5.h"
@@ -16,6 +17,8 @@
 namespace {
 
 std::string GameDir = ".";
+std::string WriteDir; // the per-game folder ("" when there is no home)
+bool GameDirWritable = true;
 AtomicWriteHook WriteHook = nullptr;
 
 bool Reached(int step) {
@@ -61,12 +64,99 @@ std::string FindEntry(const std::string& dir, const std::string& component) {
     return found;
 }
 
+// FNV-1a: a short, stable name for a path.
+uint32_t PathHash(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::string PerGameName(const std::string& gameDir) {
+    std::string base = gameDir.substr(gameDir.rfind('/') + 1);
+    if (base.empty()) base = "root";
+    for (char& c : base)
+        if (c == ' ' || c == '\\' || c == ':') c = '_';
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "-%08x", PathHash(gameDir));
+    return base + hash;
+}
+
+// Splits a game path into its components; false for a refused path.
+bool SplitGamePath(const char* gamePath, std::vector<std::string>* components) {
+    if (!gamePath || !*gamePath) return false;
+    if (gamePath[0] == '\\' || gamePath[0] == '/') return false;
+    if (std::strchr(gamePath, ':')) return false; // "C:\..." and the like
+
+    // Host names are UTF-8; the game's names are Big5 (ASCII passes unchanged).
+    std::string path = Utf8FromBig5(gamePath);
+    std::string current;
+    for (char c : path + '\\') {
+        if (c == '\\' || c == '/') {
+            if (current == "..") return false;
+            if (!current.empty() && current != ".") components->push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return !components->empty();
+}
+
+// Resolves components inside base. mayCreate lets the last one be missing;
+// makeFolders also creates the missing folders on the way.
+bool ResolveUnder(const std::string& base, const std::vector<std::string>& components,
+                  bool mayCreate, bool makeFolders, std::string* hostPath) {
+    if (base.empty()) return false;
+    if (makeFolders && !MakeHostDirectories(base)) return false;
+    std::string resolved = base;
+    for (size_t i = 0; i < components.size(); ++i) {
+        std::string entry = FindEntry(resolved, components[i]);
+        bool last = i + 1 == components.size();
+        if (entry.empty()) {
+            if (!(last && mayCreate) && !(!last && makeFolders)) return false;
+            entry = components[i];
+        }
+        resolved += "/" + entry;
+        if (!last && makeFolders && !IsDirectory(resolved) && mkdir(resolved.c_str(), 0755) != 0)
+            return false;
+        if (!last && !IsDirectory(resolved)) return false;
+    }
+    if (IsDirectory(resolved)) return false;
+    *hostPath = resolved;
+    return true;
+}
+
 } // namespace
+
+std::string UserDataDirectory() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/yunmira";
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/yunmira";
+    return "";
+}
+
+bool MakeHostDirectories(const std::string& hostPath) {
+    if (hostPath.empty()) return false;
+    if (IsDirectory(hostPath)) return true;
+    size_t slash = hostPath.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeHostDirectories(hostPath.substr(0, slash)))
+        return false;
+    return mkdir(hostPath.c_str(), 0755) == 0 || IsDirectory(hostPath);
+}
 
 bool SetGameDirectory(const std::string& hostPath) {
     char buf[PATH_MAX];
     if (!realpath(hostPath.c_str(), buf) || !IsDirectory(buf)) return false;
     GameDir = buf;
+    // A folder on a read-only file system, or one whose permissions keep
+    // this user out, is not written into; root writes wherever it may.
+    GameDirWritable = access(GameDir.c_str(), W_OK) == 0;
+    std::string users = UserDataDirectory();
+    WriteDir = users.empty() ? "" : users + "/" + PerGameName(GameDir);
     return true;
 }
 
@@ -74,40 +164,22 @@ const std::string& GameDirectory() {
     return GameDir;
 }
 
+bool GameDirectoryWritable() {
+    return GameDirWritable;
+}
+
+const std::string& PerGameDirectory() {
+    return WriteDir;
+}
+
 bool ResolveGamePath(const char* gamePath, bool mayCreate, std::string* hostPath) {
-    if (!gamePath || !*gamePath) return false;
-    if (gamePath[0] == '\\' || gamePath[0] == '/') return false;
-    if (std::strchr(gamePath, ':')) return false; // "C:\..." and the like
-
-    // Host names are UTF-8; the game's names are Big5 (ASCII passes unchanged).
-    std::string path = Utf8FromBig5(gamePath);
     std::vector<std::string> components;
-    std::string current;
-    for (char c : path + '\\') {
-        if (c == '\\' || c == '/') {
-            if (current == "..") return false;
-            if (!current.empty() && current != ".") components.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (components.empty()) return false;
-
-    std::string resolved = GameDir;
-    for (size_t i = 0; i < components.size(); ++i) {
-        std::string entry = FindEntry(resolved, components[i]);
-        bool last = i + 1 == components.size();
-        if (entry.empty()) {
-            if (!(last && mayCreate)) return false;
-            entry = components[i];
-        }
-        resolved += "/" + entry;
-        if (!last && !IsDirectory(resolved)) return false;
-    }
-    if (IsDirectory(resolved)) return false;
-    *hostPath = resolved;
-    return true;
+    if (!SplitGamePath(gamePath, &components)) return false;
+    if (GameDirWritable) return ResolveUnder(GameDir, components, mayCreate, false, hostPath);
+    // The player's copy comes first; what the game creates goes there too.
+    if (ResolveUnder(WriteDir, components, false, false, hostPath)) return true;
+    if (mayCreate) return ResolveUnder(WriteDir, components, true, true, hostPath);
+    return ResolveUnder(GameDir, components, false, false, hostPath);
 }
 
 int FileOpen(const char* gamePath, FileMode mode) {

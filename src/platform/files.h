@@ -6,6 +6,13 @@
 // (original data often comes from a case-insensitive disk), and absolute paths
 // or ".." are refused, so no data path can reach outside the game folder.
 //
+// A game folder the player cannot write (a disc image, /usr/share) gets a
+// per-game folder under $XDG_DATA_HOME/yunmira/ (~/.local/share when unset),
+// named after the game folder: every file the game creates goes there, and
+// every file is looked for there first, then in the game folder. A game
+// folder that can be written is used in place, as the original did; its
+// per-game folder then holds only the port's own settings.
+//
 // The handle functions keep the semantics of the _lopen family: a handle is a
 // small non-negative number, FILE_ERROR (-1) reports every failure, a short
 // read returns what was read.
@@ -28,9 +35,27 @@ bool SetGameDirectory(const std::string& hostPath);
 // The game directory as an absolute host path.
 const std::string& GameDirectory();
 
+// True when the game folder can be written (its files are used in place).
+bool GameDirectoryWritable();
+
+// The per-game folder of the current game folder as a host path (it may not
+// exist yet; "" when there is no home to put it in). Its name is the game
+// folder's own name and a hash of its absolute path, so two copies of one
+// game keep their saves apart.
+const std::string& PerGameDirectory();
+
+// The folder that holds the per-game folders ($XDG_DATA_HOME/yunmira), ""
+// when neither XDG_DATA_HOME nor HOME gives one.
+std::string UserDataDirectory();
+
+// Creates a host folder and those above it; true when it exists afterwards.
+bool MakeHostDirectories(const std::string& hostPath);
+
 // Resolves a game path to a host path. When mayCreate is true the last
 // component may be missing (its name is then used as written). Returns false
-// for a refused path or a missing file.
+// for a refused path or a missing file. For a read-only game folder the
+// per-game folder is searched first, and a path to be created lies there
+// (its folders are made as needed).
 bool ResolveGamePath(const char* gamePath, bool mayCreate, std::string* hostPath);
 
 // Opens an existing file; returns a handle or FILE_ERROR.

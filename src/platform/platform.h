@@ -55,6 +55,10 @@ struct PlatformOptions {
     bool screenSaverActive = true;
     // The 3D device removes hidden surfaces itself and needs no z-buffer.
     bool deviceNeedsNoZBuffer = false;
+    // The real window: the game's keeps its size, place and full-screen
+    // state in the per-game folder between runs, and a gamepad may move its
+    // pointer (port_settings.h); the configurator's window does neither.
+    bool gameWindow = false;
 };
 
 // Chooses and starts the backend. Returns false (with a line on standard

@@ -93,3 +93,60 @@ TEST_F(GamePaths, WholeFileReadRefusesFilesAboveTheLimit) {
     EXPECT_EQ(data.size(), 3u);
     EXPECT_FALSE(ReadGameFile("system.tvx", 2, &data));
 }
+
+// The per-game folder: under XDG_DATA_HOME, else HOME's .local/share, named
+// after the game folder and a hash of its path; a writable game folder keeps
+// its files in place.
+TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
+    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    std::string root = MakeTempDir();
+    fs::create_directories(root + "/one/My Game");
+    fs::create_directories(root + "/two/My Game");
+
+    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    ASSERT_TRUE(SetGameDirectory(root + "/one/My Game"));
+    EXPECT_TRUE(GameDirectoryWritable());
+    EXPECT_EQ(UserDataDirectory(), root + "/xdg/yunmira");
+    std::string first = PerGameDirectory();
+    EXPECT_EQ(first.rfind(root + "/xdg/yunmira/My_Game-", 0), 0u) << first;
+    EXPECT_EQ(first.size(), (root + "/xdg/yunmira/My_Game-").size() + 8);
+    // The same name elsewhere is another game; the same folder, the same one.
+    ASSERT_TRUE(SetGameDirectory(root + "/two/My Game"));
+    EXPECT_NE(PerGameDirectory(), first);
+    ASSERT_TRUE(SetGameDirectory(root + "/one/./My Game"));
+    EXPECT_EQ(PerGameDirectory(), first);
+
+    // A relative XDG_DATA_HOME is ignored, as the base directory rules say.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", (root + "/home").c_str(), 1);
+    EXPECT_EQ(UserDataDirectory(), root + "/home/.local/share/yunmira");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(UserDataDirectory(), "");
+    ASSERT_TRUE(SetGameDirectory(root + "/one/My Game"));
+    EXPECT_EQ(PerGameDirectory(), "");
+
+    // Writes into a writable game folder stay in it.
+    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    ASSERT_TRUE(SetGameDirectory(root + "/one/My Game"));
+    ASSERT_TRUE(WriteGameFileAtomic("system.tvx", "abc", 3));
+    EXPECT_EQ(ReadTextFile(root + "/one/My Game/system.tvx"), "abc");
+    EXPECT_FALSE(fs::exists(root + "/xdg"));
+
+    if (saved.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(PerGameFolder, MakesFoldersOnTheWay) {
+    std::string root = MakeTempDir();
+    EXPECT_TRUE(MakeHostDirectories(root + "/a/b/c"));
+    EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
+    EXPECT_TRUE(MakeHostDirectories(root + "/a/b/c"));
+    WriteTextFile(root + "/file", "x");
+    EXPECT_FALSE(MakeHostDirectories(root + "/file/d"));
+    EXPECT_FALSE(MakeHostDirectories(""));
+}

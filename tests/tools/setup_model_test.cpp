@@ -98,3 +98,28 @@ TEST(SetupModel, AnExistingFileKeepsWhatItChoseAndZeroesTheRest) {
     SetupLoad(&s, file, Found());
     EXPECT_EQ(s.config, DefaultEngineConfig());
 }
+
+TEST(SetupModel, ThePortsChoicesStepAndNeverTouchTheEngineFile) {
+    SetupState s;
+    SetupLoad(&s, {}, Found());
+    std::vector<uint8_t> before = s.config;
+    EXPECT_EQ(SetupRowValue(s, RowGamepadMouse), B5("關"));
+    SetupClickRow(&s, RowGamepadMouse, 1);
+    EXPECT_TRUE(s.gamepadMouse);
+    EXPECT_EQ(SetupRowValue(s, RowGamepadMouse), B5("開"));
+    // Fit, 1x, 2x, 3x and round again; the right button goes back.
+    const char* scales[] = {"符合螢幕", "1倍", "2倍", "3倍", "符合螢幕"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(SetupRowValue(s, RowWindowScale), B5(scales[i])) << i;
+        SetupClickRow(&s, RowWindowScale, 1);
+    }
+    EXPECT_EQ(s.windowScale, 1);
+    SetupClickRow(&s, RowWindowScale, -1);
+    EXPECT_EQ(s.windowScale, 0);
+    SetupClickRow(&s, RowWindowScale, -1);
+    EXPECT_EQ(s.windowScale, 3);
+    EXPECT_EQ(s.config, before);
+    SetupDefaults(&s);
+    EXPECT_FALSE(s.gamepadMouse);
+    EXPECT_EQ(s.windowScale, 0);
+}

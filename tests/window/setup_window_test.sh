@@ -5,6 +5,7 @@
 set -euo pipefail
 setup_bin=$(realpath "$1")
 work=$(mktemp -d)
+export XDG_DATA_HOME=$work/data
 trap 'kill $xvfb_pid 2>/dev/null || true; kill $setup_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -39,7 +40,7 @@ click() {
   xdotool click "${3:-1}"
   sleep 0.15
 }
-row() { echo $((44 + 26 * $1 + 10)); }
+row() { echo $((40 + 22 * $1 + 10)); }
 ended() {
   for _ in $(seq 50); do kill -0 $setup_pid 2>/dev/null || return 0; sleep 0.1; done
   return 1
@@ -49,6 +50,9 @@ mkdir "$work/game"
 start "$work/game"
 click 300 "$(row 1)"       # music off
 click 300 "$(row 4)" 3     # player 2: back from none to the last device, the keyboard
+click 300 "$(row 14)"      # gamepad as the mouse: on
+click 300 "$(row 15)"      # window scale: fit to 1x
+click 300 "$(row 15)"      # and to 2x
 click 300 "$(row 7)"       # hot key 1 waits for a key
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown F9
@@ -61,6 +65,10 @@ shown=$("$(dirname "$setup_bin")/yunmira-setup" --show "$work/game/system.tvx") 
 grep -q "^music: off$" <<<"$shown" || fail "music not off: $shown"
 grep -q "^player slot 1: keyboard$" <<<"$shown" || fail "slot 1 not the keyboard: $shown"
 grep -q "^hot key 0 (music on/off): F9$" <<<"$shown" || fail "hot key 0 not F9: $shown"
+# The port's own choices are in the per-game folder, not in system.tvx.
+cfg=$(ls "$XDG_DATA_HOME"/yunmira/game-*/yunmira.cfg) || fail "no port settings written"
+grep -q "^gamepad-mouse 1$" "$cfg" || fail "gamepad not on: $(cat "$cfg")"
+grep -q "^window-scale 2$" "$cfg" || fail "scale not 2: $(cat "$cfg")"
 
 # Opened again, the file's choices are kept; Leave writes nothing.
 before=$(md5sum <"$work/game/system.tvx")

@@ -7,6 +7,7 @@
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"
+#include "platform/port_settings.h"
 
 namespace {
 
@@ -50,6 +51,24 @@ void SetupLoad(SetupState* state, const std::vector<uint8_t>& existing,
 void SetupDefaults(SetupState* state) {
     state->config = DefaultEngineConfig();
     state->waitingHotKey = -1;
+    state->gamepadMouse = false;
+    state->windowScale = 0;
+}
+
+void SetupLoadPort(SetupState* state) {
+    state->gamepadMouse = PortSettingInt("gamepad-mouse", 0) != 0;
+    int scale = PortSettingInt("window-scale", 0);
+    state->windowScale = scale >= 1 && scale <= 3 ? scale : 0;
+}
+
+bool SetupSavePort(const SetupState& state) {
+    std::string scale = state.windowScale ? std::to_string(state.windowScale) : "fit";
+    // A new scale sizes the next window afresh: the size kept from the last
+    // run is forgotten when the scale changes.
+    if (PortSetting("window-scale") != scale) SetPortSetting("window", "");
+    SetPortSetting("gamepad-mouse", state.gamepadMouse ? "1" : "0");
+    SetPortSetting("window-scale", scale);
+    return SavePortSettings();
 }
 
 int SetupSlotDevice(const SetupState& state, int slot) {
@@ -77,7 +96,11 @@ void SetupClickRow(SetupState* state, int row, int step) {
         int at = SetupSlotDevice(*state, slot);
         at = at < 0 ? 0 : (at + step + n) % n;
         std::memcpy(SlotGuid(state, slot), state->devices[static_cast<size_t>(at)].guid, 16);
-    } else if (row >= RowHotKey0 && row < RowCount) {
+    } else if (row == RowGamepadMouse) {
+        state->gamepadMouse = !state->gamepadMouse;
+    } else if (row == RowWindowScale) {
+        state->windowScale = (state->windowScale + step + 4) % 4;
+    } else if (row >= RowHotKey0 && row < RowHotKey0 + 7) {
         state->waitingHotKey = row - RowHotKey0;
     }
 }
@@ -96,6 +119,8 @@ std::string SetupRowLabel(int row) {
     if (row == RowEffects) return B5("音效");
     if (row >= RowSlot0 && row < RowSlot0 + 4)
         return B5("玩家") + std::to_string(row - RowSlot0 + 1);
+    if (row == RowGamepadMouse) return B5("搖桿當滑鼠");
+    if (row == RowWindowScale) return B5("視窗大小");
     int i = row - RowHotKey0;
     return B5("熱鍵") + std::to_string(i + 1) + " (" + B5(HotKeyUse[i]) + ")";
 }
@@ -120,6 +145,9 @@ std::string SetupRowValue(const SetupState& state, int row) {
         int at = SetupSlotDevice(state, row - RowSlot0);
         return at < 0 ? B5("未連接的搖桿") : state.devices[static_cast<size_t>(at)].name;
     }
+    if (row == RowGamepadMouse) return B5(state.gamepadMouse ? "開" : "關");
+    if (row == RowWindowScale)
+        return state.windowScale ? std::to_string(state.windowScale) + B5("倍") : B5("符合螢幕");
     int i = row - RowHotKey0;
     if (state.waitingHotKey == i) return B5("請按一個鍵…");
     const char* name = DikName(block[BlockHotKeysOffset + i]);

@@ -16,6 +16,10 @@ struct SetupState {
     std::vector<uint8_t> config;      // the 4805 bytes to be saved
     std::vector<SetupDevice> devices; // "none", the keyboard, then the joysticks
     int waitingHotKey = -1;           // the hot key waiting for its key, or -1
+    // The port's own choices, saved in the per-game folder's "yunmira.cfg",
+    // never in "system.tvx".
+    bool gamepadMouse = false; // a gamepad moves the pointer
+    int windowScale = 0;       // 0 fit, or 1, 2, 3 times 640 x 480
 };
 
 // The rows of the window, top to bottom.
@@ -25,7 +29,9 @@ enum SetupRow {
     RowEffects,
     RowSlot0,                  // four rows, one per player slot
     RowHotKey0 = RowSlot0 + 4, // seven rows, one per hot key
-    RowCount = RowHotKey0 + 7,
+    RowGamepadMouse = RowHotKey0 + 7,
+    RowWindowScale,
+    RowCount,
 };
 
 // Starts from the defaults, keeping what a valid existing file chose (its
@@ -35,7 +41,12 @@ enum SetupRow {
 void SetupLoad(SetupState* state, const std::vector<uint8_t>& existing,
                const std::vector<SetupDevice>& found);
 
-// The defaults again (the devices found stay).
+// The port's choices of the current game folder (port_settings.h), and
+// saving them; false when the settings file cannot be written.
+void SetupLoadPort(SetupState* state);
+bool SetupSavePort(const SetupState& state);
+
+// The defaults again (the devices found stay), the port's choices too.
 void SetupDefaults(SetupState* state);
 
 // A click on a row: step is +1 (left button) or -1 (right button). Mode,

@@ -16,6 +16,7 @@ const char* DisplayModeWords(int32_t mode);
 // What hot key index does in the game ("music on/off", ...).
 const char* HotKeyWords(int index);
 
-// Runs the configurator's window on gameDir's "system.tvx" (the file is
-// written when the player saves). Returns the exit code.
-int RunSetupWindow(const std::string& gameDir);
+// Runs the configurator's window on the "system.tvx" of the game folder set
+// with SetGameDirectory (the file is written when the player saves, with the
+// port's own choices). Returns the exit code.
+int RunSetupWindow();

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int Width = 640, Height = 480;
-constexpr int RowTop = 44, RowStep = 26, RowLeft = 40, RowRight = 600, ValueLeft = 280;
+constexpr int RowTop = 40, RowStep = 22, RowLeft = 40, RowRight = 600, ValueLeft = 280;
 constexpr int ButtonTop = 426, ButtonHeight = 32, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
 
@@ -97,7 +97,7 @@ std::vector<SetupDevice> FoundDevices() {
 
 } // namespace
 
-int RunSetupWindow(const std::string& gameDir) {
+int RunSetupWindow() {
     PlatformOptions options;
     if (!PlatformStart(options)) return 1;
     if (!PlatformCreateWindow(B5("裝置設定器"), SetupWindowProc)) {
@@ -108,6 +108,7 @@ int RunSetupWindow(const std::string& gameDir) {
     std::vector<uint8_t> existing;
     ReadGameFile("system.tvx", 1 << 20, &existing);
     SetupLoad(&state, existing, FoundDevices());
+    SetupLoadPort(&state);
     ShutdownInput();
 
     PlatformSurface* surface = CreateSurface(Width, Height, PixelLayout::XRGB8888);
@@ -147,8 +148,12 @@ int RunSetupWindow(const std::string& gameDir) {
             }
             switch (leftClick ? ButtonAt(in.mouseX, in.mouseY) : -1) {
             case 0: {
-                std::string path = gameDir + "/system.tvx";
-                if (WriteHostFileAtomic(path, state.config.data(), state.config.size())) {
+                // Through the game's resolver: a read-only game folder gets
+                // the file in its per-game folder, where the game looks first.
+                std::string path;
+                ResolveGamePath("system.tvx", true, &path);
+                if (WriteGameFileAtomic("system.tvx", state.config.data(), state.config.size()) &&
+                    SetupSavePort(state)) {
                     std::printf("%s written\n", path.c_str());
                     done = true;
                 } else {

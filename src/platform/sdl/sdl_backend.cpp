@@ -14,7 +14,9 @@
 
 #include "platform/backend.h"
 #include "platform/big5.h"
+#include "platform/sdl/sdl_gamepad_mouse.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window_memory.h"
 
 namespace {
 
@@ -87,15 +89,8 @@ void Stop() {
 }
 
 bool CreateWindow(const char* captionUtf8) {
-    SDL_DisplayMode desktop;
     int w = PictureWidth, h = PictureHeight;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        // The largest whole factor that fits in three quarters of the desktop.
-        int k = std::min(desktop.w * 3 / 4 / PictureWidth, desktop.h * 3 / 4 / PictureHeight);
-        if (k < 1) k = 1;
-        w = PictureWidth * k;
-        h = PictureHeight * k;
-    }
+    bool remembered = WindowStartSize(PlatformStartOptions().gameWindow, &w, &h);
     Window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) {
@@ -114,11 +109,12 @@ bool CreateWindow(const char* captionUtf8) {
     // that its pixels, not its points, are the whole multiple.
     float sx, sy;
     PixelScale(&sx, &sy);
-    if (sx > 1.01f || sy > 1.01f) {
+    if (!remembered && (sx > 1.01f || sy > 1.01f)) {
         SDL_SetWindowSize(Window, static_cast<int>(w / sx), static_cast<int>(h / sy));
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
+    StartGamepadMouse(PlatformStartOptions().gameWindow);
     SDL_StartTextInput();
     return true;
 }
@@ -129,6 +125,9 @@ void ShowWindow() {
 }
 
 void DestroyWindow() {
+    RememberWindowPlacement(Window,
+                            Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+    StopGamepadMouse();
     for (SDL_Texture** t : {&Texture, &Texture16, &Texture555, &Texture24}) {
         if (*t) SDL_DestroyTexture(*t);
         *t = nullptr;
@@ -169,6 +168,11 @@ bool ChangeDesktopMode(int, int, int) {
 void PlaceWindow(WindowPlacement placement, int, int) {
     if (!Window) return;
     if (placement == WindowPlacement::Centred) {
+        bool full = false;
+        if (RestoreWindowPlacement(Window, &full)) {
+            SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            return;
+        }
         SDL_SetWindowFullscreen(Window, 0);
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
@@ -219,9 +223,11 @@ void HandleEvent(const SDL_Event& e) {
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
         case SDL_WINDOWEVENT_MOVED:
+            NoteWindowPlacement(Window, SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
             PlatformQueueEvent(WM_MOVE, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            NoteWindowPlacement(Window, SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
             PlatformQueueEvent(WM_SIZE, 0, 0);
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
@@ -248,6 +254,7 @@ void HandleEvent(const SDL_Event& e) {
         if (e.button.button == SDL_BUTTON_RIGHT) PressedSinceRead[1] = true;
         break;
     default:
+        GamepadMouseEvent(e);
         break;
     }
 }
@@ -296,10 +303,15 @@ void ReadDevices(PlatformInput* out) {
     out->keyboardLost = KeyboardLost;
     KeyboardLost = false;
 
+    // The gamepad moves the real pointer first, so that both agree.
+    bool padLeft = false, padRight = false;
+    GamepadMouseStep(Window, PictureRect(), out->keys, &padLeft, &padRight);
     int mx = 0, my = 0;
     Uint32 buttons = SDL_GetMouseState(&mx, &my);
     out->mouseLeft = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) || PressedSinceRead[0];
     out->mouseRight = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) || PressedSinceRead[1];
+    out->mouseLeft = out->mouseLeft || padLeft;
+    out->mouseRight = out->mouseRight || padRight;
     PressedSinceRead[0] = PressedSinceRead[1] = false;
     float sx, sy;
     PixelScale(&sx, &sy);

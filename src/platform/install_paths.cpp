@@ -1,0 +1,59 @@
+// install_paths.cpp: the demo game beside the program.
+#include "platform/install_paths.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/port_settings.h"
+
+#ifndef YUNMIRA_DATA_DIR
+#define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
+#endif
+
+namespace {
+
+std::string ProgramFolder() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+bool HasEntry(const std::string& dir, const char* name) {
+    return access((dir + "/" + name).c_str(), F_OK) == 0;
+}
+
+} // namespace
+
+bool LooksLikeGameFolder(const std::string& hostPath) {
+    // Names as the original's installer wrote them or as a disc shows them.
+    for (const char* name : {"system.tvx", "faxsys.tvx", "prop.pro", "SYSTEM.TVX", "FAXSYS.TVX",
+                             "PROP.PRO", "System.tvx", "Faxsys.tvx", "Prop.pro"})
+        if (HasEntry(hostPath, name)) return true;
+    return false;
+}
+
+std::string DemoGameDirectory() {
+    std::string bin = ProgramFolder();
+    const std::string candidates[] = {
+        bin.empty() ? "" : bin + "/../share/yunmira/demo",
+        bin.empty() ? "" : bin + "/../demo", // build/src/yunmira beside build/demo
+        std::string(YUNMIRA_DATA_DIR) + "/demo",
+    };
+    for (const std::string& c : candidates) {
+        char real[PATH_MAX];
+        if (!c.empty() && realpath(c.c_str(), real) && LooksLikeGameFolder(real)) return real;
+    }
+    return "";
+}
+
+std::string PlayerGameFolder() {
+    if (LooksLikeGameFolder(".")) return ".";
+    std::string last = LastGameDirectory();
+    if (!last.empty()) return last;
+    std::string demo = DemoGameDirectory();
+    return demo.empty() ? "." : demo;
+}

@@ -1,0 +1,22 @@
+// install_paths.h: where an installed or built copy of Yunmira finds its
+// demo game, and which folder a start without a game folder plays.
+#pragma once
+
+#include <string>
+
+// The demo game beside the running program: PREFIX/share/yunmira/demo for
+// an installed program (found from the program's own place, so a package
+// installed under any prefix finds it), the build's demo folder when run
+// from a build, then the prefix the program was built for. "" when none of
+// them holds a game.
+std::string DemoGameDirectory();
+
+// True when hostPath looks like a game folder: it holds the engine
+// configuration, the game settings or the item table.
+bool LooksLikeGameFolder(const std::string& hostPath);
+
+// The folder a player's start without a game folder plays (the game's window
+// and the configurator's): the current directory when it holds a game, else
+// the game folder played last, else the demo game, else the current
+// directory.
+std::string PlayerGameFolder();

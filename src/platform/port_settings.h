@@ -1,0 +1,34 @@
+// port_settings.h: the port's own settings of a game folder, kept apart from
+// the game's files: "yunmira.cfg" in the per-game folder (see files.h), one
+// "key value" per line. The engine configuration "system.tvx" keeps the
+// original layout and never holds them.
+//
+//   gamepad-mouse 0|1        a gamepad moves the pointer (the configurator)
+//   window-scale fit|1|2|3   the window's size when nothing is remembered
+//   window W H X Y           the size and place the window had at the end
+//   fullscreen 0|1           whether it was full screen at the end
+#pragma once
+
+#include <string>
+
+// A setting's value, "" when the file does not give it. The file is read on
+// first use after the game folder is set.
+std::string PortSetting(const char* key);
+
+// A setting as a whole number, fallback when unset or not a number.
+int PortSettingInt(const char* key, int fallback);
+
+// Sets a value for this run ("" removes it); SavePortSettings keeps it.
+void SetPortSetting(const char* key, const std::string& value);
+
+// Writes the settings atomically into the per-game folder, creating it.
+// Returns false when it cannot be written.
+bool SavePortSettings();
+
+// The host path of the settings file ("" without a per-game folder).
+std::string PortSettingsPath();
+
+// The game folder the player started last ("" when none is remembered or it
+// is gone), and remembering one. Kept in the folder of the per-game folders.
+std::string LastGameDirectory();
+void RememberGameDirectory(const std::string& hostPath);

@@ -1,0 +1,100 @@
+// sdl_window_memory.cpp: the game window's size, place and full-screen state
+// between runs.
+#include "platform/sdl/sdl_window_memory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/port_settings.h"
+
+namespace {
+
+constexpr int PictureWidth = 640, PictureHeight = 480;
+
+bool Remembering = false;
+// Only a window the game placed as a window keeps its full-screen state: a
+// full-screen display mode of the configurator is not Alt+Enter's choice.
+bool PlacedWindowed = false;
+// The last windowed size and place (window coordinates); w 0 = not known.
+int LastW = 0, LastH = 0, LastX = 0, LastY = 0;
+
+bool ReadRemembered(int* w, int* h, int* x, int* y) {
+    std::string v = PortSetting("window");
+    return std::sscanf(v.c_str(), "%d %d %d %d", w, h, x, y) == 4 && *w >= 320 && *h >= 240 &&
+           *w <= 16384 && *h <= 16384;
+}
+
+// True when the rectangle's top-left corner region lies on some display.
+bool OnSomeDisplay(int x, int y, int w, int h) {
+    SDL_Rect window{x, y, std::min(w, 100), std::min(h, 50)};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, cut;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &cut) &&
+            cut.w * cut.h * 2 >= window.w * window.h)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool WindowStartSize(bool remember, int* width, int* height) {
+    Remembering = remember;
+    PlacedWindowed = false;
+    LastW = 0;
+    int w = PictureWidth, h = PictureHeight, x = 0, y = 0;
+    if (remember && ReadRemembered(&w, &h, &x, &y)) {
+        *width = w;
+        *height = h;
+        return true;
+    }
+    int scale = remember ? PortSettingInt("window-scale", 0) : 0;
+    SDL_DisplayMode desktop;
+    if (scale < 1 || scale > 3) {
+        scale = 1;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+            // The largest whole factor that fits in three quarters of the desktop.
+            scale = std::max(
+                1, std::min(desktop.w * 3 / 4 / PictureWidth, desktop.h * 3 / 4 / PictureHeight));
+    }
+    *width = PictureWidth * scale;
+    *height = PictureHeight * scale;
+    return false;
+}
+
+bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen) {
+    *fullScreen = false;
+    if (!Remembering || !window) return false;
+    PlacedWindowed = true;
+    int w, h, x, y;
+    bool placed = false;
+    if (ReadRemembered(&w, &h, &x, &y) && OnSomeDisplay(x, y, w, h)) {
+        SDL_SetWindowPosition(window, x, y);
+        placed = true;
+    }
+    NoteWindowPlacement(window, false);
+    *fullScreen = PortSettingInt("fullscreen", 0) == 1;
+    return placed || *fullScreen;
+}
+
+void NoteWindowPlacement(SDL_Window* window, bool fullScreen) {
+    if (!Remembering || !window || fullScreen) return;
+    if (SDL_GetWindowFlags(window) &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        return;
+    SDL_GetWindowSize(window, &LastW, &LastH);
+    SDL_GetWindowPosition(window, &LastX, &LastY);
+}
+
+void RememberWindowPlacement(SDL_Window* window, bool fullScreen) {
+    if (!Remembering || !window) return;
+    NoteWindowPlacement(window, fullScreen);
+    if (PlacedWindowed) SetPortSetting("fullscreen", fullScreen ? "1" : "0");
+    if (LastW > 0)
+        SetPortSetting("window", std::to_string(LastW) + " " + std::to_string(LastH) + " " +
+                                     std::to_string(LastX) + " " + std::to_string(LastY));
+    if (!SavePortSettings())
+        std::fprintf(stderr, "yunmira: cannot keep the window's place in %s\n",
+                     PortSettingsPath().c_str());
+}

@@ -1,0 +1,28 @@
+// sdl_window_memory.h: the game window's size, place and full-screen state
+// kept between runs ("window" and "fullscreen" in port_settings.h), and the
+// window scale chosen in the configurator.
+#pragma once
+
+#include <SDL.h>
+
+// The size a new window is created with: the remembered size, else the
+// chosen scale (1, 2 or 3 times 640 x 480), else "fit", the largest whole
+// multiple that fits in three quarters of the desktop. remember is false for
+// windows other than the game's. Returns true when the size is the
+// remembered one (window coordinates, not pixels).
+bool WindowStartSize(bool remember, int* width, int* height);
+
+// Places a windowed game window where it was at the end of the last run
+// (when that still lies on a display) and gives in *fullScreen whether it
+// was full screen then, for the backend to switch. Returns false when
+// nothing was remembered, and the caller centres the window.
+bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen);
+
+// Keeps the window's size, place and full-screen state (as the backend
+// knows it) for the next run. A window in full screen keeps the windowed
+// size it had before.
+void RememberWindowPlacement(SDL_Window* window, bool fullScreen);
+
+// Records the windowed size and place while the window is not full screen
+// (called on each move and resize).
+void NoteWindowPlacement(SDL_Window* window, bool fullScreen);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix: the three programs, the demo, the
+# desktop entries, icons, metainfo and manual pages land where a desktop looks
+# for them; the installed game plays the installed demo headless, and a bare
+# `yunmira` finds that demo from its own place.
+set -euo pipefail
+build=$(realpath "$1")
+src=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install test: $*"; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "install failed: $(cat "$work/install.log")"
+app=org.yunmira.Yunmira
+for f in bin/yunmira bin/yunmira-setup bin/yunmira-tool \
+         share/yunmira/demo/system.tvx share/yunmira/demo/story/story.sty \
+         share/applications/$app.desktop share/applications/$app.Setup.desktop \
+         share/metainfo/$app.metainfo.xml share/icons/hicolor/scalable/apps/$app.svg \
+         share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
+         share/man/man6/yunmira.6 share/man/man6/yunmira-setup.6 share/man/man6/yunmira-tool.6; do
+  [ -e "$prefix/$f" ] || fail "$f not installed"
+done
+size=$(file -b "$prefix/share/icons/hicolor/48x48/apps/$app.png")
+grep -q "48 x 48" <<<"$size" || fail "the 48 x 48 icon is $size"
+
+# The installed programs answer --version; the bare game's default is the
+# installed demo (run from a folder that holds no game, with no last game).
+export XDG_DATA_HOME=$work/data
+mkdir -p "$work/elsewhere"
+for p in yunmira yunmira-setup yunmira-tool; do
+  "$prefix/bin/$p" --version | grep -q "^$p [0-9]" || fail "$p --version"
+done
+paths=$(cd "$work/elsewhere" && "$prefix/bin/yunmira" --paths)
+grep -q "^game folder: $prefix/share/yunmira/demo" <<<"$paths" || fail "default folder: $paths"
+(cd "$work/elsewhere" && "$prefix/bin/yunmira" --check-data) || fail "the installed demo fails its data check"
+
+# The installed game plays the installed demo headless to its first story.
+printf 'until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n' >"$work/play.txt"
+out=$("$prefix/bin/yunmira" --headless --seed 1 --script "$work/play.txt" "$prefix/share/yunmira/demo" 2>"$work/err") ||
+  fail "headless run failed: $(cat "$work/err")"
+grep -q '"screen": *"StoryScreen"' <<<"$out" || fail "no story screen: $out"
+
+# The desktop files pass Debian's validators where they are installed.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/$app.desktop" "$prefix/share/applications/$app.Setup.desktop" ||
+    fail "desktop entries do not validate"
+else
+  echo "install test: desktop-file-validate not installed, desktop entries not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" >"$work/as.log" 2>&1 ||
+    fail "metainfo does not validate: $(cat "$work/as.log")"
+else
+  echo "install test: appstreamcli not installed, metainfo not validated"
+fi
+if command -v man >/dev/null; then
+  for m in yunmira yunmira-setup yunmira-tool; do
+    MANWIDTH=80 man -l "$prefix/share/man/man6/$m.6" 2>&1 >/dev/null | grep . && fail "$m.6 has troff warnings"
+  done
+fi
+echo "install test: passed"

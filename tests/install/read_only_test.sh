@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A game folder the player cannot write, run as an unprivileged user (root
+# writes through read-only bits): `--paths` names it read-only, the
+# configurator's "system.tvx", the game's sound switches and a gallery mark
+# ("image.see") go to the per-game folder under $XDG_DATA_HOME/yunmira/, the
+# game reads them there first, and the game folder is left exactly as it was.
+# A writable copy of the same folder is used in place. Exit 77 (skipped) where
+# no user can be taken.
+set -euo pipefail
+game_bin=$(realpath "$1")
+setup_bin=$(realpath "$2")
+demo=$(realpath "$3")
+tool=$(realpath "$4")
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "read-only test: $*"; exit 1; }
+
+if [ "$(id -u)" -eq 0 ]; then
+  if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+    echo "read-only test: skipped: cannot become the user nobody with setpriv"
+    exit 77
+  fi
+  as_player() { setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent "$@"; }
+else
+  as_player() { "$@"; }
+fi
+# The programs and the demo must be readable by that user.
+as_player test -x "$game_bin" && as_player test -r "$demo/system.tvx" ||
+  { echo "read-only test: skipped: the build is not readable by the user nobody"; exit 77; }
+
+chmod 755 "$work"
+cp -r "$demo" "$work/game"
+# The first morning opens with a gallery picture, so that a gallery mark is
+# written ("image.see").
+"$tool" sty decompile "$demo/story/story.sty" >"$work/story.txt"
+sed -i '0,/^  SetPicture1 /s//  ShowLargePicture "EC001,0,0,"\n&/' "$work/story.txt"
+"$tool" sty compile "$work/story.txt" "$work/game/story/story.sty" >/dev/null
+"$tool" im4 extract "$demo/story/story.im4" "$work/pictures" >/dev/null
+cp "$work/pictures/長老家內景.png" "$work/pictures/EC001.png"
+"$tool" im4 pack "$work/pictures" "$work/game/story/story.im4" >/dev/null
+chmod -R a-w "$work/game"
+mkdir "$work/data"
+[ "$(id -u)" -eq 0 ] && chown nobody "$work/data"
+export XDG_DATA_HOME=$work/data
+before=$(cd "$work/game" && find . -type f -exec md5sum {} + | sort)
+
+paths=$(as_player "$game_bin" --paths "$work/game")
+grep -q "^game folder: $work/game (read-only)$" <<<"$paths" || fail "not read-only: $paths"
+own=$(sed -n 's/^per-game folder: //p' <<<"$paths")
+[[ "$own" == "$work/data/yunmira/game-"* ]] || fail "per-game folder $own"
+grep -q "^the game writes to: $own$" <<<"$paths" || fail "writes elsewhere: $paths"
+
+# The configurator writes its file into the per-game folder.
+as_player "$setup_bin" --defaults "$work/game" || fail "the configurator could not write"
+[ -f "$own/system.tvx" ] || fail "no system.tvx in the per-game folder"
+
+# The game reads it there, and its
+# sound switch is written back there.
+printf 'until FrameProc 100\nframes 30\nhold F5\nframes 3\nrelease F5\nframes 5\n' >"$work/music.txt"
+as_player "$game_bin" --headless --script "$work/music.txt" "$work/game" 2>"$work/err" ||
+  fail "the game did not run: $(cat "$work/err")"
+"$setup_bin" --show "$own/system.tvx" | grep -q "^music: off$" || fail "the music switch was not kept"
+"$setup_bin" --show "$work/game/system.tvx" | grep -q "^music: on$" || fail "the game folder's file changed"
+as_player "$game_bin" --check-data "$work/game" || fail "the data check fails on the read-only demo"
+
+# A second run reads the per-game copy first: switched again, music is on.
+as_player "$game_bin" --headless --script "$work/music.txt" "$work/game" 2>"$work/err" ||
+  fail "the second run failed: $(cat "$work/err")"
+"$setup_bin" --show "$own/system.tvx" | grep -q "^music: on$" || fail "the per-game copy was not read first"
+
+# The gallery mark of a picture shown goes to the per-game folder too.
+printf 'until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 10\nstate -\n' >"$work/story.txt"
+as_player "$game_bin" --headless --seed 1 --script "$work/story.txt" "$work/game" >"$work/state" 2>"$work/err" ||
+  fail "the story run failed: $(cat "$work/err")"
+grep -q '"story_step": *"LargePictureStep"' "$work/state" || fail "no large picture: $(cat "$work/state")"
+[ -s "$own/image.see" ] || fail "no gallery mark in the per-game folder"
+
+after=$(cd "$work/game" && find . -type f -exec md5sum {} + | sort)
+[ "$before" = "$after" ] || fail "the read-only game folder changed"
+
+# A writable game folder is used in place and gets no copy elsewhere.
+cp -r "$demo" "$work/open"
+chmod -R a+rwX "$work/open"
+paths=$(as_player "$game_bin" --paths "$work/open")
+grep -q "^the game writes to: $work/open$" <<<"$paths" || fail "writable folder: $paths"
+as_player "$game_bin" --headless --script "$work/music.txt" "$work/open" 2>"$work/err" ||
+  fail "the run on a writable folder failed: $(cat "$work/err")"
+"$setup_bin" --show "$work/open/system.tvx" | grep -q "^music: off$" || fail "not written in place"
+own_open=$(sed -n 's/^per-game folder: //p' <<<"$paths")
+[ ! -e "$own_open/system.tvx" ] || fail "a writable folder's file went to its per-game folder"
+echo "read-only test: passed"

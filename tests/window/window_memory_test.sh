@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game window under Xvfb remembers its size, place and full-screen state
+# between runs, and a scale chosen in the configurator sizes a window that
+# remembers nothing.
+set -euo pipefail
+game_bin=$(realpath "$1")
+demo=$(realpath "$2")
+work=$(mktemp -d)
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data
+
+Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+fail() { echo "window memory test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
+
+cp -r "$demo" "$work/game"
+own=$("$game_bin" --paths "$work/game" | sed -n 's/^per-game folder: //p')
+mkdir -p "$own"
+printf 'frames 40\n' >"$work/wait.txt"
+
+run() {  # the window's geometry and position while the script runs
+  "$game_bin" --script "$work/wait.txt" "$work/game" >"$work/game.log" 2>&1 &
+  local pid=$! window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "^Yunmira$" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no window appeared"
+  sleep 0.2
+  xdotool getwindowgeometry "$window" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print g, p}'
+  wait $pid || fail "the game ended with an error"
+}
+
+printf 'window-scale 1\n' >"$own/yunmira.cfg"
+[ "$(run | cut -d' ' -f1)" = "640x480" ] || fail "scale 1 did not give 640x480"
+grep -q "^window 640 480 " "$own/yunmira.cfg" || fail "the size was not kept: $(cat "$own/yunmira.cfg")"
+
+printf 'window-scale 1\nwindow 800 600 100 80\nfullscreen 0\n' >"$own/yunmira.cfg"
+shown=$(run)
+[ "${shown% *}" = "800x600" ] || fail "remembered size not restored: $shown"
+[ "${shown#* }" = "100,80" ] || fail "remembered place not restored: $shown"
+grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" || fail "kept $(cat "$own/yunmira.cfg")"
+# Full screen at the end of the last run: full screen again, and the windowed
+# size and place are kept for when it leaves full screen.
+printf 'window 800 600 100 80\nfullscreen 1\n' >"$own/yunmira.cfg"
+# (Without a window manager the X server is not asked to resize the window,
+# so the window's own state, as kept at the end, is what is checked.)
+run >/dev/null
+grep -q "^fullscreen 1$" "$own/yunmira.cfg" || fail "full screen not kept: $(cat "$own/yunmira.cfg")"
+grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" || fail "windowed size lost: $(cat "$own/yunmira.cfg")"
+echo "window memory test: passed"
