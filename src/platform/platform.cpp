@@ -191,6 +191,7 @@ void PlatformReadInput(PlatformInput* out) {
     if (Scripted) {
         *out = ScriptedInput;
         ScriptedInput.keyboardLost = false;
+        ScriptedInput.wheel = 0;
     } else {
         Backend->readDevices(out);
     }
@@ -211,6 +212,11 @@ void PlatformScriptButton(int button, bool down) {
 void PlatformScriptKey(int dikCode, bool down) {
     Scripted = true;
     if (dikCode >= 0 && dikCode < 256) ScriptedInput.keys[dikCode] = down ? 0x80 : 0;
+}
+
+void PlatformScriptWheel(int notches) {
+    Scripted = true;
+    ScriptedInput.wheel += notches;
 }
 
 void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {

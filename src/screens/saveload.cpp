@@ -18,7 +18,6 @@
 #include "story/event_store.h"
 #include "ui/hotregion.h"
 
-ScreenProc MenuCaller = nullptr;
 ScreenProc SystemMenuScreen = nullptr;
 
 namespace {

@@ -273,9 +273,7 @@ void DrawSlotList();
 // After a load: the saved resident event from its start, else the saved
 // place, else the place's event or the map.
 int ResumeLoadedGame();
-// The screen that opened the game menu, where a save made from the menu
-// returns; the game menu sets it.
-extern ScreenProc MenuCaller;
+// A save made from the menu returns to MenuCaller (above).
 // The system menu, where the two screens' exit goes while a game runs; the
 // game menu's module sets it at start-up. While it is null the save
 // screen's exit goes back to MenuCaller and the load screen's to the title.

@@ -81,10 +81,11 @@ bool NewLine(Pen* pen, const BoxRect& box, int lineHeight) {
     return pen->lineBottom <= box.bottom;
 }
 
-} // namespace
-
-const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                        uint32_t flags) {
+// Lays text out into box, drawing it when draw is set; *height gets the
+// height of the lines used.
+const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                   uint32_t flags, bool draw, int* height) {
+    if (height) *height = 0;
     if (!dc || !text) return nullptr;
     if (lineHeight <= 0) {
         int w = 0, h = 0;
@@ -94,6 +95,17 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
     const bool quotes = flags & ColourQuotes;
     const ColorRef normal = PlatformGetTextColor(dc);
     Pen pen{box.left, box.top, int64_t{box.top} + lineHeight};
+    // Whichever way the layout ends, the lines used reach the last line's
+    // bottom, or the box's when a line did not fit.
+    struct Used {
+        const Pen& pen;
+        const BoxRect& box;
+        int* out;
+        ~Used() {
+            int64_t bottom = pen.lineBottom < box.bottom ? pen.lineBottom : box.bottom;
+            if (out) *out = static_cast<int>(bottom - box.top);
+        }
+    } used{pen, box, height};
     const char* p = text;
     while (*p) {
         p = SkipSpaces(p);
@@ -103,8 +115,9 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
             int w = 0, h = 0;
             PlatformGetTextExtent(dc, p, static_cast<int>(n), &w, &h);
             if (pen.x + w > box.right && !NewLine(&pen, box, lineHeight)) return p;
-            PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
-                            static_cast<int>(n));
+            if (draw)
+                PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
+                                static_cast<int>(n));
             if (quotes) {
                 ColorRef c = OpeningColour(p, n);
                 if (c != NoColour) PlatformSetTextColor(dc, c);
@@ -129,4 +142,16 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                        uint32_t flags) {
+    return LayOut(dc, box, text, lineHeight, flags, true, nullptr);
+}
+
+const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                           int* height) {
+    return LayOut(dc, box, text, lineHeight, 0, false, height);
 }
