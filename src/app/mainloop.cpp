@@ -1,6 +1,7 @@
 // mainloop.cpp: entry point, window procedure, message loop and frame pacing.
 #include "app/mainloop.h"
 
+#include "app/comforts.h"
 #include "app/engine.h"
 #include "app/record.h"
 #include "display/display.h"
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/textentry.h"
 
@@ -95,6 +97,7 @@ void InitGame() {
     StoryWithoutEventScreen = ShowPlaceMap;
     MapOpenScreens[0] = OpenMap1;
     MapOpenScreens[1] = OpenMap2;
+    LoadComfortSettings();
     SetScreen(PlayOpeningVideo);
 }
 
@@ -107,6 +110,7 @@ void ShutdownGame() {
     FreeGatherTable();
     FreeItemTable();
     FreeStoryEngine();
+    ReleaseHistoryPicture();
 }
 
 int RunGame() {
@@ -131,6 +135,7 @@ int RunGame() {
         }
         if (Hook && !Hook()) continue;
         PollFrame();
+        RunComforts();
         CurrentScreenProc();
         ++FrameCount;
     }

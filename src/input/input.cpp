@@ -235,6 +235,12 @@ void PollMouse() {
     ApplyWentDown(Sample.mouseRight, &MouseRightClick, &MouseRightDown);
 }
 
+bool IsHotKey(int code) {
+    for (uint8_t k : HotKeys)
+        if (k == code) return true;
+    return false;
+}
+
 void PollHotKeys() {
     for (int i = 0; i < 7; ++i) {
         uint8_t k = HotKeys[i];

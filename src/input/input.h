@@ -62,6 +62,10 @@ int InitInput(const uint8_t* configBlock, HotKeyHandler handler);
 // Called by ShutdownEngine; safe when InitInput failed or never ran.
 void ShutdownInput();
 
+// True when code is one of the configured hot keys. The port's own keys
+// give way to them.
+bool IsHotKey(int code);
+
 // The per-frame reads, called by PollFrame in this order.
 void PollKeyboard();
 void PollMouse();

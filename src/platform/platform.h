@@ -272,6 +272,9 @@ void PlatformKeepPresentedPictures(bool keep);
 // (black before the first).
 std::vector<uint8_t> PlatformLastPictureRgba();
 
+// A picture as 640 x 480 RGBA bytes (cut or padded with black).
+std::vector<uint8_t> PlatformPictureRgba(const PictureView& picture);
+
 // ---------------------------------------------------------------------------
 // Processes
 // ---------------------------------------------------------------------------
