@@ -225,7 +225,10 @@ void LoadComfortSettings() {
 void RunComforts() {
     if (ComfortNoticeLeft > 0) ComfortNoticeLeft -= static_cast<int>(FrameTime);
     bool blocked = TextEntry.Active || GameKeyHeld();
-    if (AutoAdvanceOn && (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))))
+    // On a dialogue page a click or any key but A (which switches it) stops
+    // auto-advance; picking a choice, or keys on other screens, do not.
+    if (AutoAdvanceOn && OnDialoguePage() &&
+        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))))
         SetAutoAdvance(false);
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {

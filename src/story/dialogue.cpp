@@ -87,9 +87,16 @@ void DialogueDraw() {
 }
 
 uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
+    // The characters read: page breaks, line breaks and spaces are not.
     uint32_t chars = 0;
-    for (const char* p = page; p && *p && p != rest; p += TextCharLength(p))
-        ++chars;
+    for (const char* p = page; p && *p && p != rest;) {
+        if (std::strncmp(p, "[BN]", 4) == 0) {
+            p += 4;
+            continue;
+        }
+        if (static_cast<unsigned char>(*p) > 0x20) ++chars;
+        p += TextCharLength(p);
+    }
     uint32_t ms = 1500 + 80 * chars;
     return ms < 12000 ? ms : 12000;
 }

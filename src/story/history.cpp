@@ -36,6 +36,7 @@ const char* LastRecordedPage = nullptr;
 PlatformSurface* Backdrop = nullptr; // the dimmed picture with the panel
 bool Dragging = false;               // the thumb follows the mouse
 uint8_t KeysWere[3] = {};            // Page Up, Page Down, Esc last frame
+uint32_t OpenedInFrame = 0;          // the wheel that opened it does not scroll it
 
 void Append(HistoryEntry entry) {
     if (!DialogueHistory.empty() && DialogueHistory.back().Day != entry.Day)
@@ -246,6 +247,11 @@ void RecordDialoguePage(const char* page, const char* rest) {
     size_t n = rest && rest >= page ? static_cast<size_t>(rest - page) : std::strlen(page);
     HistoryEntry e;
     e.Text.assign(page, n);
+    // The page break that ended the page is no part of what was shown.
+    while (!e.Text.empty() && (e.Text.back() == '\r' || e.Text.back() == '\n'))
+        e.Text.pop_back();
+    if (e.Text.size() >= 4 && e.Text.compare(e.Text.size() - 4, 4, "[BN]") == 0)
+        e.Text.resize(e.Text.size() - 4);
     e.Day = GameState.DayCount;
     Append(std::move(e));
 }
@@ -264,6 +270,7 @@ bool OpenDialogueHistory() {
     MakeBackdrop();
     HistoryFirst = HistoryLastFirst();
     Dragging = false;
+    OpenedInFrame = FrameCount;
     // The keys held as the panel opens are not new presses inside it.
     KeysWere[0] = KeyState[DIK_PRIOR] & 0x80 ? 1 : 0;
     KeysWere[1] = KeyState[DIK_NEXT] & 0x80 ? 1 : 0;
@@ -292,12 +299,13 @@ int HistoryScreen() {
     bool esc = NewPress(2, DIK_ESCAPE) && !IsHotKey(DIK_ESCAPE);
     int last = HistoryLastFirst();
     int step = VisibleCount();
+    int wheel = FrameCount == OpenedInFrame ? 0 : MouseWheel;
     if (MouseRightClick || esc) {
         Close();
-    } else if ((MouseWheel < 0 || pageDown) && HistoryFirst >= last) {
+    } else if ((wheel < 0 || pageDown) && HistoryFirst >= last) {
         Close();
-    } else if (MouseWheel != 0) {
-        Scroll(-MouseWheel);
+    } else if (wheel != 0) {
+        Scroll(-wheel);
     } else if (pageUp || pageDown) {
         Scroll(pageUp ? -step : step);
     } else {
