@@ -41,6 +41,15 @@ const ScreenDataFile ScreenDataFiles[] = {
     {"level up", "img\\levelup.im4", {"法力等級", "數字"}},
     {"system menu", "img\\syssl.im4", {"存取檔案底", "離開遊戲", "遊戲存檔", "遊戲取檔"}},
     {"sound options", "img\\soundwav.im4", {"系統選項底", "音樂開", "音樂關", "音效開", "音效關"}},
+    {"opening video", "open.avi", {}},
+    {"ending video", "end.avi", {}},
+    {"gallery",
+     "img\\seeimg0.im4",
+     {"回顧", "離開", "down", "up", "赫", "左", "向", "芊", "冷水", "竹笙", "結局圖", "無",
+      "未開"}},
+    {"gallery", "wav\\ES016.wav", {}},
+    {"gallery", "wav\\ES018.wav", {}},
+    {"gallery", "wav\\ES023.wav", {}},
 };
 
 const size_t ScreenDataFileCount = sizeof ScreenDataFiles / sizeof ScreenDataFiles[0];

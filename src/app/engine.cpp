@@ -6,6 +6,7 @@
 
 #include "app/engine_config.h"
 #include "audio/sound.h"
+#include "audio/video.h"
 #include "display/display.h"
 #include "display/figures.h"
 #include "game/random.h"
@@ -104,6 +105,9 @@ void SaveSoundSwitches() {
 void ShutdownEngine() {
     SaveSoundSwitches();
     EngineStarted = false;
+    // A clip still playing (the window closed during it) goes first: its
+    // sound plays through the device.
+    StopVideo(nullptr);
     ShutdownSound();
     ShutdownInput();
     ShutdownDisplay();

@@ -4,6 +4,7 @@
 #include "app/comforts.h"
 #include "app/engine.h"
 #include "app/record.h"
+#include "audio/video.h"
 #include "display/display.h"
 #include "display/surfaces.h"
 #include "game/gather.h"
@@ -54,7 +55,8 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         UpdateWindowRect();
         return 0;
     case WM_PAINT:
-        RepaintWindow();
+        // While a clip plays, its picture covers the game's.
+        if (!RepaintVideo()) RepaintWindow();
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -69,6 +71,9 @@ intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     case WM_CHAR:
         TextEntryChar(wParam);
         return 0;
+    case VideoNotifyMessage:
+        // The video player's reports go to its own window procedure.
+        return VideoWindowProc(message, wParam, lParam);
     default:
         return PlatformDefaultWindowProc(message, wParam, lParam);
     }

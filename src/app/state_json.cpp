@@ -12,6 +12,7 @@
 #include "app/json.h"
 #include "app/mainloop.h"
 #include "audio/sound.h"
+#include "audio/video.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/save_file.h"
@@ -67,6 +68,10 @@ void WriteSound(JsonObject* o) {
     *out += ']';
     o->Bool("music_on", MusicEnabled() != 0);
     o->Bool("effects_on", EffectsEnabled() != 0);
+    if (const char* video = PlayingVideoPath())
+        o->String("video", Utf8FromBig5(video));
+    else
+        o->Null("video");
 }
 
 // The story screen: its step, the dialogue (whole, and from the page shown

@@ -5,6 +5,8 @@
 enum : int {
     DIK_ESCAPE = 0x01,
     DIK_1 = 0x02,
+    DIK_6 = 0x07,
+    DIK_9 = 0x0A,
     DIK_0 = 0x0B,
     DIK_BACK = 0x0E,
     DIK_TAB = 0x0F,

@@ -31,6 +31,7 @@ bool PlatformOpenAudio() {
 
 void PlatformCloseAudio() {
     if (!Audio) return;
+    PlatformCloseAudioStream();
     Audio->close();
     Audio = nullptr;
 }
@@ -56,4 +57,35 @@ void PlatformStopSoundBuffer(int buffer) {
 
 bool PlatformSoundBufferPlaying(int buffer) {
     return Audio && buffer > 0 && Audio->playing(buffer);
+}
+
+namespace {
+
+bool StreamOpen = false;
+
+} // namespace
+
+bool PlatformOpenAudioStream() {
+    if (!Audio) return false;
+    if (StreamOpen) Audio->closeStream();
+    StreamOpen = Audio->openStream();
+    return StreamOpen;
+}
+
+void PlatformQueueAudioStream(const int16_t* samples, size_t frames) {
+    if (StreamOpen && samples && frames > 0) Audio->queueStream(samples, frames);
+}
+
+uint64_t PlatformAudioStreamPlayed() {
+    return StreamOpen ? Audio->streamPlayed() : 0;
+}
+
+uint64_t PlatformAudioStreamQueued() {
+    return StreamOpen ? Audio->streamQueued() : 0;
+}
+
+void PlatformCloseAudioStream() {
+    if (!StreamOpen) return;
+    Audio->closeStream();
+    StreamOpen = false;
 }

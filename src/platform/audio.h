@@ -50,3 +50,30 @@ bool PlatformSoundBufferPlaying(int buffer);
 // True when the format is one a buffer can be made of (PCM 8 or 16 bits,
 // 24 and 32 bits, or 32-bit float, 1 to 8 channels, a sane rate).
 bool PlatformWaveFormatSupported(const PlatformWaveFormat& format);
+
+// ---------------------------------------------------------------------------
+// The sound of a video: one stream at a time
+// ---------------------------------------------------------------------------
+
+// The stream's format: the device's, 22050 Hz, 16-bit, stereo.
+constexpr int AUDIO_STREAM_RATE = 22050;
+
+// Opens the stream that a playing video feeds. Returns false without a
+// device (PlatformOpenAudio not called or failed); the video then keeps its
+// time by the clock alone. Pairs with PlatformCloseAudioStream.
+bool PlatformOpenAudioStream();
+
+// Appends interleaved stereo sample frames; the device plays them after
+// those queued before, mixed with the sound buffers.
+void PlatformQueueAudioStream(const int16_t* samples, size_t frames);
+
+// Sample frames heard so far, counted from the opening of the stream. It
+// moves smoothly between the device's periods and stops when the queue runs
+// dry; the headless backend counts on the virtual clock. 0 without a stream.
+uint64_t PlatformAudioStreamPlayed();
+
+// Sample frames queued and not yet played.
+uint64_t PlatformAudioStreamQueued();
+
+// Drops what is queued and closes the stream. Safe without one.
+void PlatformCloseAudioStream();

@@ -12,6 +12,11 @@ struct PlatformAudioBackend {
     void (*play)(int buffer, bool loop);
     void (*stop)(int buffer);
     bool (*playing)(int buffer);
+    bool (*openStream)();
+    void (*queueStream)(const int16_t* samples, size_t frames);
+    uint64_t (*streamPlayed)();
+    uint64_t (*streamQueued)();
+    void (*closeStream)();
 };
 
 extern const PlatformAudioBackend SdlAudioBackend;

@@ -20,8 +20,9 @@ struct PlatformBackend {
     void (*setScreenSaverActive)(bool active);
     // Moves pending window-system events into the queue (PlatformQueueEvent).
     void (*pumpEvents)();
-    // Blocks until the window system has an event, or returns at once.
-    void (*waitForEvent)();
+    // Blocks until the window system has an event or timeoutMs have passed,
+    // or returns at once.
+    void (*waitForEvent)(int timeoutMs);
     uint32_t (*timeMs)();
     void (*waitUntil)(uint32_t deadline);
     void (*frameBoundary)();

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/big5.h"
 #include "platform/surface.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -148,12 +149,17 @@ void PlatformPostQuit(int exitCode) {
 
 bool PlatformPeekMessage() {
     Backend->pumpEvents();
+    PlatformPumpVideo(false);
     return !Queue.empty();
 }
 
 bool PlatformGetMessage(PlatformMessage* out) {
     while (Queue.empty()) {
-        Backend->waitForEvent();
+        // A playing clip shows its pictures while the queue is waited on,
+        // and says how long the wait may last before the next one is due.
+        int wait = PlatformPumpVideo(true);
+        if (!Queue.empty()) break;
+        Backend->waitForEvent(wait < 0 ? 100 : wait);
         Backend->pumpEvents();
     }
     *out = Queue.front();

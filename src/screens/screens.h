@@ -50,8 +50,22 @@ void ShowYesNo(StepProcType yesProc, StepProcType noProc);
 int YesNoStep();
 int YesNoDraw();
 
-// The opening video's screen, the first after start-up; the title follows.
+// The videos (videos.cpp): the opening video's screen, the first after
+// start-up, and the wait while it or the ending video plays; a click or the
+// clip's end leads to the title.
 int PlayOpeningVideo();
+int VideoClickWait();
+
+// The gallery (gallery.cpp): steps and draws run under the title's
+// FrameProc, so the title music goes on. GalleryOpen is the title's
+// "翻閱繪捲" step; "離開" goes back to TitleMenu.
+int GalleryOpen();
+int GalleryPage();
+int GalleryStep();
+int GalleryDraw();
+int GalleryView();
+int GalleryViewStep();
+int GalleryViewDraw();
 
 // The day cycle (daycycle.cpp).
 // The place where the fox is (Big5), or null. The new game and the new day

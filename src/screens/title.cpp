@@ -80,9 +80,7 @@ int ShowTitle() {
 
 int TitleMenu() {
     ClearHotRegions();
-    // The gallery is not part of this build: its button lights up but leads
-    // nowhere until that screen exists.
-    const StepProcType actions[4] = {NameEntry, OpenLoadScreen, nullptr, QuitConfirm};
+    const StepProcType actions[4] = {NameEntry, OpenLoadScreen, GalleryOpen, QuitConfirm};
     for (int i = 0; i < 4; ++i)
         SetHotRegion(i, ScreenImages[i], actions[i], TitleButtons[i].x, TitleButtons[i].y, 1, 1);
     StepProc = TitleStep;

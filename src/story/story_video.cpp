@@ -2,22 +2,28 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "audio/video.h"
 #include "frame/frame.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "story/story_screen.h"
 
 void StartStoryVideo(const char* name) {
     std::string path = std::string("story\\") + (name ? name : "");
     StopAllSounds();
-    // This build has no video player: the video cannot start, and the event
-    // goes on at once as after any video that fails to play.
-    (void)path;
-    SetScreen(StoryVideoFinished);
+    if (PlayVideo(path.c_str(), StoryVideoFinished, nullptr))
+        SetScreen(StoryVideoWait);
+    else
+        SetScreen(StoryVideoFinished);
 }
 
 int StoryVideoWait() {
-    // Only entered while a video plays, which this build never starts.
-    SetScreen(StoryVideoFinished);
+    PlatformMessage message;
+    if (PlatformGetMessage(&message))
+        PlatformDispatchMessage(message);
+    else
+        PlatformPostQuit(static_cast<int>(message.wParam)); // the main loop must see it
+    if (MouseRightClick) StopVideo(StoryVideoFinished);
     return 0;
 }
 

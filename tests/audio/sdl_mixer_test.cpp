@@ -111,6 +111,29 @@ TEST_F(SdlMixer, ASoundIsConvertedOnceAndEndsByItself) {
     EXPECT_TRUE(PlatformWaveFormatSupported(Format(2, 44100, 24)));
 }
 
+TEST_F(SdlMixer, AVideosSoundStreamPlaysWhatIsQueuedAndCountsItAsHeard) {
+    ASSERT_TRUE(PlatformOpenAudioStream());
+    // 0.1 s of a steady level, queued in two pieces.
+    std::vector<int16_t> level(2205 * 2, 12000);
+    PlatformQueueAudioStream(level.data(), 1000);
+    PlatformQueueAudioStream(level.data() + 2000, 1205);
+    EXPECT_LE(PlatformAudioStreamPlayed() + PlatformAudioStreamQueued(), 2205u);
+    for (int i = 0; i < 200 && PlatformAudioStreamPlayed() < 2205; ++i) {
+        uint64_t played = PlatformAudioStreamPlayed();
+        EXPECT_LE(played, 2205u);
+        PlatformSleep(10);
+        EXPECT_GE(PlatformAudioStreamPlayed(), played) << "the count never runs back";
+    }
+    EXPECT_EQ(PlatformAudioStreamPlayed(), 2205u);
+    EXPECT_EQ(PlatformAudioStreamQueued(), 0u);
+    PlatformCloseAudioStream();
+    EXPECT_EQ(PlatformAudioStreamPlayed(), 0u) << "no stream";
+    PlatformCloseAudio();
+    std::vector<int16_t> s = Played(out);
+    int steady = static_cast<int>(std::count(s.begin(), s.end(), int16_t{12000}));
+    EXPECT_EQ(steady, 2205 * 2);
+}
+
 TEST(SdlAudio, WithoutASoundDeviceTheGamePlaysOnSilently) {
     // A driver that does not exist stands for a machine without sound.
     setenv("SDL_VIDEODRIVER", "dummy", 1);

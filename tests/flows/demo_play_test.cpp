@@ -73,7 +73,9 @@ void CountChanges(const Picture& a, const Picture& b, const Rect& r, int* inside
 }
 
 // Clicks until the event's dialogue has turned every page of one text.
-const char* const START = R"(until FrameProc 10
+const char* const START = R"(until VideoClickWait 5
+click 320 240
+until FrameProc 10
 frames 3
 click 300 180
 frames 3
@@ -243,10 +245,12 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
     std::string dir = MakeTempDir();
-    std::string script = "until FrameProc 10\nframes 3\nmove 320 186\nframes 3\nstate -\nshot " +
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                         "3\nmove 320 186\nframes 3\nstate -\nshot " +
                          dir + "/title_hover.png\nmove 600 20\nframes 3\nstate -\nshot " + dir +
                          "/title_plain.png\n";
-    script += std::string(START).substr(std::string("until FrameProc 10\n").size());
+    script += std::string(START).substr(
+        std::string("until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\n").size());
     // Through the morning to the map, then to hour 9 when 長老家外 shows.
     script +=
         "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 400\nframes 3\n"
@@ -293,4 +297,55 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
         EXPECT_GT(inside, area / 10) << "inside " << inside << " of " << area;
         EXPECT_LT(outside, inside / 4) << "outside " << outside;
     }
+}
+
+// The opening video plays its pictures until a click skips it; the title's
+// gallery then shows the tower's picture, seen in an earlier game, as a
+// thumbnail that opens full size, and goes back to its page and the title.
+TEST(DemoPlay, OpeningVideoSkippedThenTheGalleryFullSizeAndBack) {
+    std::string error;
+    const std::string& demo = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    // A copy of the folder: the gallery's record belongs to this test.
+    std::string game = MakeTempDir() + "/demo";
+    fs::copy(demo, game, fs::copy_options::recursive);
+    std::string seen(336, '\0');
+    seen[2 * 12 * 4] = 1; // "EE001", group "向", place 0
+    WriteTextFile(game + "/image.see", seen);
+    std::string dir = MakeTempDir();
+    std::string script = "frames 15\nstate -\nshot " + dir + "/video1.png\nframes 15\nshot " + dir +
+                         "/video2.png\n"
+                         "click 320 240\nframes 2\nstate -\n"
+                         "frames 3\nclick 320 260\nframes 4\nstate -\n"
+                         "click 80 192\nframes 4\nstate -\n"
+                         "click 280 100\nframes 3\nstate -\nshot " +
+                         dir +
+                         "/full.png\n"
+                         "click 300 300\nframes 3\nstate -\n"
+                         "click 90 435\nframes 3\nstate -\n";
+    RunResult r = RunHeadless(game, script, {"--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 7u) << r.out;
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"VideoClickWait\"");
+    EXPECT_EQ(JsonKey(s[0], "video"), "\"open.avi\"");
+    Picture a = LoadShot(dir + "/video1.png"), b = LoadShot(dir + "/video2.png");
+    EXPECT_GT(DistinctColours(a), 50u) << "a picture of the clip";
+    int inside = 0, outside = 0;
+    CountChanges(a, b, Rect{0, 0, 0, 0, 0}, &inside, &outside);
+    EXPECT_GT(outside, 1000) << "the clip moves on";
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"FrameProc\"") << "the click goes to the title";
+    EXPECT_EQ(JsonKey(s[1], "video"), "null");
+    EXPECT_EQ(JsonKey(s[1], "music"), "\"wav\\\\start.wav\"");
+    EXPECT_EQ(JsonKey(s[2], "step"), "\"GalleryStep\"");
+    EXPECT_EQ(Region(s[2], 11).right, 0) << "nothing of group 赫 is seen";
+    EXPECT_EQ(JsonKey(s[3], "step"), "\"GalleryStep\"");
+    EXPECT_EQ(Region(s[3], 11).x, 200) << "EE001's thumbnail";
+    EXPECT_EQ(Region(s[3], 9).right, 0) << "no second page for 向";
+    EXPECT_EQ(JsonKey(s[4], "step"), "\"GalleryViewStep\"");
+    EXPECT_EQ(JsonKey(s[4], "music"), "\"wav\\\\start.wav\"");
+    EXPECT_GT(DistinctColours(LoadShot(dir + "/full.png")), 50u);
+    EXPECT_EQ(JsonKey(s[5], "step"), "\"GalleryStep\"");
+    EXPECT_EQ(JsonKey(s[6], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[6], "messages"), "[]");
 }

@@ -58,7 +58,8 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     ASSERT_EQ(error, "");
     std::string game = DemoWithThirtyItems(demo);
     std::string shots = MakeTempDir();
-    std::string script = "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\n"
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
+                         "click 300 180\nframes 3\ntype 小白\n"
                          "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n";
     // The menu button, then the status screen and its "離開".
     script += "click 560 358\nframes 3\nstate -\n"

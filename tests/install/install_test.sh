@@ -36,7 +36,7 @@ grep -q "^game folder: $prefix/share/yunmira/demo" <<<"$paths" || fail "default 
 (cd "$work/elsewhere" && "$prefix/bin/yunmira" --check-data) || fail "the installed demo fails its data check"
 
 # The installed game plays the installed demo headless to its first story.
-printf 'until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n' >"$work/play.txt"
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n' >"$work/play.txt"
 out=$("$prefix/bin/yunmira" --headless --seed 1 --script "$work/play.txt" "$prefix/share/yunmira/demo" 2>"$work/err") ||
   fail "headless run failed: $(cat "$work/err")"
 grep -q '"screen": *"StoryScreen"' <<<"$out" || fail "no story screen: $out"

@@ -56,7 +56,7 @@ as_player "$setup_bin" --defaults "$work/game" || fail "the configurator could n
 
 # The game reads it there, and its
 # sound switch is written back there.
-printf 'until FrameProc 100\nframes 30\nhold F5\nframes 3\nrelease F5\nframes 5\n' >"$work/music.txt"
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 100\nframes 30\nhold F5\nframes 3\nrelease F5\nframes 5\n' >"$work/music.txt"
 as_player "$game_bin" --headless --script "$work/music.txt" "$work/game" 2>"$work/err" ||
   fail "the game did not run: $(cat "$work/err")"
 "$setup_bin" --show "$own/system.tvx" | grep -q "^music: off$" || fail "the music switch was not kept"
@@ -69,7 +69,7 @@ as_player "$game_bin" --headless --script "$work/music.txt" "$work/game" 2>"$wor
 "$setup_bin" --show "$own/system.tvx" | grep -q "^music: on$" || fail "the per-game copy was not read first"
 
 # The gallery mark of a picture shown goes to the per-game folder too.
-printf 'until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 10\nstate -\n' >"$work/story.txt"
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 10\nstate -\n' >"$work/story.txt"
 as_player "$game_bin" --headless --seed 1 --script "$work/story.txt" "$work/game" >"$work/state" 2>"$work/err" ||
   fail "the story run failed: $(cat "$work/err")"
 grep -q '"story_step": *"LargePictureStep"' "$work/state" || fail "no large picture: $(cat "$work/state")"

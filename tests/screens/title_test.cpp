@@ -59,21 +59,19 @@ TEST(Title, ButtonsLeadToTheNameEntryWhoseOkNeedsAName) {
     EXPECT_EQ(Key(21, "music_playing"), "true");
 }
 
-TEST(Title, ContinueOpensTheLoadScreenAndTheGalleryButtonDoesNothingYet) {
+TEST(Title, ContinueOpensTheLoadScreen) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
-    Click(3, 300, 250);
-    Click(6, 600, 400);
-    Click(9, 300, 215);
+    Click(3, 600, 400);
+    Click(6, 300, 215);
     RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 12);
-    EXPECT_EQ(Key(4, "hover"), "2");
-    for (int f = 4; f < 10; ++f) {
+        dir, [] { SetScreen(ShowTitle); }, 9);
+    for (int f = 4; f < 7; ++f) {
         EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f;
         EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
     }
-    EXPECT_EQ(Key(10, "step"), "\"OpenLoadScreen\"");
-    EXPECT_EQ(Key(10, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
-    EXPECT_EQ(Key(11, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(Key(7, "step"), "\"OpenLoadScreen\"");
+    EXPECT_EQ(Key(7, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
+    EXPECT_EQ(Key(8, "screen"), "\"LoadScreenStep\"");
 }
 
 TEST(Title, QuitDialogNoReturnsWithTheMusicAndYesClosesWithoutAsking) {

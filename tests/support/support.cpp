@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/video_writer.h"
+
 namespace {
 
 // Never destroyed, so that the cleanup below can still read it at exit.
@@ -134,6 +136,20 @@ void WriteQuietGameData(const std::string& gameDir) {
     make("prop.pro", {"prop", "build", empty + "/table.txt"});
     make("vg/vg.vg", {"vg", "build", empty + "/table.txt"});
     make("story/story.sty", {"sty", "compile", empty + "/story.txt"});
+    // The opening video: one picture lasting a millisecond, so that the
+    // title follows in the frame where it would without a video.
+    if (!fs::exists(gameDir + "/open.avi")) {
+        PlatformVideoWriterOptions o;
+        o.videoCodec = "mpeg4";
+        o.audioCodec = "";
+        o.width = 16;
+        o.height = 12;
+        o.framesPerSecond = 1000;
+        o.frameCount = 1;
+        std::string error;
+        PlatformWriteVideo(
+            gameDir + "/open.avi", o, [](int, uint8_t*) {}, {}, &error);
+    }
 }
 
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,

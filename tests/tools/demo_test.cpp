@@ -16,10 +16,12 @@
 #include "game/gather.h"
 #include "game/items.h"
 #include "game/settings.h"
+#include "platform/audio.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/video.h"
 #include "story/event_store.h"
 #include "story/story_file.h"
 #include "tests/support/support.h"
@@ -194,6 +196,9 @@ void CheckScreenNames(const std::string& game) {
         {"img/levelup.im4", {"法力等級", "數字"}},
         {"img/syssl.im4", {"存取檔案底", "離開遊戲", "遊戲存檔", "遊戲取檔"}},
         {"img/soundwav.im4", {"系統選項底", "音樂開", "音樂關", "音效開", "音效關"}},
+        {"img/seeimg0.im4",
+         {"回顧", "離開", "down", "up", "赫", "左", "向", "芊", "冷水", "竹笙", "結局圖", "無",
+          "未開"}},
     };
     for (const auto& w : wanted) {
         std::map<std::string, ArchiveImage> archive;
@@ -436,6 +441,14 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
                 } else if (t == 0x05100001 || t == 0x05100002 || t == 0x82100004) {
                     EXPECT_NE(FindItem(PayloadItem(c)), nullptr)
                         << "item " << Utf8FromBig5(PayloadItem(c));
+                } else if (t == 0x03100004) {
+                    std::string name(reinterpret_cast<const char*>(c.Payload), c.Length);
+                    name = name.substr(0, name.find('\0'));
+                    EXPECT_TRUE(GameFileExists(("story\\" + name).c_str())) << "video " << name;
+                } else if (t == 0x03100002) {
+                    std::string text(reinterpret_cast<const char*>(c.Payload), c.Length);
+                    std::string name = text.substr(0, text.find(','));
+                    EXPECT_TRUE(storyPictures.count(name)) << "large picture " << name;
                 } else if ((t >> 24) == 0x07) {
                     // The dialogue box holds 1024 bytes once the name is put in.
                     EXPECT_LT(c.Length + 64, 1024u);
@@ -445,6 +458,43 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
     }
     FreeGatherTable();
     FreeItemTable();
+}
+
+TEST_F(DemoGame, VideosPlayWithPicturesAndSoundAndTheGalleryHasItsThumbnails) {
+    PlatformOptions o;
+    o.headless = true;
+    ASSERT_TRUE(PlatformStart(o));
+    ASSERT_TRUE(PlatformOpenAudio());
+    for (const char* path : {"open.avi", "end.avi", "story\\foxfire.avi"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(PlatformOpenVideo(path));
+        ASSERT_TRUE(PlatformRunVideo(nullptr, 0));
+        int32_t code = 0;
+        int frames = 0;
+        while (!PlatformGetVideoEvent(&code, nullptr, nullptr) && frames < 2000) {
+            PlatformFrameBoundary();
+            PlatformPumpVideo(false);
+            ++frames;
+        }
+        PlatformVideoCounters counters = PlatformVideoStats();
+        EXPECT_EQ(code, VIDEO_EVENT_COMPLETE);
+        // A few seconds of 15 pictures a second, with their sound.
+        EXPECT_GE(frames * 15, 2000);
+        EXPECT_LE(frames * 15, 8000);
+        EXPECT_EQ(counters.width, 320);
+        EXPECT_GE(counters.shown, 30u);
+        EXPECT_GT(counters.soundFrames, 22050u);
+        PlatformCloseVideo();
+    }
+    PlatformCloseAudio();
+    PlatformStop();
+
+    // Every picture the story shows large has its thumbnail.
+    std::map<std::string, ArchiveImage> thumbs;
+    std::string why;
+    ASSERT_TRUE(ReadArchive(*game + "/img/seeimg1.im4", &thumbs, &why)) << why;
+    for (const char* name : {"EC001", "EE001"})
+        EXPECT_TRUE(thumbs.count(name)) << name;
 }
 
 TEST_F(DemoGame, SettingsFitTheStoryArtAndEveryChoice) {
@@ -647,9 +697,11 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
 // What the play command opens: the title, then a new game whose first event
 // speaks the name typed on it.
 TEST_F(DemoGame, PlayReachesTheTitleAndTheFirstMorningWithTheName) {
-    RunResult r = RunHeadless(*game, "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\n"
-                                     "type 小白\nframes 3\nclick 450 185\n"
-                                     "until StoryScreen 30\nframes 3\nstate -\n");
+    RunResult r =
+        RunHeadless(*game, "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
+                           "click 300 180\nframes 3\n"
+                           "type 小白\nframes 3\nclick 450 185\n"
+                           "until StoryScreen 30\nframes 3\nstate -\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"fox_name\":\"小白\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"place\":\"長老家內\""), std::string::npos) << r.out;

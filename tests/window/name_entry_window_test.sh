@@ -19,7 +19,11 @@ export DISPLAY=:$(cat "$work/display")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The script waits in the name entry while the name is typed from outside.
+# A click skips the opening video.
 cat >"$work/script.txt" <<SCRIPT
+until VideoClickWait 50
+frames 3
+click 320 240
 until FrameProc 200
 frames 5
 click 300 180

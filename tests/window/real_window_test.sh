@@ -19,6 +19,12 @@ fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; 
 # Empty but valid data files, so that no missing-file box stands in front of
 # the window: archives without pictures, empty tables and story.
 tool=$(realpath "$(dirname "$game_bin")/../tools/yunmira-tool")
+demo=$(realpath "$(dirname "$game_bin")/../tools/yunmira-demo")
+# A half-second opening video (the demo's opening scene with one note), so
+# that the window shows a clip before the title.
+mkdir -p "$work/clip"
+printf 'out open.avi\nrate 22050\nchannels 1\ntempo 120\nlength 1\ntrack a bell\n| C5 1\n' \
+  >"$work/clip/open.txt"
 quiet_game() {  # dir
   mkdir -p "$1/img" "$1/vg" "$1/story" "$work/empty"
   for a in story start yesno day propget; do "$tool" im4 pack "$work/empty" "$1/img/$a.im4"; done
@@ -27,6 +33,7 @@ quiet_game() {  # dir
   "$tool" prop build "$work/table.txt" "$1/prop.pro"
   "$tool" vg build "$work/table.txt" "$1/vg/vg.vg"
   "$tool" sty compile "$work/story.txt" "$1/story/story.sty"
+  "$demo" video "$work/clip/open.txt" "$1/open.avi"
 }
 
 mkdir "$work/game"

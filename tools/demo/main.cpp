@@ -13,6 +13,7 @@
 #include "tools/demo/content.h"
 #include "tools/demo/manifest.h"
 #include "tools/demo/synth.h"
+#include "tools/demo/video.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int Usage() {
     std::fprintf(
         stderr, "usage: yunmira-demo build SOURCE_DIR GAME_DIR [--tool YUNMIRA_TOOL] [--work DIR]\n"
                 "                          [--setup YUNMIRA_SETUP]\n"
-                "       yunmira-demo synth NOTES.txt OUT.wav\n");
+                "       yunmira-demo synth NOTES.txt OUT.wav\n"
+                "       yunmira-demo video NOTES.txt OUT.avi [WIDTH CODEC]\n");
     return 2;
 }
 
@@ -126,6 +128,11 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
         }
     }
 
+    if (!BuildVideos(src, game, &error)) {
+        std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
+        return 1;
+    }
+
     // The tables and stories need the content tools; without them the
     // folder holds the art and sound only.
     if (!tool.empty()) {
@@ -171,5 +178,18 @@ int main(int argc, char** argv) {
         return Build(argv[2], argv[3], tool, work, setup);
     }
     if (argc == 4 && std::strcmp(argv[1], "synth") == 0) return WriteSong(argv[2], argv[3]) ? 0 : 2;
+    if ((argc == 4 || argc == 6) && std::strcmp(argv[1], "video") == 0) {
+        SceneVideoOptions options;
+        if (argc == 6) {
+            options.width = std::atoi(argv[4]);
+            options.height = options.width * 3 / 4;
+            options.codec = argv[5];
+            if (options.width < 16 || options.width > 1920) return Usage();
+        }
+        std::string error;
+        if (WriteSceneVideo(argv[2], argv[3], &error, options)) return 0;
+        std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
+        return 2;
+    }
     return Usage();
 }

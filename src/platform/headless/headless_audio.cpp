@@ -64,8 +64,48 @@ bool Playing(int buffer) {
     return b.playing;
 }
 
+// The stream: its frames are heard as the virtual clock passes, from the
+// time they were queued on, as far as they have been queued.
+uint64_t StreamTotal = 0;
+uint64_t StreamBaseFrames = 0; // heard at StreamBaseMs
+uint32_t StreamBaseMs = 0;
+
+uint64_t Heard() {
+    uint64_t heard = StreamBaseFrames + static_cast<uint64_t>(PlatformTimeMs() - StreamBaseMs) *
+                                            AUDIO_STREAM_RATE / 1000;
+    return heard < StreamTotal ? heard : StreamTotal;
+}
+
+bool OpenStream() {
+    StreamTotal = StreamBaseFrames = 0;
+    StreamBaseMs = PlatformTimeMs();
+    return true;
+}
+
+void QueueStream(const int16_t*, size_t frames) {
+    // Time that passed with nothing queued was silence, not sound to come.
+    if (Heard() == StreamTotal) {
+        StreamBaseFrames = StreamTotal;
+        StreamBaseMs = PlatformTimeMs();
+    }
+    StreamTotal += frames;
+}
+
+uint64_t StreamPlayed() {
+    return Heard();
+}
+
+uint64_t StreamQueued() {
+    return StreamTotal - Heard();
+}
+
+void CloseStream() {
+    StreamTotal = StreamBaseFrames = 0;
+}
+
 } // namespace
 
 const PlatformAudioBackend HeadlessAudioBackend = {
-    Open, Close, CreateBuffer, ReleaseBuffer, Play, Stop, Playing,
+    Open,    Close,      CreateBuffer, ReleaseBuffer, Play,         Stop,
+    Playing, OpenStream, QueueStream,  StreamPlayed,  StreamQueued, CloseStream,
 };

@@ -80,7 +80,7 @@ void SetScreenSaverActive(bool active) {
 }
 
 void PumpEvents() {}
-void WaitForEvent() {}
+void WaitForEvent(int) {}
 uint32_t TimeMs() {
     return Now;
 }

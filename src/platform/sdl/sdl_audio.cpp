@@ -5,6 +5,9 @@
 // when its buffer is made, to that format with SDL's converter. The device's
 // callback adds up every playing buffer and clips the sum at the 16-bit
 // limits. The main thread changes the voices only while the device is locked.
+// A video's sound is one more voice, a stream that the main thread tops up
+// while the device plays it; its count of frames handed to the device is the
+// video's clock.
 #include <SDL.h>
 
 #include <cstdio>
@@ -30,7 +33,38 @@ SDL_AudioDeviceID Device = 0;
 std::map<int, Voice> Voices;
 int NextHandle = 1;
 
+// The stream: samples from StreamRead on are still to be played.
+bool StreamActive = false;
+std::vector<int16_t> StreamSamples;
+size_t StreamRead = 0;
+// The device plays one period while the next is mixed: the frames mixed
+// in the period before the last one are what sounds now.
+uint64_t StreamHeardBase = 0; // frames of the periods played out
+uint64_t StreamPrevTaken = 0; // frames of the period playing now
+uint64_t StreamLastTaken = 0; // frames of the period being mixed
+uint64_t StreamPeriodNs = 0;  // when the period playing now began
+
+uint64_t NowNs() {
+    return SDL_GetPerformanceCounter() * 1000000000ull / SDL_GetPerformanceFrequency();
+}
+
+// Adds the stream's next samples to sum; called for each chunk.
+void MixStream(int32_t* sum, size_t n) {
+    if (!StreamActive) return;
+    size_t take = StreamSamples.size() - StreamRead;
+    if (take > n) take = n;
+    const int16_t* src = StreamSamples.data() + StreamRead;
+    for (size_t k = 0; k < take; ++k)
+        sum[k] += src[k];
+    StreamRead += take;
+    StreamLastTaken += take / OutputChannels;
+}
+
 void Mix(void*, Uint8* stream, int length) {
+    StreamHeardBase += StreamPrevTaken;
+    StreamPrevTaken = StreamLastTaken;
+    StreamLastTaken = 0;
+    StreamPeriodNs = NowNs();
     auto* out = reinterpret_cast<int16_t*>(stream);
     size_t count = static_cast<size_t>(length) / sizeof(int16_t);
     constexpr size_t Chunk = 512;
@@ -54,6 +88,7 @@ void Mix(void*, Uint8* stream, int length) {
                 }
             }
         }
+        MixStream(sum, n);
         for (size_t k = 0; k < n; ++k) {
             int32_t s = sum[k];
             out[done + k] = static_cast<int16_t>(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
@@ -92,6 +127,9 @@ bool Open() {
 
 void Close() {
     if (Device) SDL_CloseAudioDevice(Device);
+    StreamActive = false;
+    StreamSamples.clear();
+    StreamRead = 0;
     Device = 0;
     Voices.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -188,8 +226,58 @@ bool Playing(int buffer) {
     return playing;
 }
 
+bool OpenStream() {
+    SDL_LockAudioDevice(Device);
+    StreamActive = true;
+    StreamSamples.clear();
+    StreamRead = 0;
+    StreamHeardBase = StreamPrevTaken = StreamLastTaken = 0;
+    StreamPeriodNs = NowNs();
+    SDL_UnlockAudioDevice(Device);
+    return true;
+}
+
+void QueueStream(const int16_t* samples, size_t frames) {
+    SDL_LockAudioDevice(Device);
+    if (StreamRead > 0 && StreamRead >= StreamSamples.size() / 2) {
+        StreamSamples.erase(StreamSamples.begin(),
+                            StreamSamples.begin() + static_cast<ptrdiff_t>(StreamRead));
+        StreamRead = 0;
+    }
+    StreamSamples.insert(StreamSamples.end(), samples, samples + frames * OutputChannels);
+    SDL_UnlockAudioDevice(Device);
+}
+
+// What has been heard: the periods played out and as much of the one
+// playing now as the time since it began covers.
+uint64_t StreamPlayed() {
+    SDL_LockAudioDevice(Device);
+    uint64_t base = StreamHeardBase, playing = StreamPrevTaken, at = StreamPeriodNs;
+    SDL_UnlockAudioDevice(Device);
+    uint64_t now = NowNs();
+    uint64_t since = now > at ? (now - at) * OutputRate / 1000000000ull : 0;
+    return base + (since < playing ? since : playing);
+}
+
+uint64_t StreamQueued() {
+    SDL_LockAudioDevice(Device);
+    uint64_t left = (StreamSamples.size() - StreamRead) / OutputChannels;
+    SDL_UnlockAudioDevice(Device);
+    return left;
+}
+
+void CloseStream() {
+    std::vector<int16_t> gone;
+    SDL_LockAudioDevice(Device);
+    StreamActive = false;
+    gone.swap(StreamSamples); // freed after the lock is given back
+    StreamRead = 0;
+    SDL_UnlockAudioDevice(Device);
+}
+
 } // namespace
 
 const PlatformAudioBackend SdlAudioBackend = {
-    Open, Close, CreateBuffer, ReleaseBuffer, Play, Stop, Playing,
+    Open,    Close,      CreateBuffer, ReleaseBuffer, Play,         Stop,
+    Playing, OpenStream, QueueStream,  StreamPlayed,  StreamQueued, CloseStream,
 };

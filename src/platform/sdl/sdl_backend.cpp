@@ -269,9 +269,9 @@ void PumpEvents() {
         HandleEvent(e);
 }
 
-void WaitForEvent() {
+void WaitForEvent(int timeoutMs) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(e);
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
 }
 
 uint32_t TimeMs() {
