@@ -23,7 +23,8 @@ using demo_flow::DemoGame;
 using demo_flow::StateLines;
 
 // A new game of the fox "小白" up to its first dialogue page.
-const char* const NEW_GAME = "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\n"
+const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                             "3\nclick 300 180\nframes 3\ntype 小白\n"
                              "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
 // A click on the dialogue's text box; the first option row of a Select.
 const char* const TURN = "click 300 400\nframes 3\n";
@@ -236,7 +237,9 @@ TEST_F(ComfortsFlow, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing) {
 TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
     std::string shots = MakeTempDir();
     // Not on the name entry, nor while a key of the game's own (F) is held.
-    std::string script = "until FrameProc 10\nframes 3\nclick 300 180\nframes 3\n" + Press("F12") +
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                         "3\nclick 300 180\nframes 3\n" +
+                         Press("F12") +
                          "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
                          "hold F\nframes 1\n" + Press("F12") + "release F\nframes 3\n" + "shot " +
                          shots + "/before.png\n" + Press("F12") + "state -\n";
