@@ -96,16 +96,18 @@ const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lin
     const ColorRef normal = PlatformGetTextColor(dc);
     Pen pen{box.left, box.top, int64_t{box.top} + lineHeight};
     // Whichever way the layout ends, the lines used reach the last line's
-    // bottom, or the box's when a line did not fit.
+    // bottom, or the one before when a line did not fit.
     struct Used {
         const Pen& pen;
         const BoxRect& box;
+        int lineHeight;
         int* out;
         ~Used() {
-            int64_t bottom = pen.lineBottom < box.bottom ? pen.lineBottom : box.bottom;
+            int64_t bottom =
+                pen.lineBottom > box.bottom ? pen.lineBottom - lineHeight : pen.lineBottom;
             if (out) *out = static_cast<int>(bottom - box.top);
         }
-    } used{pen, box, height};
+    } used{pen, box, lineHeight, height};
     const char* p = text;
     while (*p) {
         p = SkipSpaces(p);
