@@ -103,6 +103,7 @@ void InitGame() {
     MapOpenScreens[0] = OpenMap1;
     MapOpenScreens[1] = OpenMap2;
     LoadComfortSettings();
+    ClearDialogueHistory();
     SetScreen(PlayOpeningVideo);
 }
 

@@ -334,3 +334,18 @@ TEST(ComfortsScript, TheWheelTakesANonZeroNumberOfNotches) {
     }
     EXPECT_EQ(RunHeadless(game, "wheel -3\nframes 1\nwheel 100\nframes 1\n").exitCode, 0);
 }
+
+TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
+    ASSERT_EQ(Run(std::string(NEW_GAME) + Press("F2")).size(), 0u) << err;
+    ASSERT_TRUE(fs::exists(game + "/quick.sav"));
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n" +
+                         Press("F3") + "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
+                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 3u) << err;
+    EXPECT_EQ(JsonKey(s[0], "step"), "\"YesNoStep\"");
+    EXPECT_EQ(JsonKey(s[0], "draw"), "\"QuickLoadDraw\"");
+    EXPECT_EQ(JsonKey(s[1], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[2], "running_event"), "\"第一天早上\"");
+    EXPECT_EQ(JsonKey(s[2], "fox_name"), "\"小白\"");
+}
