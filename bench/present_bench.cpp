@@ -1,5 +1,8 @@
 // present_bench: showing the 640 x 480 picture in the real window, from a
-// 16-bit and from a 32-bit picture. Needs a display (run it under Xvfb, for
+// 16-bit and from a 32-bit picture that changes by one pixel each time, and
+// presenting a picture that has not changed (which the window is not given
+// again). Times are of the whole process: a GL driver that renders in
+// software does most of its work in threads of its own. Needs a display (run it under Xvfb, for
 // example with SDL_RENDER_DRIVER=software); with YUNMIRA_PRESENT_LOG set the
 // window reports how long each way of showing a 16-bit picture took in its
 // first frames and which it kept.
@@ -26,7 +29,7 @@ bool Started() {
     return ok;
 }
 
-void Present(benchmark::State& state, PixelLayout layout) {
+void Present(benchmark::State& state, PixelLayout layout, bool change) {
     if (!Started()) {
         state.SkipWithError("no display");
         return;
@@ -38,20 +41,38 @@ void Present(benchmark::State& state, PixelLayout layout) {
     v.pixels = s->pixels.data();
     v.pitch = s->pitch;
     v.layout = layout;
+    uint64_t shown = PlatformPicturesShown();
     for (auto _ : state) {
+        if (change) ++s->pixels[0];
         PlatformPresent(v);
         PlatformPeekMessage();
     }
+    state.counters["shown"] = benchmark::Counter(
+        static_cast<double>(PlatformPicturesShown() - shown), benchmark::Counter::kAvgIterations);
     DestroySurface(s);
 }
 
 void BM_Present565(benchmark::State& state) {
-    Present(state, PixelLayout::RGB565);
+    Present(state, PixelLayout::RGB565, true);
 }
 void BM_Present32(benchmark::State& state) {
-    Present(state, PixelLayout::XRGB8888);
+    Present(state, PixelLayout::XRGB8888, true);
 }
-BENCHMARK(BM_Present565)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Present32)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_PresentUnchanged565(benchmark::State& state) {
+    Present(state, PixelLayout::RGB565, false);
+}
+void BM_PresentUnchanged32(benchmark::State& state) {
+    Present(state, PixelLayout::XRGB8888, false);
+}
+BENCHMARK(BM_Present565)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime();
+BENCHMARK(BM_Present32)->Unit(benchmark::kMillisecond)->MinTime(1.0)->MeasureProcessCPUTime();
+BENCHMARK(BM_PresentUnchanged565)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_PresentUnchanged32)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->MeasureProcessCPUTime();
 
 } // namespace

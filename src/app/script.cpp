@@ -24,6 +24,7 @@ enum class Op {
     Button,
     Key,
     Type,
+    Compose,
     Backspace,
     Wheel,
     Answer,
@@ -128,6 +129,13 @@ bool ParseLine(const std::string& raw, int line) {
         if (!ParseInt(args[0], -100, 100, &n) || n == 0)
             return Fail(line, "wheel notches must be -100..100 and not 0");
         push(Op::Wheel, n);
+    } else if (word == "compose") {
+        size_t at = text.find("compose") + 7;
+        std::string rest = at < text.size() ? text.substr(at + 1) : std::string();
+        bool lossy = false;
+        Big5FromUtf8(rest, &lossy);
+        if (lossy) return Fail(line, "text has characters that Big5 lacks");
+        push(Op::Compose, 0, 0, 0, rest);
     } else if (word == "backspace") {
         if (!need(0)) return false;
         push(Op::Backspace);
@@ -199,8 +207,13 @@ void Execute(const Command& c) {
         PlatformScriptKey(c.a, c.b != 0);
         break;
     case Op::Type:
+        // Typed text is what an input method commits: its composition ends.
+        PlatformScriptComposition("");
         for (unsigned char ch : c.text)
             PlatformScriptEvent(WM_CHAR, ch, 0);
+        break;
+    case Op::Compose:
+        PlatformScriptComposition(c.text.c_str());
         break;
     case Op::Backspace:
         PlatformScriptEvent(WM_KEYDOWN, VK_BACK, 0);
@@ -284,8 +297,6 @@ bool LoadScript(const std::string& hostPath) {
     std::string line;
     for (int number = 1; std::getline(f, line); ++number)
         if (!ParseLine(line, number)) return false;
-    for (const Command& c : Commands)
-        if (c.op == Op::Shot) PlatformKeepPresentedPictures(true);
     Loaded = true;
     return true;
 }

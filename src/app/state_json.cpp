@@ -270,6 +270,12 @@ std::string StateJson() {
     WriteStory(&o);
     WriteRegions(&o);
     WriteComforts(&o);
+    o.Number("shown", static_cast<long long>(PlatformPicturesShown()));
+    o.Bool("text_input", PlatformTextInputOn());
+    if (PlatformComposition().empty())
+        o.Null("composition");
+    else
+        o.String("composition", Utf8FromBig5(PlatformComposition()));
     WriteSlots(&o);
     WriteMessages(&o);
     o.Close();

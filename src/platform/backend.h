@@ -28,7 +28,11 @@ struct PlatformBackend {
     void (*frameBoundary)();
     void (*setFrameLength)(uint32_t ms);
     void (*readDevices)(PlatformInput* out);
+    // Text input on or off; the caret's rectangle in picture coordinates.
+    void (*textInput)(bool on, int x, int y, int w, int h);
     int (*messageBox)(const char* textUtf8, const char* captionUtf8, int buttons);
+    // False while the window cannot be seen (minimised or hidden).
+    bool (*windowSeen)();
     void (*present)(const PictureView& picture);
     // Text used to keep one copy per desktop ("" when none applies).
     std::string (*desktopIdentity)();
@@ -39,6 +43,10 @@ extern const PlatformBackend HeadlessBackend;
 
 // For the backends: appends a window-system event to the message queue.
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// For the backends: the input method's text being composed (UTF-8, "" when
+// none or when it was committed).
+void PlatformSetComposition(const char* utf8);
 
 // The running backend's desktop identity (for the instance lock).
 std::string PlatformDesktopIdentity();

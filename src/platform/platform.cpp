@@ -30,11 +30,21 @@ int ScriptedAnswer = 0;
 
 const PlatformObserver* Observer = nullptr;
 
-std::vector<uint8_t> LastPicture; // RGBA, 640 x 480
+bool TextInputOn = false;
+int TextInputRect[4] = {};
+std::string Composition; // Big5
+
+// The last picture presented, packed. It is what the window shows (or will
+// show once it can be seen), what a frame's picture is compared with, and
+// what PlatformLastPictureRgba gives.
 bool HavePicture = false;
-bool KeepPictures = false;
 PictureView LastView;
 std::vector<uint8_t> LastRaw;
+// The window must be given the picture again even if it has not changed:
+// it was exposed, resized or switched to or from full screen, or a picture
+// arrived while it could not be seen.
+bool ShowPending = true;
+uint64_t PicturesShown = 0;
 
 // A 5- or 6-bit channel widened to 8 bits the way a display does it: the top
 // bits repeated below, so that full intensity stays 255 and black 0.
@@ -56,6 +66,8 @@ bool PlatformStart(const PlatformOptions& options) {
 
 void PlatformStop() {
     if (!Started) return;
+    TextInputOn = false;
+    Composition.clear();
     if (WindowAlive) PlatformDestroyWindow();
     Backend->stop();
     Started = false;
@@ -75,6 +87,7 @@ bool PlatformCreateWindow(const char* captionBig5, PlatformWindowProc proc) {
     Caption = captionBig5;
     WindowProc = proc;
     WindowAlive = true;
+    ShowPending = true;
     return true;
 }
 
@@ -131,6 +144,8 @@ void PlatformSetScreenSaverActive(bool active) {
 }
 
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    // What the window showed is gone or no longer fits it.
+    if (message == WM_PAINT || message == WM_SIZE) ShowPending = true;
     Queue.push_back({message, wParam, lParam});
     if (Observer) Observer->event(message, wParam, lParam);
 }
@@ -234,6 +249,31 @@ void PlatformScriptKeyboardLost() {
     ScriptedInput.keyboardLost = true;
 }
 
+void PlatformTextInput(bool on, int x, int y, int w, int h) {
+    int rect[4] = {x, y, w, h};
+    if (on == TextInputOn && (!on || std::memcmp(rect, TextInputRect, sizeof rect) == 0)) return;
+    TextInputOn = on;
+    std::memcpy(TextInputRect, rect, sizeof rect);
+    if (!on) Composition.clear();
+    Backend->textInput(on, x, y, w, h);
+}
+
+bool PlatformTextInputOn() {
+    return TextInputOn;
+}
+
+const std::string& PlatformComposition() {
+    return Composition;
+}
+
+void PlatformSetComposition(const char* utf8) {
+    Composition = TextInputOn && utf8 ? Big5FromUtf8(utf8) : std::string();
+}
+
+void PlatformScriptComposition(const char* utf8) {
+    PlatformSetComposition(utf8);
+}
+
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons) {
     std::string text = Utf8FromBig5(textBig5 ? textBig5 : "");
     std::string caption = Utf8FromBig5(captionBig5 ? captionBig5 : "");
@@ -255,17 +295,23 @@ const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
     return MessageLog;
 }
 
-void PlatformKeepPresentedPictures(bool keep) {
-    KeepPictures = keep;
+namespace {
+
+// True when the picture has the size, layout and pixels of the last one.
+bool SameAsLast(const PictureView& picture) {
+    if (!HavePicture || picture.width != LastView.width || picture.height != LastView.height ||
+        picture.layout != LastView.layout)
+        return false;
+    size_t rowBytes = static_cast<size_t>(picture.width) * BytesPerPixel(picture.layout);
+    for (int y = 0; y < picture.height; ++y)
+        if (std::memcmp(picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch,
+                        LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch,
+                        rowBytes) != 0)
+            return false;
+    return true;
 }
 
-void PlatformPresent(const PictureView& picture) {
-    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
-    if (!KeepPictures) {
-        if (WindowAlive) Backend->present(picture);
-        return;
-    }
-    // Keep a packed copy; the RGBA form is made only when someone asks.
+void KeepAsLast(const PictureView& picture) {
     int rowBytes = picture.width * BytesPerPixel(picture.layout);
     LastRaw.resize(static_cast<size_t>(rowBytes) * picture.height);
     for (int y = 0; y < picture.height; ++y)
@@ -275,7 +321,31 @@ void PlatformPresent(const PictureView& picture) {
     LastView.pixels = LastRaw.data();
     LastView.pitch = rowBytes;
     HavePicture = true;
-    if (WindowAlive) Backend->present(LastView);
+}
+
+} // namespace
+
+// Showing a picture (scaling it, uploading it, the window system's copy)
+// costs far more than comparing it, and most frames of this game repeat the
+// last picture: only a changed picture, or a window that needs its picture
+// again, reaches the backend.
+void PlatformPresent(const PictureView& picture) {
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+    if (!SameAsLast(picture)) {
+        KeepAsLast(picture);
+        ShowPending = true;
+    }
+    if (!WindowAlive || !ShowPending) return;
+    // A minimised or hidden window is given nothing; it is exposed when it
+    // comes back, and the picture is shown then.
+    if (!Backend->windowSeen()) return;
+    ShowPending = false;
+    ++PicturesShown;
+    Backend->present(LastView);
+}
+
+uint64_t PlatformPicturesShown() {
+    return PicturesShown;
 }
 
 std::vector<uint8_t> PlatformLastPictureRgba() {

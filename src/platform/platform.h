@@ -207,6 +207,28 @@ void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void PlatformScriptKeyboardLost();
 
 // ---------------------------------------------------------------------------
+// Text input through the desktop's input method
+// ---------------------------------------------------------------------------
+
+// Switches text input on while a text-entry line has focus, and off: while
+// off, keys are only keys and no input method takes them, so hot keys always
+// work. (x, y, w, h) is where the caret of the line is, in picture
+// coordinates: the input method shows its candidates beside it. Called every
+// frame of the line; only a change reaches the window system.
+void PlatformTextInput(bool on, int x, int y, int w, int h);
+
+// True while text input is on.
+bool PlatformTextInputOn();
+
+// The text the input method is composing and has not committed yet, as Big5
+// ("" when none, and always while text input is off).
+const std::string& PlatformComposition();
+
+// As if the input method were composing this UTF-8 text ("" ends it): for
+// scripts and tests. Ignored while text input is off.
+void PlatformScriptComposition(const char* utf8);
+
+// ---------------------------------------------------------------------------
 // Watching a session (for recording it as a script)
 // ---------------------------------------------------------------------------
 
@@ -260,16 +282,17 @@ struct PictureView {
 };
 
 // Shows a picture in the window, scaled to the window's size keeping 4:3.
-// A copy is kept as the last presented picture.
+// A copy is kept as the last presented picture. The window is given the
+// picture only when it differs from the last one or the window needs it
+// again (exposed, resized, switched to or from full screen), and never while
+// it is minimised or hidden; the frames run all the same.
 void PlatformPresent(const PictureView& picture);
 
-// Whether each presented picture is copied for PlatformLastPictureRgba. Off
-// by default: a game that nobody takes pictures of does not pay for a copy
-// of every frame. Scripts with a "shot" command and tests turn it on.
-void PlatformKeepPresentedPictures(bool keep);
+// How many pictures the window has been given so far.
+uint64_t PlatformPicturesShown();
 
-// The last picture presented while keeping was on, as 640 x 480 RGBA bytes
-// (black before the first).
+// The last picture presented, shown or not, as 640 x 480 RGBA bytes (black
+// before the first).
 std::vector<uint8_t> PlatformLastPictureRgba();
 
 // A picture as 640 x 480 RGBA bytes (cut or padded with black).

@@ -1,7 +1,9 @@
 // textentry.cpp: the name-entry line.
 #include "ui/textentry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "frame/frame.h"
 #include "platform/platform.h"
@@ -40,6 +42,7 @@ void BeginTextEntry(int capacity, int caretPeriodMs) {
 
 void EndTextEntry() {
     TextEntry = TextEntryRecord{};
+    PlatformTextInput(false, 0, 0, 0, 0);
 }
 
 void TextEntryKey(uintptr_t virtualKey) {
@@ -78,17 +81,61 @@ void TextEntryChar(uintptr_t byte) {
     Append(c);
 }
 
+namespace {
+
+// As much of the input method's composition as the line still has room for,
+// cut at a character boundary.
+std::string CompositionThatFits() {
+    const std::string& c = PlatformComposition();
+    size_t room = static_cast<size_t>(std::max(0, TextEntry.Capacity - 1 - TextEntry.Length));
+    size_t n = 0;
+    while (n < c.size()) {
+        size_t len = static_cast<unsigned char>(c[n]) >= 0x80 ? 2 : 1;
+        if (n + len > room || n + len > c.size()) break;
+        n += len;
+    }
+    return c.substr(0, n);
+}
+
+int TextWidth(PlatformDC* dc, const char* big5, int length, int* height) {
+    int w = 0, h = 0;
+    if (length > 0 && PlatformGetTextExtent(dc, big5, length, &w, &h) && h > *height) *height = h;
+    return w;
+}
+
+} // namespace
+
 void DrawTextEntry(PlatformDC* dc, int x, int y) {
     TextEntry.CaretCountdown -= static_cast<int32_t>(FrameTime);
     if (TextEntry.CaretCountdown < 0) {
         TextEntry.CaretCountdown += TextEntry.CaretPeriod;
         TextEntry.CaretVisible = !TextEntry.CaretVisible;
     }
-    char line[258];
-    int n = TextEntry.Length;
-    std::memcpy(line, TextEntry.Text, static_cast<size_t>(n));
-    if (TextEntry.CaretVisible) line[n++] = '_';
-    if (n > 0) PlatformTextOut(dc, x, y, line, n);
+    // What the input method composes stands at the caret, in grey, until it
+    // is committed and arrives as typed characters.
+    std::string composing = TextEntry.Active ? CompositionThatFits() : std::string();
+    int height = 0;
+    int textWidth = TextWidth(dc, TextEntry.Text, TextEntry.Length, &height);
+    int composingWidth =
+        TextWidth(dc, composing.data(), static_cast<int>(composing.size()), &height);
+    TextWidth(dc, "_", 1, &height);
+    if (TextEntry.Active)
+        PlatformTextInput(true, x + textWidth + composingWidth, y, 1, height > 0 ? height : 16);
+    else
+        PlatformTextInput(false, 0, 0, 0, 0);
+    if (composing.empty()) {
+        char line[258];
+        int n = TextEntry.Length;
+        std::memcpy(line, TextEntry.Text, static_cast<size_t>(n));
+        if (TextEntry.CaretVisible) line[n++] = '_';
+        if (n > 0) PlatformTextOut(dc, x, y, line, n);
+        return;
+    }
+    if (TextEntry.Length > 0) PlatformTextOut(dc, x, y, TextEntry.Text, TextEntry.Length);
+    ColorRef colour = PlatformSetTextColor(dc, PlatformRgb(128, 128, 128));
+    PlatformTextOut(dc, x + textWidth, y, composing.data(), static_cast<int>(composing.size()));
+    PlatformSetTextColor(dc, colour);
+    if (TextEntry.CaretVisible) PlatformTextOut(dc, x + textWidth + composingWidth, y, "_", 1);
 }
 
 int GetTextEntry(size_t size, char* destination) {

@@ -143,3 +143,70 @@ TEST(TextEntryLimits, CapacityIsKeptWithinTheBuffer) {
 }
 
 } // namespace
+
+// The input method's composition stands at the caret in grey, the caret
+// after it, until it is committed; text input is on only while the line is.
+TEST(TextEntryInputMethod, CompositionIsDrawnAtTheCaretUntilCommitted) {
+    ASSERT_TRUE(InstallTestFont());
+    PlatformFont* font = PlatformCreateFont(16, TestFontFamily);
+    PlatformSurface* s = CreateSurface(300, 20, PixelLayout::XRGB8888);
+    PlatformDC* dc = PlatformGetDC(s);
+    PlatformSelectFont(dc, font);
+    PlatformSetBkMode(dc, TRANSPARENT);
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    EXPECT_FALSE(PlatformTextInputOn());
+    BeginTextEntry(9, 500);
+    Type("ab");
+    FrameTime = 15;
+    Fill(s, 0);
+    DrawTextEntry(dc, 0, 0);
+    EXPECT_TRUE(PlatformTextInputOn()) << "the line has focus";
+    int textWidth = 0, h = 0;
+    ASSERT_TRUE(PlatformGetTextExtent(dc, "ab", 2, &textWidth, &h));
+
+    // Six bytes composed; the line has room for six more after "ab".
+    PlatformScriptComposition("小白狐");
+    ASSERT_EQ(PlatformComposition(), B5("小白狐"));
+    Fill(s, 0);
+    DrawTextEntry(dc, 0, 0);
+    int composedWidth = 0;
+    ASSERT_TRUE(PlatformGetTextExtent(dc, B5("小白狐"), 6, &composedWidth, &h));
+    int grey = 0, white = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = textWidth; x < textWidth + composedWidth; ++x) {
+            grey += PixelAt(s, x, y) == 0x808080;
+            white += PixelAt(s, x, y) == 0xFFFFFF;
+        }
+    EXPECT_GT(grey, 20) << "the composition is drawn in grey at the caret";
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(CountOther(s, textWidth + composedWidth, 0, 300, 20, 0), 0) << "the caret follows";
+    EXPECT_EQ(Entry(), "ab") << "nothing is typed until it is committed";
+
+    // More than the line can take: only what fits, whole characters, shows.
+    PlatformScriptComposition("小白狐狸");
+    Fill(s, 0);
+    DrawTextEntry(dc, 0, 0);
+    int fourWidth = 0;
+    ASSERT_TRUE(PlatformGetTextExtent(dc, B5("小白狐狸"), 8, &fourWidth, &h));
+    EXPECT_EQ(CountOther(s, textWidth + composedWidth + 12, 0, textWidth + fourWidth, 20, 0), 0);
+
+    // Committed: the text arrives typed and the composition is gone.
+    PlatformScriptComposition("");
+    Type(B5("小白"));
+    Fill(s, 0);
+    DrawTextEntry(dc, 0, 0);
+    EXPECT_EQ(Entry(), std::string("ab") + B5("小白"));
+    int greyLeft = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 300; ++x)
+            greyLeft += PixelAt(s, x, y) == 0x808080;
+    EXPECT_EQ(greyLeft, 0);
+
+    EndTextEntry();
+    EXPECT_FALSE(PlatformTextInputOn()) << "no line, no text input";
+    PlatformScriptComposition("小");
+    EXPECT_EQ(PlatformComposition(), "") << "no composition without text input";
+    PlatformReleaseDC(dc);
+    DestroySurface(s);
+    PlatformDeleteFont(font);
+}

@@ -38,7 +38,6 @@ class Video : public ::testing::Test {
         dir = MakeTempDir();
         ASSERT_TRUE(SetGameDirectory(dir));
         PlatformScriptAnswer(IDOK);
-        PlatformKeepPresentedPictures(true);
         ResetSound();
         ASSERT_EQ(InitSound(), 1);
         Finished = Skipped = 0;

@@ -16,7 +16,6 @@ inline void StartDisplay(int desktopBits) {
     o.headless = true;
     o.desktopBits = desktopBits;
     ASSERT_TRUE(PlatformStart(o));
-    PlatformKeepPresentedPictures(true);
     ASSERT_EQ(SetupDisplay(nullptr, 0, nullptr), 1);
     InitDisplaySurfaces();
 }

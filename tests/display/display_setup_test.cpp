@@ -15,7 +15,6 @@ void StartHeadless(const PlatformOptions& base) {
     PlatformOptions o = base;
     o.headless = true;
     ASSERT_TRUE(PlatformStart(o));
-    PlatformKeepPresentedPictures(true);
 }
 
 PlatformOptions Desktop(int w, int h, int bits) {

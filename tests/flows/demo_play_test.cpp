@@ -350,3 +350,38 @@ TEST(DemoPlay, OpeningVideoSkippedThenTheGalleryFullSizeAndBack) {
     EXPECT_EQ(JsonKey(s[6], "step"), "\"TitleStep\"");
     EXPECT_EQ(JsonKey(s[6], "messages"), "[]");
 }
+
+// The input method on the demo's name entry: text input is on only while the
+// entry line has focus, and a composition shows at the caret, in grey, until
+// typed text commits it.
+TEST(DemoPlay, TheInputMethodComposesOnlyInTheNameEntry) {
+    std::string error;
+    const std::string& game = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    std::string dir = MakeTempDir();
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                         "3\nstate -\ncompose 小\nstate -\n"
+                         "click 300 180\nframes 3\nshot " +
+                         dir + "/plain.png\ncompose 小白\nframes 1\nstate -\nshot " + dir +
+                         "/composing.png\ntype 小白\nframes 1\nstate -\n"
+                         "click 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n";
+    RunResult r = RunHeadless(game, script, {"--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 5u) << r.out;
+    EXPECT_EQ(JsonKey(s[0], "text_input"), "false") << "the title takes keys, not text";
+    EXPECT_EQ(JsonKey(s[1], "composition"), "null") << "nothing composes on the title";
+    EXPECT_EQ(JsonKey(s[2], "text_input"), "true");
+    EXPECT_EQ(JsonKey(s[2], "composition"), "\"小白\"");
+    EXPECT_EQ(JsonKey(s[2], "fox_name"), "\"\"");
+    EXPECT_EQ(JsonKey(s[3], "composition"), "null");
+    EXPECT_EQ(JsonKey(s[4], "fox_name"), "\"小白\"");
+    EXPECT_EQ(JsonKey(s[4], "text_input"), "false") << "the entry closed";
+    // The composition is drawn at the caret: grey pixels on the entry line.
+    Picture plain = LoadShot(dir + "/plain.png"), composing = LoadShot(dir + "/composing.png");
+    int grey = 0;
+    for (int y = 190; y < 225; ++y)
+        for (int x = 300; x < 420; ++x)
+            grey += composing.At(x, y) == 0x808080 && plain.At(x, y) != 0x808080;
+    EXPECT_GT(grey, 20);
+}

@@ -86,7 +86,6 @@ class ReturnToMapTest : public ::testing::Test {
         PlatformOptions o;
         o.headless = true;
         ASSERT_TRUE(PlatformStart(o));
-        PlatformKeepPresentedPictures(true);
         PlatformScriptAnswer(IDOK);
         MapOpenScreens[0] = Map1;
         MapOpenScreens[1] = Map2;

@@ -92,7 +92,6 @@ void TakeBlues(int frame) {
 // Frame 0 ShowTitle, 1 TitleMenu, 2 TitleStep; the click at 3 runs
 // GalleryOpen at 4 and GalleryPage at 5; from 6 on GalleryStep.
 void OpenGallery() {
-    At(0, [] { PlatformKeepPresentedPictures(true); });
     Click(3, GALLERY_X, GALLERY_Y);
 }
 

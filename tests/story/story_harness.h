@@ -191,7 +191,6 @@ inline void RunStory(const std::string& dir, StoryRun run) {
     PlatformOptions o;
     o.headless = true;
     ASSERT_TRUE(PlatformStart(o));
-    PlatformKeepPresentedPictures(true);
     PlatformScriptAnswer(IDOK);
     PlatformScriptMouse(0, 0);
     ASSERT_TRUE(SetGameDirectory(dir));

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: the game starts, its close box asks "Quit?",
-# Cancel keeps it running, OK ends it with exit code 0.
+# The real window under Xvfb: the game starts, its close box asks "Quit?" in
+# a box drawn inside the game's window (no window of its own), Escape
+# (Cancel) keeps it running, Return (OK) ends it with exit code 0.
 set -euo pipefail
 game_bin=$(realpath "$1")
 send_close=$(realpath "$(dirname "$game_bin")/../tests/send_close")
+colour=$(realpath "$(dirname "$game_bin")/../tests/screen_colour")
 work=$(mktemp -d)
 trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -61,24 +63,31 @@ main_window=$(windows | head -1)
 geometry=$(xdotool getwindowgeometry "$main_window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "1280x960" ] || fail "window is $geometry, expected 1280x960 (factor 2 on 1920x1440)"
 
-answer() {  # key
+# The box's panel, left of its text: picture (115, 240) at 2x from (320, 240).
+panel() { "$colour" 551,721; }
+answer() {  # key boxes-so-far
   "$send_close" "$main_window"
-  wait_for_windows 2 || fail "no \"Quit?\" box appeared"
-  box=$(windows | grep -v "^$main_window\$" | tail -1)
-  sleep 0.3
-  xdotool windowfocus "$box" 2>/dev/null || true
+  for _ in $(seq 50); do
+    [ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -ge "$2" ] && break
+    sleep 0.1
+  done
+  for _ in $(seq 50); do [ "$(panel)" = "1c1830" ] && break; sleep 0.1; done
+  [ "$(panel)" = "1c1830" ] || fail "no \"Quit?\" box in the window (the panel shows $(panel))"
+  [ "$(windows | wc -l)" -eq 1 ] || fail "the box opened a window of its own"
+  xdotool windowfocus "$main_window" 2>/dev/null || true
   sleep 0.2
-  xdotool key --window "$box" "$1"
+  xdotool key "$1"
 }
 
-answer Escape
+answer Escape 1
 sleep 0.5
+[ "$(panel)" != "1c1830" ] || fail "the box stayed after Cancel"
 kill -0 $game_pid 2>/dev/null || fail "the game ended after Cancel"
 [ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -eq 1 ] ||
   fail "expected one \"Quit?\" box after one close request"
 
 
-answer Return
+answer Return 2
 for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $game_pid 2>/dev/null && fail "the game still runs after OK"
 wait $game_pid && code=0 || code=$?

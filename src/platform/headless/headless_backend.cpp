@@ -99,9 +99,16 @@ void ReadDevices(PlatformInput* out) {
     *out = PlatformInput{};
 }
 
+void TextInput(bool, int, int, int, int) {}
+
 // Without a script every box takes its first button.
 int MessageBox(const char*, const char*, int) {
     return IDOK;
+}
+
+// The pretended window is always in view.
+bool WindowSeen() {
+    return true;
 }
 
 void Present(const PictureView&) {}
@@ -134,7 +141,9 @@ const PlatformBackend HeadlessBackend = {
     FrameBoundary,
     SetFrameLength,
     ReadDevices,
+    TextInput,
     MessageBox,
+    WindowSeen,
     Present,
     DesktopIdentity,
 };

@@ -14,9 +14,11 @@
 
 #include "platform/backend.h"
 #include "platform/big5.h"
+#include "platform/message_box_picture.h"
 #include "platform/sdl/sdl_gamepad_mouse.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_memory.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -43,6 +45,16 @@ bool KeyboardLost = false;
 bool PressedSinceRead[2] = {};
 int32_t WheelSinceRead = 0; // notches, up > 0
 uint64_t ClockBaseNs = 0;
+// Full screen without a window manager's help: a borderless window over the
+// whole display, and the place of the framed window it was.
+bool CoversScreen = false;
+SDL_Rect FramedPlace;
+// Keys still held from answering a message box in the window: the game does
+// not see them until they are released (the system's box takes its keys
+// in a window of its own).
+bool KeyOfTheBox[SDL_NUM_SCANCODES] = {};
+// Where the caret of the entry line is, in picture coordinates.
+int InputRect[4] = {};
 
 // The rectangle of the output (in pixels) that the picture fills.
 SDL_Rect PictureRect() {
@@ -72,12 +84,29 @@ void PixelScale(float* sx, float* sy) {
     *sy = wh > 0 ? static_cast<float>(oh) / wh : 1.0f;
 }
 
+// The picture's rectangle (x, y, w, h) in window coordinates.
+SDL_Rect WindowRectOf(int x, int y, int w, int h) {
+    float sx, sy;
+    PixelScale(&sx, &sy);
+    SDL_Rect r = PictureRect();
+    SDL_Rect out;
+    out.x = static_cast<int>((r.x + static_cast<float>(x) * r.w / PictureWidth) / sx);
+    out.y = static_cast<int>((r.y + static_cast<float>(y) * r.h / PictureHeight) / sy);
+    out.w = static_cast<int>(static_cast<float>(w) * r.w / PictureWidth / sx);
+    out.h = static_cast<int>(static_cast<float>(h) * r.h / PictureHeight / sy);
+    if (out.w < 1) out.w = 1;
+    if (out.h < 1) out.h = 1;
+    return out;
+}
+
 bool Start(const PlatformOptions&) {
     ClockBaseNs = HostMonotonicNs();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The close box is answered by the window event alone, which asks "Quit?".
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A long composition arrives whole, not cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "yunmira: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -87,6 +116,28 @@ bool Start(const PlatformOptions&) {
 
 void Stop() {
     SDL_Quit();
+}
+
+// True when the renderer is GL that a driver draws on the processor (Mesa's
+// llvmpipe, softpipe and swrast, as on a virtual X server or a machine
+// without a graphics driver): scaling and uploading the picture there costs
+// several times what SDL's own renderer costs, spread over a thread per
+// core. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01); // GL_RENDERER
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") ||
+           std::strstr(n, "Software Rasterizer");
 }
 
 bool CreateWindow(const char* captionUtf8) {
@@ -99,7 +150,16 @@ bool CreateWindow(const char* captionUtf8) {
         return false;
     }
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (Renderer && RasterizesOnTheProcessor(Renderer)) {
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+    }
+    if (!Renderer) {
+        // The window's pixels go straight to the window system, not through
+        // a GL texture of their own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!Renderer) {
         std::fprintf(stderr, "yunmira: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(Window);
@@ -116,7 +176,8 @@ bool CreateWindow(const char* captionUtf8) {
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
     StartGamepadMouse(PlatformStartOptions().gameWindow);
-    SDL_StartTextInput();
+    // SDL starts with text input on; the game turns it on for its entry line.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -125,9 +186,10 @@ void ShowWindow() {
     SDL_RaiseWindow(Window);
 }
 
+bool IsFullScreen();
+
 void DestroyWindow() {
-    RememberWindowPlacement(Window,
-                            Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP));
+    RememberWindowPlacement(Window, Window && IsFullScreen());
     StopGamepadMouse();
     for (SDL_Texture** t : {&Texture, &Texture16, &Texture555, &Texture24}) {
         if (*t) SDL_DestroyTexture(*t);
@@ -138,6 +200,7 @@ void DestroyWindow() {
     MeasuredNs[0] = MeasuredNs[1] = 0;
     if (Renderer) SDL_DestroyRenderer(Renderer);
     if (Window) SDL_DestroyWindow(Window);
+    CoversScreen = false;
     Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
@@ -166,18 +229,51 @@ bool ChangeDesktopMode(int, int, int) {
     return false;
 }
 
+bool IsFullScreen() {
+    return CoversScreen || (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SetFullScreen(bool full) {
+    if (full == IsFullScreen()) return;
+    if (CoversScreen) {
+        CoversScreen = false;
+        SDL_SetWindowBordered(Window, SDL_TRUE);
+        SDL_SetWindowSize(Window, FramedPlace.w, FramedPlace.h);
+        SDL_SetWindowPosition(Window, FramedPlace.x, FramedPlace.y);
+        return;
+    }
+    if (!full || WindowManagerDoesFullScreen(Window)) {
+        SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    SDL_Rect screen;
+    int display = SDL_GetWindowDisplayIndex(Window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+    SDL_GetWindowPosition(Window, &FramedPlace.x, &FramedPlace.y);
+    SDL_GetWindowSize(Window, &FramedPlace.w, &FramedPlace.h);
+    CoversScreen = true;
+    SDL_SetWindowBordered(Window, SDL_FALSE);
+    SDL_SetWindowPosition(Window, screen.x, screen.y);
+    SDL_SetWindowSize(Window, screen.w, screen.h);
+    SDL_RaiseWindow(Window);
+}
+
+void ToggleFullscreen() {
+    SetFullScreen(!IsFullScreen());
+}
+
 void PlaceWindow(WindowPlacement placement, int, int) {
     if (!Window) return;
     if (placement == WindowPlacement::Centred) {
         bool full = false;
         if (RestoreWindowPlacement(Window, &full)) {
-            SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            SetFullScreen(full);
             return;
         }
-        SDL_SetWindowFullscreen(Window, 0);
+        SetFullScreen(false);
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
-        SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SetFullScreen(true);
     }
 }
 
@@ -195,11 +291,6 @@ void SetScreenSaverActive(bool active) {
         SDL_EnableScreenSaver();
     else
         SDL_DisableScreenSaver();
-}
-
-void ToggleFullscreen() {
-    bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void QueueTypedText(const char* utf8) {
@@ -221,14 +312,22 @@ void HandleEvent(const SDL_Event& e) {
             PlatformQueueEvent(WM_CLOSE, 0, 0);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
         case SDL_WINDOWEVENT_MOVED:
-            NoteWindowPlacement(Window, SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+            NoteWindowPlacement(Window, IsFullScreen());
             PlatformQueueEvent(WM_MOVE, 0, 0);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            NoteWindowPlacement(Window, SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // The caret is somewhere else in the window now.
+            if (SDL_IsTextInputActive()) {
+                SDL_Rect r = WindowRectOf(InputRect[0], InputRect[1], InputRect[2], InputRect[3]);
+                SDL_SetTextInputRect(&r);
+            }
+            NoteWindowPlacement(Window, IsFullScreen());
             PlatformQueueEvent(WM_SIZE, 0, 0);
             PlatformQueueEvent(WM_PAINT, 0, 0);
             break;
@@ -248,7 +347,20 @@ void HandleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_TEXTINPUT:
+        PlatformSetComposition("");
         QueueTypedText(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        PlatformSetComposition(e.edit.text);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        PlatformSetComposition(e.editExt.text);
+        SDL_free(e.editExt.text);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The textures' contents may be gone: the picture is uploaded again.
+        PlatformQueueEvent(WM_PAINT, 0, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) PressedSinceRead[0] = true;
@@ -299,11 +411,16 @@ void ReadDevices(PlatformInput* out) {
     if (!Window) return;
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (i < SDL_NUM_SCANCODES && KeyOfTheBox[i]) {
+            if (keys[i]) continue;
+            KeyOfTheBox[i] = false;
+        }
         if (keys[i]) {
             uint8_t dik = DikFromScancode(static_cast<SDL_Scancode>(i));
             if (dik) out->keys[dik] = 0x80;
         }
+    }
     out->keyboardLost = KeyboardLost;
     KeyboardLost = false;
 
@@ -328,7 +445,21 @@ void ReadDevices(PlatformInput* out) {
     out->mouseY = static_cast<int32_t>(py < 0 ? py - 1 : py);
 }
 
-int MessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+void TextInput(bool on, int x, int y, int w, int h) {
+    if (!Window) return;
+    if (!on) {
+        SDL_StopTextInput();
+        return;
+    }
+    InputRect[0] = x, InputRect[1] = y, InputRect[2] = w, InputRect[3] = h;
+    SDL_Rect r = WindowRectOf(x, y, w, h);
+    SDL_SetTextInputRect(&r);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+// The system's box: before the window exists, while it cannot be seen, or
+// when the box cannot be drawn in it.
+int SystemMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
     SDL_MessageBoxButtonData data[2] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
@@ -425,6 +556,10 @@ SDL_Texture* Upload(const PictureView& picture, bool widen) {
     return t;
 }
 
+bool WindowSeen() {
+    return Window && !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
 void Present(const PictureView& picture) {
     if (!Renderer) return;
     SDL_Rect r = PictureRect();
@@ -443,8 +578,14 @@ void Present(const PictureView& picture) {
     if (measuring) widen = MeasuredFrames % 2 == 1;
     uint64_t start = HostMonotonicNs();
     SDL_Texture* t = Upload(picture, widen);
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
+    // The bars beside a picture that does not fill the window are black; a
+    // picture that fills it leaves nothing to clear.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(Renderer, &ow, &oh);
+    if (!t || r.x != 0 || r.y != 0 || r.w != ow || r.h != oh) {
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+    }
     if (t) SDL_RenderCopy(Renderer, t, nullptr, &r);
     if (measuring) {
         SDL_RenderFlush(Renderer);
@@ -462,6 +603,144 @@ void Present(const PictureView& picture) {
         }
     }
     SDL_RenderPresent(Renderer);
+}
+
+// The pointer's place (window coordinates) in the picture.
+void PictureFromWindow(int mx, int my, int* px, int* py) {
+    float sx, sy;
+    PixelScale(&sx, &sy);
+    SDL_Rect r = PictureRect();
+    float x = (mx * sx - r.x) * PictureWidth / r.w;
+    float y = (my * sy - r.y) * PictureHeight / r.h;
+    *px = static_cast<int>(x < 0 ? x - 1 : x);
+    *py = static_cast<int>(y < 0 ? y - 1 : y);
+}
+
+bool InMessageBox = false;
+
+// A modal box drawn in the window over the game's picture: the frames wait
+// until it is answered, as they wait for the system's box. Return or Space
+// takes the button with the focus (OK at first), Escape and the window's
+// close box take Cancel (OK when it is the only button), Tab and the arrow
+// keys move the focus. Returns 0 when the box cannot be drawn.
+int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    std::string text = Big5FromUtf8(textUtf8), caption = Big5FromUtf8(captionUtf8);
+    MessageBoxLayout layout;
+    if (!LayOutMessageBox(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
+    PlatformSurface* surface = CreateSurface(PictureWidth, PictureHeight, PixelLayout::XRGB8888);
+    if (!surface) return 0;
+    PictureView view;
+    view.pixels = surface->pixels.data();
+    view.pitch = surface->pitch;
+    view.layout = PixelLayout::XRGB8888;
+    const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;
+    int focus = 0, hovered = -1, pressed = -1, answer = 0;
+    bool draw = true, drawn = false, quitAsked = false;
+    while (!answer) {
+        if (draw) {
+            if (!DrawMessageBox(surface, text, caption, layout, hovered >= 0 ? hovered : focus)) {
+                if (!drawn) break;
+            } else {
+                Present(view);
+                drawn = true;
+            }
+            draw = false;
+        }
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 200)) continue;
+        int px = 0, py = 0;
+        switch (e.type) {
+        case SDL_QUIT:
+            quitAsked = true;
+            answer = cancel;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                answer = cancel;
+                break;
+            }
+            // Size, place and focus reach the game once the box is gone.
+            HandleEvent(e);
+            draw = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            draw = true;
+            break;
+        case SDL_MOUSEMOTION:
+            PictureFromWindow(e.motion.x, e.motion.y, &px, &py);
+            if (MessageBoxButtonAt(layout, px, py) != hovered) {
+                hovered = MessageBoxButtonAt(layout, px, py);
+                draw = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            PictureFromWindow(e.button.x, e.button.y, &px, &py);
+            if (e.button.button == SDL_BUTTON_LEFT) pressed = MessageBoxButtonAt(layout, px, py);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            PictureFromWindow(e.button.x, e.button.y, &px, &py);
+            if (e.button.button == SDL_BUTTON_LEFT && pressed >= 0 &&
+                MessageBoxButtonAt(layout, px, py) == pressed)
+                answer = pressed == 0 ? IDOK : IDCANCEL;
+            pressed = -1;
+            break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_KP_ENTER:
+                if (e.key.keysym.mod & KMOD_ALT) {
+                    if (!e.key.repeat) ToggleFullscreen();
+                    draw = true;
+                    break;
+                }
+                [[fallthrough]];
+            case SDL_SCANCODE_SPACE:
+                answer = focus == 0 ? IDOK : IDCANCEL;
+                break;
+            case SDL_SCANCODE_ESCAPE:
+                answer = cancel;
+                break;
+            case SDL_SCANCODE_TAB:
+            case SDL_SCANCODE_LEFT:
+            case SDL_SCANCODE_RIGHT:
+            case SDL_SCANCODE_UP:
+            case SDL_SCANCODE_DOWN:
+                focus = layout.buttonCount == 2 ? 1 - focus : 0;
+                hovered = -1;
+                draw = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    DestroySurface(surface);
+    if (!drawn) return 0;
+    // What the box covered comes back with the game's picture; the click
+    // that answered it is not the game's.
+    PlatformQueueEvent(WM_PAINT, 0, 0);
+    PressedSinceRead[0] = PressedSinceRead[1] = false;
+    SDL_PumpEvents();
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    for (int i = 0; i < n && i < SDL_NUM_SCANCODES; ++i)
+        if (keys[i]) KeyOfTheBox[i] = true;
+    if (quitAsked) PlatformQueueEvent(WM_CLOSE, 1, 0);
+    return answer;
+}
+
+int MessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    if (Window && Renderer && WindowSeen() && !InMessageBox) {
+        InMessageBox = true;
+        int answer = WindowMessageBox(textUtf8, captionUtf8, buttons);
+        InMessageBox = false;
+        if (answer) return answer;
+    }
+    return SystemMessageBox(textUtf8, captionUtf8, buttons);
 }
 
 std::string DesktopIdentity() {
@@ -492,7 +771,9 @@ const PlatformBackend SdlBackend = {
     FrameBoundary,
     SetFrameLength,
     ReadDevices,
+    TextInput,
     MessageBox,
+    WindowSeen,
     Present,
     DesktopIdentity,
 };

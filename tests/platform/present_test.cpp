@@ -1,0 +1,118 @@
+// Presenting: the window is given a picture only when it differs from the
+// last one or the window needs it again; the last picture is kept either way.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/surface.h"
+
+namespace {
+
+intptr_t Proc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return PlatformDefaultWindowProc(message, wParam, lParam);
+}
+
+class PresentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlatformOptions o;
+        o.headless = true;
+        ASSERT_TRUE(PlatformStart(o));
+        ASSERT_TRUE(PlatformCreateWindow("Yunmira", Proc));
+        PlatformShowWindow();
+    }
+    void TearDown() override {
+        PlatformStop();
+        PlatformMessage m;
+        while (PlatformPeekMessage())
+            PlatformGetMessage(&m);
+    }
+
+    // Presents the picture and says whether the backend was given it.
+    static bool Shown(const PlatformSurface* s) {
+        PictureView v;
+        v.pixels = s->pixels.data();
+        v.width = s->width;
+        v.height = s->height;
+        v.pitch = s->pitch;
+        v.layout = s->layout;
+        uint64_t before = PlatformPicturesShown();
+        PlatformPresent(v);
+        return PlatformPicturesShown() != before;
+    }
+};
+
+TEST_F(PresentTest, ARepeatedPictureIsShownOnlyWhenItChanged) {
+    // Each step edits one byte of the picture (or none) and presents it.
+    struct Step {
+        size_t at;  // byte to change
+        int value;  // its new value, -1 to leave the picture as it is
+        bool shown; // whether the backend is given the picture
+    };
+    const Step steps[] = {
+        {0, -1, true},  // the window has never shown a picture
+        {0, -1, false}, // the same picture
+        {0, -1, false},
+        {640 * 4 * 479 + 5, 7, true}, // one pixel of the last row
+        {0, -1, false},
+        {0, -1, false},
+        {640 * 4 * 479 + 5, 0, true}, // back as it was: a change again
+        {0, -1, false},
+        {3, 9, true}, // the unused byte of the first pixel still counts
+    };
+    for (PixelLayout layout : {PixelLayout::XRGB8888, PixelLayout::RGB565}) {
+        PlatformSurface* s = CreateSurface(640, 480, layout);
+        ASSERT_NE(s, nullptr);
+        // A first picture unlike any other test's.
+        for (size_t i = 0; i < s->pixels.size(); ++i)
+            s->pixels[i] = static_cast<uint8_t>(i * 13 + (layout == PixelLayout::RGB565));
+        int n = 0;
+        for (const Step& step : steps) {
+            size_t at = step.at % s->pixels.size();
+            if (step.value >= 0) s->pixels[at] = static_cast<uint8_t>(step.value);
+            EXPECT_EQ(Shown(s), step.shown) << "step " << n << ", layout " << int(layout);
+            ++n;
+        }
+        DestroySurface(s);
+    }
+}
+
+TEST_F(PresentTest, AnExposedOrResizedWindowIsGivenTheSamePictureOnceMore) {
+    PlatformSurface* s = CreateSurface(640, 480, PixelLayout::XRGB8888);
+    ASSERT_NE(s, nullptr);
+    s->pixels[100] = 42;
+    Shown(s);
+    EXPECT_FALSE(Shown(s));
+    for (uint32_t message : {WM_PAINT, WM_SIZE}) {
+        // As the window system reports it: an expose, a new size.
+        PlatformScriptEvent(message, 0, 0);
+        EXPECT_TRUE(Shown(s)) << message;
+        EXPECT_FALSE(Shown(s)) << message;
+    }
+    // A message of the game's own (not the window system's) needs nothing.
+    PlatformPostMessage(WM_PAINT, 0, 0);
+    EXPECT_FALSE(Shown(s));
+    DestroySurface(s);
+}
+
+TEST_F(PresentTest, TheLastPictureIsKeptWhetherOrNotItWasShown) {
+    PlatformSurface* s = CreateSurface(640, 480, PixelLayout::XRGB8888);
+    ASSERT_NE(s, nullptr);
+    auto red = [&](int x, int y) {
+        return PlatformLastPictureRgba()[(static_cast<size_t>(y) * 640 + x) * 4];
+    };
+    s->pixels[(10 * 640 + 20) * 4 + 2] = 200; // red of (20, 10)
+    EXPECT_TRUE(Shown(s));
+    EXPECT_EQ(red(20, 10), 200);
+    EXPECT_FALSE(Shown(s));
+    EXPECT_EQ(red(20, 10), 200);
+    // Without a window nothing is shown, and the picture is still the last.
+    PlatformDestroyWindow();
+    s->pixels[(10 * 640 + 20) * 4 + 2] = 90;
+    EXPECT_FALSE(Shown(s));
+    EXPECT_EQ(red(20, 10), 90);
+    DestroySurface(s);
+}
+
+} // namespace
