@@ -76,9 +76,12 @@ bool OnTitleMenu() {
     return CurrentScreenProc == FrameProc && StepProc == TitleStep;
 }
 
-// The save screen is reached from a dialogue page through its menu button.
-bool MenuButtonUsable() {
-    return HotRegionTable[1].Image != nullptr;
+// The save screen is reached from a dialogue page through its menu button,
+// then the game menu and its system menu.
+bool SaveScreenReachable() {
+    if (OnDialoguePage()) return HotRegionTable[1].Image != nullptr;
+    return MenuCaller == ReturnFromMenu &&
+           (CurrentScreenProc == GameMenuFrame || CurrentScreenProc == SystemMenuFrame);
 }
 
 void SetAutoAdvance(bool on) {
@@ -191,7 +194,7 @@ void Overlay(bool before) {
 }
 
 void QuickSaveKey() {
-    if (!OnDialoguePage() || !MenuButtonUsable()) return;
+    if (!SaveScreenReachable()) return;
     if (QuickSave()) ShowComfortNotice(B5("快速存檔完成"));
 }
 

@@ -349,3 +349,17 @@ TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
     EXPECT_EQ(JsonKey(s[2], "running_event"), "\"第一天早上\"");
     EXPECT_EQ(JsonKey(s[2], "fox_name"), "\"小白\"");
 }
+
+TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
+    std::string script = std::string(NEW_GAME) + "click 560 358\nframes 3\n" + Press("F2") +
+                         "state -\nrclick 100 100\nframes 3\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"GameMenuFrame\"");
+    EXPECT_EQ(JsonKey(s[0], "notice"), "\"快速存檔完成\"");
+    RunResult dump = RunProgram(ToolBinary(), {"save", "dump", game + "/quick.sav"});
+    EXPECT_NE(dump.out.find("第一天早上"), std::string::npos) << dump.out;
+    // The menu's right click still goes back to the dialogue.
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[1], "story_step"), "\"DialogueStep\"");
+}
