@@ -112,6 +112,26 @@ void WriteScreens(JsonObject* o) {
     o->Number("hover", HoverIndex);
 }
 
+// The workroom's ingredients or the shop's goods, and the refining clock
+// while the furnace burns.
+void WritePlaces(JsonObject* o) {
+    o->Key("work_list");
+    std::string* out = o->out;
+    *out += '[';
+    for (int i = 0; i < 8; ++i) {
+        if (i) *out += ',';
+        if (WorkList[i])
+            JsonAppendString(out, Utf8FromBig5(WorkList[i]->Name));
+        else
+            *out += "null";
+    }
+    *out += ']';
+    if (CurrentScreenProc == WorkroomFrame && StepProc == RefineStep)
+        o->Number("refining_ms", RefineRemaining);
+    else
+        o->Null("refining_ms");
+}
+
 // The item panel: the item under the mouse and, while the panel is shown,
 // its page.
 void WriteItemPanel(JsonObject* o) {
@@ -264,6 +284,7 @@ std::string StateJson() {
     o.Number("frame", FrameCount);
     NameOrNull(&o, "screen", ProcName(CurrentScreenProc));
     WriteScreens(&o);
+    WritePlaces(&o);
     WriteItemPanel(&o);
     WriteGameState(&o);
     WriteSound(&o);

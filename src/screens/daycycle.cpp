@@ -136,6 +136,7 @@ int EndOfDay() {
     FreeAllImageRecords();
     ReleaseScreenImages();
     FreeLoadedEvents();
+    ClearWorkList();
     BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);

@@ -92,13 +92,6 @@ int DrawNothing() {
     return 0;
 }
 
-// The places whose screens are not part of this build: the fox comes back
-// to the map at once and no time passes, as through the cave passage.
-void NothingToDoHere() {
-    GameState.Hour -= 2;
-    SetScreen(ReturnToMap);
-}
-
 } // namespace
 
 int OpenMap1() {
@@ -220,9 +213,16 @@ int ArriveAtPlace() {
     PlaceHolds holds = place ? place->Holds : PlaceHolds::Gathering;
     if (holds == PlaceHolds::Passage) {
         SetScreen(place->Map == 1 ? PassageToTwo : PassageToOne);
-    } else if (holds != PlaceHolds::Gathering) {
-        // The shops, the workroom, the task board and the villagers' talks.
-        NothingToDoHere();
+    } else if (holds == PlaceHolds::Shop) {
+        SetScreen(EnterShop);
+    } else if (holds == PlaceHolds::Workroom) {
+        PlayMusic(nullptr, 0);
+        ClearWorkList();
+        SetScreen(OpenWorkroom);
+    } else if (holds == PlaceHolds::TaskBoard) {
+        SetScreen(EnterTaskBoard);
+    } else if (holds == PlaceHolds::Villager) {
+        VillagerTalk(GameState.Book ? place->Villager : place->VillagerWithoutBook);
     } else {
         StepProc = GatherOpen;
         if (asScreen) {

@@ -304,6 +304,78 @@ int QuickSave();
 void AskQuickLoad();
 int QuickLoadDraw();
 
+// Eight items of the table, or null: the workroom's two ingredients
+// (entries 0 and 1; 2 and 3 stay empty and take part in the recipe search
+// as empty places) and the shop's five goods (entries 0 to 4). Emptied when
+// the fox enters the den from the map, after each refining, at the end of
+// a day and when a shop or a villager's talk opens.
+extern Item* WorkList[8];
+void ClearWorkList();
+
+// The alchemy workroom (screens/workroom.cpp), at the den "靈狐洞".
+// OpenWorkroom runs once (from the map and from the book's exit) and
+// installs WorkroomFrame, which runs StepProc and draws the room with
+// DrawProc over it; the level-up notice returns to WorkroomFrame.
+int OpenWorkroom();
+int WorkroomFrame();
+int WorkroomMenu();
+int WorkroomStep();
+int WorkroomDraw();
+// The item panel's procedure: puts SelectedItem into the empty place.
+int PutIngredient();
+int StartRefining();
+int RefineStep();
+int RefineDraw();
+int RefineResult();
+int RefineResultStep();
+int RefineResultDraw();
+// The refining clock: milliseconds left of the three seconds, and the
+// flicker's timer and frame (0, 1 or 2).
+extern int32_t RefineRemaining, FlickerTimer, FlickerFrame;
+
+// The talks of the place screens: starts event, or the resident event
+// named fallback (Big5) when event is null, with returnProc and the
+// dialogue's menu button off, and installs EnterStory. When there is
+// neither (StartEvent has said so), returnProc is installed at once: the
+// visit goes on as if the talk had ended.
+struct StoryEvent;
+void StartPlaceTalk(const StoryEvent* event, const char* fallback, ScreenProc returnProc);
+
+// The villagers and the task board (screens/tasks.cpp).
+// A random talk of villager n from "story\role%d.sty".
+void VillagerTalk(int n);
+int EnterTaskBoard();
+int TaskBoardOpen();
+int TaskFrame();
+int TaskMenu();
+int TaskStep();
+int TaskDraw();
+int AcceptTask();
+int AfterTaskOffer();
+int TaskAccepted();
+int TaskDeclined();
+int HandInTask();
+int TaskNotDone();
+int ChatTask();
+
+// The shops "萬利商行" and "幻異寶居" (screens/shop.cpp).
+int EnterShop();
+int ShopOpen();
+int ShopFrame();
+int ShopMenu();
+int ShopStep();
+int ShopDraw();
+int BuyList();
+int BuyStep();
+int BuyDraw();
+int BuyConfirm();
+int BuyYes();
+int SellList();
+int SellItem();
+int SellYes();
+int ShopChat();
+int ShopLeave();
+
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state
 // JSON and the script's "until" use it.

@@ -90,6 +90,9 @@ TEST(CommandLine, DataCheckNamesEachMissingOrDamagedFile) {
         {"faxsys.tvx", false, "faxsys.tvx: damaged", "game settings"},
         {"img/syssl.im4", true, "img\\syssl.im4: missing", "system menu"},
         {"wav/bbb.wav", false, "wav\\bbb.wav: damaged", "game menu"},
+        {"img/workroom.im4", true, "img\\workroom.im4: missing", "workroom"},
+        {"story/taskget.sty", true, "story\\taskget.sty: missing", "task board"},
+        {"img/shop.im4", false, "img\\shop.im4: damaged", "shop"},
     };
     for (const Case& c : cases) {
         std::string game = DemoCopy();

@@ -325,16 +325,23 @@ TEST(MapFlow, DebugKeysChangeTheDay) {
 
 // The workroom is not part of this build: arriving at 靈狐洞 (with no event
 // due) brings the fox back to the map, and no time passes.
-TEST(MapFlow, PlaceWithoutItsScreenCostsNoTime) {
+// The den: the music stops, the work list is emptied and the workroom
+// opens, without spending time.
+TEST(MapFlow, TheDenStopsTheMusicAndOpensTheWorkroom) {
     std::string dir = MakeMapFolder(NO_EVENTS);
     Click(3, 10, 10);
     Click(6, PlaceX(196), PlaceY(173)); // 靈狐洞
+    At(10, [] { WorkList[0] = FirstItem(); });
     RunScreens(
         dir, [] { StartOnMap("長老家內", 11, 5); }, 90);
     int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
     ASSERT_GT(arrive, 0);
-    EXPECT_EQ(Key(arrive + 1, "screen"), "\"ReturnToMap\"");
-    EXPECT_EQ(Key(arrive + 2, "screen"), "\"OpenMap1\"");
+    EXPECT_EQ(Key(arrive, "work_list"), "[\"露水\",null,null,null,null,null,null,null]");
+    EXPECT_EQ(Key(arrive + 1, "screen"), "\"OpenWorkroom\"");
+    EXPECT_EQ(Key(arrive + 1, "work_list"), "[null,null,null,null,null,null,null,null]");
+    EXPECT_EQ(Key(arrive + 1, "music_playing"), "false");
+    EXPECT_EQ(Key(arrive + 2, "screen"), "\"WorkroomFrame\"");
+    EXPECT_EQ(Key(arrive + 3, "step"), "\"WorkroomStep\"");
     EXPECT_EQ(Key(arrive + 3, "hour"), "11");
     EXPECT_EQ(Key(arrive + 3, "place"), Q("靈狐洞"));
 }

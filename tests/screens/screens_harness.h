@@ -89,6 +89,10 @@ inline void RunScreens(const std::string& dir, std::function<void()> setup, int 
     Setup = std::move(setup);
     RunStory(dir, {[] {
                        LoadStoryFile("story\\story.sty");
+                       // The item table was read again: what pointed into
+                       // the last one points nowhere.
+                       ClearWorkList();
+                       SelectedItem = nullptr;
                        Setup();
                    },
                    [](int frame) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <set>
 
 #include "display/figure_file.h"
 #include "game/game_state.h"
@@ -186,7 +187,13 @@ void CheckScreenNames(const std::string& game) {
         {"img/map2.im4",
          {"大地圖", "明夷仙洞二", "狐仙廟外", "狐仙廟內", "八卦亭", "萬利商行", "市集", "廂房"}},
         {"img/village.im4",
-         {"長老家外", "蹇山", "無妄森林", "無妄一角", "歸妹大澤", "渙水", "八卦亭"}},
+         {"長老家外", "蹇山", "無妄森林", "無妄一角", "歸妹大澤", "渙水", "八卦亭", "碧喜溫泉",
+          "萬利商行", "幻異寶居"}},
+        {"img/workroom.im4",
+         {"煉製背景", "離開", "更換左", "更換右", "放人材料", "煉製開始", "指針左", "指針右",
+          "天書", "練金爐一", "練金爐二", "失敗"}},
+        {"img/task.im4", {"任務底圖", "接受任務", "來晃晃", "問候", "交付任務"}},
+        {"img/shop.im4", {"買賣底", "賣物品欄", "隨便看看", "買個東西", "賣個東西", "離開"}},
         {"img/gameenum.im4", {"跳出欄", "狀態列", "物品欄", "靈狐", "讀取", "系統"}},
         {"img/stuff.im4", {"狀態列底", "離開", "數字"}},
         {"img/property.im4", {"鍊製物品欄", "離開", "移動鍵", "上", "下"}},
@@ -224,8 +231,8 @@ void CheckScreenNames(const std::string& game) {
 }
 
 void CheckSounds(const std::string& game) {
-    const char* sounds[] = {"start", "map1",  "map2",  "ES016", "ES017",
-                            "ES018", "ES022", "ES023", "bbb",   "effect"};
+    const char* sounds[] = {"start", "map1",  "map2",  "ES016", "ES017", "ES018", "ES019",
+                            "ES020", "ES021", "ES022", "ES023", "ccc",   "bbb",   "effect"};
     for (const char* name : sounds) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> b;
@@ -274,7 +281,7 @@ void CheckFolderSize(const std::string& game) {
     uintmax_t total = 0;
     for (const auto& entry : fs::recursive_directory_iterator(game))
         if (entry.is_regular_file()) total += entry.file_size();
-    EXPECT_LE(total, 40u * 1000 * 1000);
+    EXPECT_LE(total, 48u * 1000 * 1000);
 }
 
 // One build serves all the checks: building is the slow part.
@@ -456,6 +463,77 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
             }
         }
     }
+    FreeGatherTable();
+    FreeItemTable();
+}
+
+std::list<StoryEvent> StoryEvents(const std::string& game, const char* stem) {
+    std::vector<uint8_t> bytes;
+    std::list<StoryEvent> events;
+    uint32_t header = 0;
+    EXPECT_TRUE(ReadHostFile(game + "/story/" + stem + ".sty", 1 << 24, &bytes)) << stem;
+    EXPECT_TRUE(ParseStoryFile(bytes, &header, &events)) << stem;
+    return events;
+}
+
+// The workroom, the task board, the shops and the villagers: every story
+// file they open holds events, every fallback is a resident event, every
+// recipe fits the workroom's two places, and every mana level the settings
+// reach has a task whose items can be gathered, bought or refined by then.
+TEST_F(DemoGame, EveryPlaceScreenHasItsTalksTasksAndRecipes) {
+    LoadItemTable("prop.pro");
+    LoadGatherTable("vg\\vg.vg");
+    ClearStoryStore();
+    LoadStoryFile("story\\story.sty");
+    for (const char* stem :
+         {"role1",    "role2",   "role3",   "role4",   "role5",    "role6",   "role7",
+          "taskinit", "taskget", "taskgok", "taskgno", "taskok",   "taskno",  "tasktalk",
+          "shopin1",  "shopin2", "shopta1", "shopta2", "shopout1", "shopout2"})
+        EXPECT_FALSE(StoryEvents(*game, stem).empty()) << stem;
+    for (const char* fallback : {"系統對話", "接任務", "確定接", "確定不接", "完成任務",
+                                 "未完成任務", "聊天", "進入商店", "商店對話", "商店離開"})
+        EXPECT_NE(FindResidentEvent(Big5FromUtf8(fallback).c_str()), nullptr) << fallback;
+
+    // What can be had without refining, and the level each refined item needs.
+    std::set<std::string> gathered;
+    for (const char* place : kMapPlaces)
+        if (const GatherPlace* g = FindGatherPlace(Big5FromUtf8(place).c_str()))
+            for (const GatherEntry& e : g->Entries)
+                gathered.insert(e.ItemName);
+    auto obtainable = [&](const Item* item, int level) {
+        if (!item) return false;
+        if (item->Numbers.BuyPrice > 0 || gathered.count(item->Name)) return true;
+        return item->IngredientCount == 2 && item->Numbers.RefineLevel <= level;
+    };
+    for (Item* item = FirstItem(); item; item = item->Next) {
+        if (item->IngredientCount > 0) {
+            EXPECT_EQ(item->IngredientCount, 2) << Utf8FromBig5(item->Name);
+        }
+    }
+
+    ReadGameSettingsFile();
+    int top = 1;
+    while (top < 255 && GameSettings.LevelThresholds[top] > 0)
+        ++top;
+    EXPECT_EQ(top, 6);
+    std::list<StoryEvent> offers = StoryEvents(*game, "taskget");
+    std::list<StoryEvent> done = StoryEvents(*game, "taskok");
+    std::set<int> levels;
+    for (const StoryEvent& offer : offers) {
+        SCOPED_TRACE(Utf8FromBig5(offer.Name));
+        int level = offer.Conditions[10];
+        levels.insert(level);
+        const StoryEvent* completion = nullptr;
+        for (const StoryEvent& e : done)
+            if (e.Name == offer.Name && !completion) completion = &e;
+        ASSERT_NE(completion, nullptr) << "no completion";
+        EXPECT_FALSE(completion->RequiredItemNames.empty());
+        for (const std::string& name : completion->RequiredItemNames)
+            EXPECT_TRUE(obtainable(FindItem(name), level)) << Utf8FromBig5(name);
+    }
+    for (int level = 1; level <= top; ++level)
+        EXPECT_TRUE(levels.count(level)) << "no task from level " << level;
+    ClearStoryStore();
     FreeGatherTable();
     FreeItemTable();
 }

@@ -1,0 +1,102 @@
+// The demo game's places through the game binary, headless: day 1's
+// morning, the day count raised to 12 with the map's keys, the den's
+// workroom, a good bought at 幻異寶居 and a task taken at the hot spring,
+// every file of theirs found in the demo (no message box on the way).
+#include <gtest/gtest.h>
+
+#include "tests/flows/demo_game.h"
+#include "tests/support/support.h"
+
+namespace {
+
+using demo_flow::DemoGame;
+using demo_flow::StateLines;
+
+// The opening video clicked away, then day 1's morning: its pages and the
+// first row of its choice.
+const char* const MORNING = R"(until VideoClickWait 5
+click 320 240
+until FrameProc 10
+frames 3
+click 300 180
+frames 3
+type 小白
+frames 3
+click 450 185
+until StoryScreen 30
+frames 3
+click 300 400
+frames 3
+click 300 400
+frames 3
+click 300 400
+frames 3
+click 300 400
+frames 3
+click 300 395
+frames 3
+click 300 400
+frames 3
+click 300 400
+until PromptWait 100
+click 10 10
+frames 3
+)";
+
+} // namespace
+
+TEST(DemoPlaces, TheDenTheShopAndTheHotSpring) {
+    std::string error;
+    const std::string& game = DemoGame(&error);
+    ASSERT_EQ(error, "");
+    std::string script = MORNING;
+    script += "hold K\nhold Y\n";
+    for (int i = 0; i < 11; ++i)
+        script += "click 630 470\nframes 1\n";
+    script += "release K\nrelease Y\nframes 2\n";
+    // The den: the workroom, then 離開 (the map shows the places of day 12).
+    script += "click 240 200\nframes 80\nstate -\nclick 60 35\nuntil PromptWait 100\n"
+              "click 10 10\nframes 3\n";
+    // 幻異寶居: the greeting, 買個東西, the first good, 是, 離開, the farewell.
+    script += "click 100 215\nframes 80\nclick 300 420\nuntil ShopFrame 30\nframes 3\nstate -\n"
+              "click 231 186\nframes 3\nmove 40 85\nframes 3\nstate -\nclick 40 85\nframes 3\n"
+              "click 236 190\nframes 3\nstate -\nclick 297 159\nuntil StoryScreen 30\nframes 3\n"
+              "click 300 420\nuntil PromptWait 100\nstate -\nclick 10 10\nframes 3\n";
+    // The hot spring: two pages of greeting, 接受任務, the offer, 是, the reply.
+    script += "click 365 378\nframes 80\nclick 300 420\nframes 10\nclick 300 420\n"
+              "until TaskFrame 30\nframes 3\nstate -\nclick 254 138\nuntil StoryScreen 30\n"
+              "frames 3\nclick 300 420\nframes 10\nclick 300 420\nuntil TaskFrame 30\nframes 3\n"
+              "state -\nclick 236 190\nuntil StoryScreen 30\nframes 3\nstate -\n";
+
+    RunResult r = RunHeadless(game, script, {"--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    std::vector<std::string> s = StateLines(r.out);
+    ASSERT_EQ(s.size(), 8u) << r.out;
+
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"WorkroomFrame\"");
+    EXPECT_EQ(JsonKey(s[0], "step"), "\"WorkroomStep\"");
+    EXPECT_EQ(JsonKey(s[0], "day_count"), "12");
+    // The shop's panel and its five goods; the first one bought.
+    EXPECT_EQ(JsonKey(s[1], "place"), "\"幻異寶居\"");
+    EXPECT_EQ(JsonKey(s[1], "step"), "\"ShopStep\"");
+    std::string goods = JsonKey(s[1], "work_list");
+    EXPECT_EQ(goods.find("null"), goods.find(",null,null,null]") + 1) << goods;
+    EXPECT_EQ(JsonKey(s[2], "step"), "\"BuyStep\"");
+    std::string good = JsonKey(s[2], "selected_item");
+    ASSERT_NE(good, "null");
+    EXPECT_EQ(goods.substr(1, good.size()), good) << "the first good is hovered";
+    EXPECT_EQ(JsonKey(s[3], "step"), "\"BuyStep\"");
+    EXPECT_EQ(JsonKey(s[3], "work_list").substr(0, 6), "[null,");
+    EXPECT_LT(std::stoi(JsonKey(s[3], "money")), 500);
+    EXPECT_NE(JsonKey(s[3], "items").find(good + ":"), std::string::npos);
+    EXPECT_EQ(JsonKey(s[4], "hour"), "9") << "the visit cost two hours";
+    // The board without a task, the offer's yes/no, the task taken.
+    EXPECT_EQ(JsonKey(s[5], "place"), "\"碧喜溫泉\"");
+    EXPECT_EQ(JsonKey(s[5], "step"), "\"TaskStep\"");
+    EXPECT_EQ(JsonKey(s[6], "step"), "\"YesNoStep\"");
+    std::string task = JsonKey(s[7], "task");
+    EXPECT_TRUE(task == "\"送露水給旅人\"" || task == "\"幫小孩找松果\"")
+        << task << ": a task from level 1";
+    EXPECT_EQ(JsonKey(s[7], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[7], "messages"), "[]") << "every file the places open is there";
+}
