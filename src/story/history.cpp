@@ -295,7 +295,9 @@ int HistoryLastFirst() {
 }
 
 int HistoryScreen() {
-    bool pageUp = NewPress(0, DIK_PRIOR), pageDown = NewPress(1, DIK_NEXT);
+    // A hot key on one of these keys stays the hot key's.
+    bool pageUp = NewPress(0, DIK_PRIOR) && !IsHotKey(DIK_PRIOR);
+    bool pageDown = NewPress(1, DIK_NEXT) && !IsHotKey(DIK_NEXT);
     bool esc = NewPress(2, DIK_ESCAPE) && !IsHotKey(DIK_ESCAPE);
     int last = HistoryLastFirst();
     int step = VisibleCount();
