@@ -146,9 +146,10 @@ bool WriteSaveSlot(int slot, const std::vector<uint8_t>& bytes) {
     std::string name = SaveFileName(slot);
     std::vector<uint8_t> old;
     SaveFile check;
-    // A damaged slot file does not replace a sound backup.
+    // A damaged slot file does not replace a sound backup. The backup is a
+    // second name of the previous file: its bytes are already on disk.
     if (ReadGameFile(name.c_str(), SAVE_FILE_MAX_BYTES, &old) && ParseSaveFile(old, &check) &&
-        !WriteGameFileAtomic(SaveBackupName(slot).c_str(), old.data(), old.size()))
+        !LinkGameFile(name.c_str(), SaveBackupName(slot).c_str()))
         return false;
     return WriteGameFileAtomic(name.c_str(), bytes.data(), bytes.size());
 }

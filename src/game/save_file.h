@@ -80,8 +80,9 @@ void CaptureRunningGame(SaveFile* out);
 // SavedEvent without its zero is cut at the end of its field.
 void ApplySaveFile(const SaveFile& file);
 
-// Writes the slot: the previous file, when it is sound, becomes the backup;
-// then the new bytes replace the slot through the atomic writer, so the slot
+// Writes the slot: the previous file, when it is sound, becomes the backup
+// (a second name of it, made in one step); then the new bytes replace the
+// slot through the atomic writer, so the slot
 // holds either the old save or the new one whatever happens. False when
 // either could not be written (nothing of the slot has changed then).
 bool WriteSaveSlot(int slot, const std::vector<uint8_t>& bytes);

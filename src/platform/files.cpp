@@ -308,6 +308,26 @@ bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t s
     return true;
 }
 
+bool LinkGameFile(const char* fromGamePath, const char* toGamePath) {
+    std::string from, to;
+    if (!ResolveGamePath(fromGamePath, false, &from) || !ResolveGamePath(toGamePath, true, &to))
+        return false;
+    // A fresh name beside the target, linked and then renamed over it.
+    std::string temp = to + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    close(fd);
+    unlink(temp.c_str());
+    if (link(from.c_str(), temp.c_str()) == 0) {
+        if (rename(temp.c_str(), to.c_str()) == 0) return true;
+        unlink(temp.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    return ReadHostFile(from, size_t{1} << 30, &bytes) &&
+           WriteHostFileAtomic(to, bytes.data(), bytes.size());
+}
+
 bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size) {
     std::string host;
     return ResolveGamePath(gamePath, true, &host) && WriteHostFileAtomic(host, data, size);

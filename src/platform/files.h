@@ -90,6 +90,12 @@ bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* o
 // flushed and renamed over it, so a crash leaves the previous file intact.
 bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size);
 
+// Gives an existing game file a second name, replacing what had that name
+// in one step: a hard link where the file system has them, else an atomic
+// copy. Nothing is flushed: the data is already on disk under its first
+// name. False when the file is missing or the new name cannot be made.
+bool LinkGameFile(const char* fromGamePath, const char* toGamePath);
+
 // Tests of crash safety: the hook is called as an atomic write reaches each
 // step (1 the temporary file exists, 2 half the bytes are written, 3 all of
 // them, 4 they are flushed and the file closed, 5 it has been renamed over

@@ -19,13 +19,12 @@
 #include "story/history.h"
 #include "ui/hotregion.h"
 
-ScreenProc SystemMenuScreen = nullptr;
-
 namespace {
 
 const char* const ARCHIVE = "img\\syssl2.im4";
 constexpr int SLOT_WIDTH = 220, SLOT_HEIGHT = 47;
 constexpr int EXIT_X = 536, EXIT_Y = 429;
+constexpr int EXIT_WIDTH = 88, EXIT_HEIGHT = 36; // of the demo's picture
 
 // The top-left corners of slots 0..10 (HotRegions 1..11).
 const int SlotPositions[SAVE_SLOT_COUNT][2] = {{32, 82},   {32, 155},  {32, 224},  {32, 296},
@@ -108,7 +107,8 @@ void OpenSlotScreen(const char* background, ScreenProc step) {
     ReadSlotHeaders();
     ScreenBackground = LoadImageSurface(ARCHIVE, B5(background), 0);
     ScreenImages[0] = LoadImageSurface(ARCHIVE, B5("離開"), 0);
-    SetHotRegion(0, ScreenImages[0], nullptr, EXIT_X, EXIT_Y, 1, 1);
+    // Without its picture the exit is still there to be clicked.
+    SetExitRegion(0, ScreenImages[0], nullptr, EXIT_X, EXIT_Y, EXIT_WIDTH, EXIT_HEIGHT);
     for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
         SetHotRect(slot + 1, nullptr, nullptr, SlotPositions[slot][0], SlotPositions[slot][1],
                    BoxRect{0, 0, SLOT_WIDTH, SLOT_HEIGHT});
@@ -162,7 +162,7 @@ int SaveScreenStep() {
     HitTestRegions(MousePos.x, MousePos.y, 11);
     if (MouseLeftClick) {
         if (HoverIndex == 0)
-            SetScreen(SystemMenuScreen ? SystemMenuScreen : MenuCaller);
+            SetScreen(SystemMenu);
         else if (HoverIndex > 0)
             SaveSlot(SAVE_WRITE, HoverIndex - 1);
         return 0;
@@ -178,7 +178,7 @@ int LoadScreenStep() {
     HitTestRegions(MousePos.x, MousePos.y, 12);
     if (MouseLeftClick) {
         if (HoverIndex == 0)
-            SetScreen(RunningEvent() && SystemMenuScreen ? SystemMenuScreen : ShowTitle);
+            SetScreen(RunningEvent() ? SystemMenu : ShowTitle);
         else if (HoverIndex > 0)
             SaveSlot(SAVE_LOAD, HoverIndex - 1);
         return 0;

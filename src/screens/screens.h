@@ -266,44 +266,6 @@ int GatherPick();
 int GatherResultStep();
 int GatherResultDraw();
 
-// Save and load (screens/saveload.cpp). SaveSlot reads a slot's header
-// (SAVE_READ_HEADER), loads it and installs ResumeLoadedGame (SAVE_LOAD), or
-// saves the running game into it and installs MenuCaller (SAVE_WRITE; the
-// day-start save installs its own screen right after). Returns 1 when it
-// did what was asked; a damaged slot or a failed write has shown its
-// message box and changed nothing. QUICK_SAVE_SLOT is the quick save's.
-enum SaveSlotMode { SAVE_READ_HEADER = 0, SAVE_LOAD = 1, SAVE_WRITE = 2 };
-int SaveSlot(int mode, int slot);
-// SlotHeaders of every slot from the files.
-void ReadSlotHeaders();
-// The save screen (slots 0..9) and the load screen (slots 0..10), each set
-// up in one frame; the system menu installs both, the title the load screen.
-int OpenSaveScreen();
-int OpenLoadScreen();
-int SaveScreenStep();
-int LoadScreenStep();
-// Draws the used slots' names and dates over either screen.
-void DrawSlotList();
-// After a load: the saved resident event from its start, else the saved
-// place, else the place's event or the map.
-int ResumeLoadedGame();
-// A save made from the menu returns to MenuCaller (above).
-// The system menu, where the two screens' exit goes while a game runs; the
-// game menu's module sets it at start-up. While it is null the save
-// screen's exit goes back to MenuCaller and the load screen's to the title.
-extern ScreenProc SystemMenuScreen;
-
-// The port's quick save (screens/quick_save.cpp) in "quick.sav", written and
-// loaded as a numbered slot is. QuickSave saves the running game and stays
-// on the current screen; returns 1 when it was written (a failed write has
-// shown its message). AskQuickLoad, on a dialogue page or the title, asks
-// with the game's yes/no dialog and loads on yes; no goes back to where it
-// was asked. QuickLoadDraw is the question's draw procedure.
-bool QuickSaveExists();
-int QuickSave();
-void AskQuickLoad();
-int QuickLoadDraw();
-
 // Eight items of the table, or null: the workroom's two ingredients
 // (entries 0 and 1; 2 and 3 stay empty and take part in the recipe search
 // as empty places) and the shop's five goods (entries 0 to 4). Emptied when
@@ -375,6 +337,39 @@ int SellItem();
 int SellYes();
 int ShopChat();
 int ShopLeave();
+
+// Save and load (screens/saveload.cpp). SaveSlot reads a slot's header
+// (SAVE_READ_HEADER), loads it and installs ResumeLoadedGame (SAVE_LOAD), or
+// saves the running game into it and installs MenuCaller (SAVE_WRITE; the
+// day-start save installs its own screen right after). Returns 1 when it
+// did what was asked; a damaged slot or a failed write has shown its
+// message box and changed nothing. QUICK_SAVE_SLOT is the quick save's.
+enum SaveSlotMode { SAVE_READ_HEADER = 0, SAVE_LOAD = 1, SAVE_WRITE = 2 };
+int SaveSlot(int mode, int slot);
+// SlotHeaders of every slot from the files.
+void ReadSlotHeaders();
+// The save screen (slots 0..9) and the load screen (slots 0..10), each set
+// up in one frame; the system menu installs both, the title the load screen.
+int OpenSaveScreen();
+int OpenLoadScreen();
+int SaveScreenStep();
+int LoadScreenStep();
+// Draws the used slots' names and dates over either screen.
+void DrawSlotList();
+// After a load: the saved resident event from its start, else the saved
+// place, else the place's event or the map.
+int ResumeLoadedGame();
+
+// The port's quick save (screens/quick_save.cpp) in "quick.sav", written and
+// loaded as a numbered slot is. QuickSave saves the running game and stays
+// on the current screen; returns 1 when it was written (a failed write has
+// shown its message). AskQuickLoad, on a dialogue page or the title, asks
+// with the game's yes/no dialog and loads on yes; no goes back to where it
+// was asked. QuickLoadDraw is the question's draw procedure.
+bool QuickSaveExists();
+int QuickSave();
+void AskQuickLoad();
+int QuickLoadDraw();
 
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state

@@ -23,15 +23,10 @@ struct PanelButton {
     ScreenProc action;
 };
 
-// The save and load screens take their places here; until then their
-// buttons light up and do nothing.
-constexpr ScreenProc SaveScreen = nullptr;
-constexpr ScreenProc LoadScreen = nullptr;
-
 const PanelButton SystemButtons[3] = {
     {"離開遊戲", 290, 132, ShowTitle},
-    {"遊戲存檔", 226, 181, SaveScreen},
-    {"遊戲取檔", 349, 181, LoadScreen},
+    {"遊戲存檔", 226, 181, OpenSaveScreen},
+    {"遊戲取檔", 349, 181, OpenLoadScreen},
 };
 
 enum SoundButton { MusicOn, MusicOff, EffectsOn, EffectsOff };

@@ -209,8 +209,8 @@ item "露水" 2
 )");
     RunResult r = RunProgram(ToolBinary(), {"save", "build", dir + "/slot.txt", game + "/f03.sav"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                         "3\nclick 300 220\nuntil LoadScreenStep 10\n"
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
+                         "click 300 220\nuntil LoadScreenStep 10\n"
                          "frames 2\nstate -\nshot " +
                          dir +
                          "/load.png\nclick 550 440\nuntil FrameProc 10\nframes 3\nstate -\n"

@@ -278,15 +278,15 @@ TEST_F(SaveFileTest, ASaveStoppedAtAnyStepLeavesTheOldGameOrTheNew) {
     a.Items = {{"a", 1}};
     ASSERT_TRUE(WriteSaveSlot(0, SaveFileBytes(a)));
     SetAtomicWriteHook(StopHook);
-    // Every step of a save over an existing slot: its backup's write, then
-    // its own.
+    // Every step of a save over an existing slot (its backup is a link
+    // made in one step).
     StepsSeen = 0;
     StopAt = 0;
     SaveFile b = a;
     b.Header.Level = 2;
     ASSERT_TRUE(WriteSaveSlot(0, SaveFileBytes(b)));
     const int steps = StepsSeen;
-    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(steps, 5);
 
     // A few hundred saves in a row, each stopped at a step picked in turn
     // or let through; the slot always loads, and loads the last save that

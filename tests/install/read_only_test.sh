@@ -38,6 +38,9 @@ sed -i '0,/^  SetPicture1 /s//  ShowLargePicture "EC001,0,0,"\n&/' "$work/story.
 "$tool" im4 extract "$demo/story/story.im4" "$work/pictures" >/dev/null
 cp "$work/pictures/長老家內景.png" "$work/pictures/EC001.png"
 "$tool" im4 pack "$work/pictures" "$work/game/story/story.im4" >/dev/null
+# A saved game in the game folder, as the original left it.
+printf 'name "小白"\nlevel 2\nFoxName "小白"\nSavedPlace "長老家內"\nManaLevel 2\nMonth 3\nDay 2\nDayCount 2\nHour 5\n' >"$work/slot.txt"
+"$tool" save build "$work/slot.txt" "$work/game/f03.sav"
 chmod -R a-w "$work/game"
 mkdir "$work/data"
 [ "$(id -u)" -eq 0 ] && chown nobody "$work/data"
@@ -74,6 +77,18 @@ as_player "$game_bin" --headless --seed 1 --script "$work/story.txt" "$work/game
   fail "the story run failed: $(cat "$work/err")"
 grep -q '"story_step": *"LargePictureStep"' "$work/state" || fail "no large picture: $(cat "$work/state")"
 [ -s "$own/image.see" ] || fail "no gallery mark in the per-game folder"
+
+# That slot loads from the title, and saving over it through the menu
+# writes the slot and its backup (the game folder's file) to the per-game
+# folder.
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 220\nuntil LoadScreenStep 10\nframes 2\nclick 100 305\nuntil StoryScreen 30\nframes 5\nclick 560 358\nframes 3\nclick 580 307\nframes 3\nclick 250 190\nuntil SaveScreenStep 10\nframes 2\nclick 100 305\nuntil StoryScreen 10\nframes 3\nstate -\n' >"$work/save.txt"
+as_player "$game_bin" --headless --seed 1 --script "$work/save.txt" "$work/game" >"$work/state" 2>"$work/err" ||
+  fail "the save run failed: $(cat "$work/err") $(cat "$work/state")"
+grep -q '"running_event": *"第二天早上"' "$work/state" || fail "the slot did not load: $(cat "$work/state")"
+grep -q '"messages": *\[\]' "$work/state" || fail "messages while saving: $(cat "$work/err")"
+[ -s "$own/f03.sav" ] || fail "no slot in the per-game folder"
+cmp -s "$own/f03.sav.bak" "$work/game/f03.sav" || fail "the backup is not the game folder's slot"
+"$tool" save dump "$own/f03.sav" | grep -q '^SavedEvent "第二天早上"$' || fail "the slot does not hold the save"
 
 after=$(cd "$work/game" && find . -type f -exec md5sum {} + | sort)
 [ "$before" = "$after" ] || fail "the read-only game folder changed"

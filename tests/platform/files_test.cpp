@@ -94,6 +94,22 @@ TEST_F(GamePaths, WholeFileReadRefusesFilesAboveTheLimit) {
     EXPECT_FALSE(ReadGameFile("system.tvx", 2, &data));
 }
 
+TEST_F(GamePaths, ALinkIsASecondNameThatOutlivesTheFirstBeingReplaced) {
+    WriteTextFile(root + "/old.bak", "older");
+    ASSERT_TRUE(LinkGameFile("SYSTEM.TVX", "old.bak"));
+    EXPECT_EQ(ReadTextFile(root + "/old.bak"), "tvx");
+    // The first name gets a new file; the second keeps the old one.
+    ASSERT_TRUE(WriteGameFileAtomic("system.tvx", "new", 3));
+    EXPECT_EQ(ReadTextFile(root + "/old.bak"), "tvx");
+    EXPECT_EQ(ReadTextFile(root + "/system.tvx"), "new");
+    EXPECT_FALSE(LinkGameFile("missing.sav", "missing.bak"));
+    EXPECT_FALSE(LinkGameFile("system.tvx", "..\\outside"));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 2) << "no temporary is left";
+}
+
 // The per-game folder: under XDG_DATA_HOME, else HOME's .local/share, named
 // after the game folder and a hash of its path; a writable game folder keeps
 // its files in place.

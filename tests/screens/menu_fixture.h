@@ -120,6 +120,9 @@ inline std::string MakeMenuFolder(int itemCount, bool withMenuPictures = true) {
         WriteArchive(dir + "/img/syssl.im4",
                      {Picture("存取檔案底", 242, 130, 60, 60, 60), Keyed("離開遊戲", 66, 30, 23),
                       Keyed("遊戲存檔", 66, 30, 24), Keyed("遊戲取檔", 66, 30, 25)});
+        WriteArchive(dir + "/img/syssl2.im4",
+                     {Picture("存入底", 640, 480, 40, 20, 20),
+                      Picture("取檔底", 640, 480, 20, 40, 20), Keyed("離開", 88, 36, 26)});
         WriteArchive(dir + "/img/soundwav.im4", {Picture("系統選項底", 242, 160, 60, 60, 60),
                                                  Coloured("音樂開", 33, 24, SWITCH_LIT[0]),
                                                  Coloured("音樂關", 33, 24, SWITCH_LIT[1]),

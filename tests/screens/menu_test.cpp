@@ -323,25 +323,39 @@ TEST(SoundOptions, SwitchesShowTheirStateAndARightClickGoesBack) {
     EXPECT_EQ(Key(19, "screen"), "\"ReopenGameMenu\"");
 }
 
-TEST(SystemMenu, SaveAndLoadDoNothingYetQuitGoesToTheTitleAtOnce) {
+// The save and load screens come back to the system menu by their exit.
+TEST(SystemMenu, SaveAndLoadOpenTheirScreensQuitGoesToTheTitleAtOnce) {
     std::string dir = MakeMenuFolder(3);
+    constexpr int EXIT_X = 546, EXIT_Y = 439;
     Click(2, SAVE_X, SAVE_Y);
-    Click(4, LOAD_X, SAVE_Y);
-    Click(6, 100, 100, 1);
-    Click(10, MENU_X, SYSTEM_Y);
-    Click(13, QUIT_GAME_X, QUIT_GAME_Y);
+    Click(5, EXIT_X, EXIT_Y);
+    Click(8, LOAD_X, SAVE_Y);
+    Click(11, EXIT_X, EXIT_Y);
+    Click(14, 100, 100, 1);
+    Click(18, MENU_X, SYSTEM_Y);
+    Click(21, QUIT_GAME_X, QUIT_GAME_Y);
+    static size_t before;
     RunScreens(
-        dir, [] { FromMenu(SystemMenu); }, 17);
+        dir,
+        [] {
+            before = PlatformMessageLog().size();
+            ASSERT_TRUE(StartEvent(nullptr, B5u("說話").c_str(), EmptyScreenProc, 1));
+            FromMenu(SystemMenu);
+        },
+        25);
     EXPECT_EQ(Key(2, "screen"), "\"SystemMenuFrame\"");
-    for (int f = 3; f <= 6; ++f)
-        EXPECT_EQ(Key(f, "screen"), "\"SystemMenuFrame\"") << f;
-    EXPECT_EQ(Key(5, "hover"), "2");
-    EXPECT_EQ(Key(7, "screen"), "\"ReopenGameMenu\"");
-    EXPECT_EQ(Key(12, "screen"), "\"SystemMenuFrame\"");
-    EXPECT_EQ(Key(14, "screen"), "\"ShowTitle\"");
-    EXPECT_EQ(Key(15, "screen"), "\"FrameProc\"");
-    EXPECT_EQ(Key(15, "music"), "\"wav\\\\start.wav\"");
-    EXPECT_EQ(Key(15, "messages"), "[]");
+    EXPECT_EQ(Key(3, "screen"), "\"OpenSaveScreen\"");
+    EXPECT_EQ(Key(4, "screen"), "\"SaveScreenStep\"");
+    EXPECT_EQ(Key(7, "screen"), "\"SystemMenuFrame\"");
+    EXPECT_EQ(Key(9, "screen"), "\"OpenLoadScreen\"");
+    EXPECT_EQ(Key(10, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(Key(13, "screen"), "\"SystemMenuFrame\"") << "an event runs: back to the menu";
+    EXPECT_EQ(Key(15, "screen"), "\"ReopenGameMenu\"");
+    EXPECT_EQ(Key(20, "screen"), "\"SystemMenuFrame\"");
+    EXPECT_EQ(Key(22, "screen"), "\"ShowTitle\"");
+    EXPECT_EQ(Key(23, "screen"), "\"FrameProc\"");
+    EXPECT_EQ(Key(23, "music"), "\"wav\\\\start.wav\"");
+    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{});
 }
 
 // Without any of the menu's pictures the menu has no buttons, and every

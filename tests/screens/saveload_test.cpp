@@ -384,31 +384,35 @@ TEST_F(SlotFailureTest, ASaveWithoutAPlaceStoresTheFoxCave) {
     EXPECT_EQ(f.Items[0].Held, 2);
 }
 
-TEST(SaveLoad, TheExitsGoToTheSystemMenuTheCallerOrTheTitle) {
+TEST(SaveLoad, TheExitsGoToTheSystemMenuWhileAGameRunsElseToTheTitle) {
     std::string dir = MakeSaveFolder();
-    static int systemMenus;
-    systemMenus = 0;
-    // Load screen without a running event: the title.
+    // The load screen without a running event: the title.
     Click(3, EXIT_X, EXIT_Y);
-    // Save screen: the system menu.
+    // The save screen: the system menu.
     At(8, [] { SetScreen(OpenSaveScreen); });
     Click(11, EXIT_X, EXIT_Y);
+    // The load screen while an event runs: the system menu.
+    At(16, [] {
+        StartEvent(nullptr, B5("對話"), ReturnToMap, 1);
+        SetScreen(OpenLoadScreen);
+    });
+    Click(19, EXIT_X, EXIT_Y);
+    // Without the exit's picture its place still leads out.
+    At(24, [] {
+        StopAllEvents();
+        std::filesystem::remove(GameDirectory() + "/img/syssl2.im4");
+        SetScreen(OpenLoadScreen);
+    });
+    Click(27, EXIT_X, EXIT_Y);
     RunScreens(
-        dir,
-        [] {
-            SystemMenuScreen = [] {
-                ++systemMenus;
-                SetScreen(EmptyScreenProc);
-                return 0;
-            };
-            SetScreen(OpenLoadScreen);
-        },
-        15);
-    SystemMenuScreen = nullptr;
+        dir, [] { SetScreen(OpenLoadScreen); }, 30);
     EXPECT_EQ(Key(4, "hover"), "0");
     EXPECT_EQ(Key(4, "screen"), "\"ShowTitle\"");
-    EXPECT_EQ(Key(13, "screen"), "\"EmptyScreenProc\"");
-    EXPECT_EQ(systemMenus, 1);
+    EXPECT_EQ(Key(13, "screen"), "\"SystemMenuFrame\"");
+    EXPECT_EQ(Key(21, "screen"), "\"SystemMenuFrame\"");
+    EXPECT_EQ(Key(26, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(Key(28, "hover"), "0");
+    EXPECT_EQ(Key(29, "screen"), "\"FrameProc\"");
 }
 
 TEST(SaveLoad, EachMorningIsSavedIntoSlotTen) {

@@ -64,9 +64,9 @@ TEST(Title, ContinueOpensTheLoadScreen) {
     Click(3, 600, 400);
     Click(6, 300, 215);
     RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 9);
+        dir, [] { SetScreen(ShowTitle); }, 10);
     for (int f = 4; f < 7; ++f) {
-        EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f;
+        EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f << ": a click beside the buttons";
         EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
     }
     EXPECT_EQ(Key(7, "step"), "\"OpenLoadScreen\"");

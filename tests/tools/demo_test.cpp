@@ -206,6 +206,7 @@ void CheckScreenNames(const std::string& game) {
         {"img/seeimg0.im4",
          {"回顧", "離開", "down", "up", "赫", "左", "向", "芊", "冷水", "竹笙", "結局圖", "無",
           "未開"}},
+        {"img/syssl2.im4", {"存入底", "取檔底", "離開"}},
     };
     for (const auto& w : wanted) {
         std::map<std::string, ArchiveImage> archive;
