@@ -363,3 +363,22 @@ TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "story_step"), "\"DialogueStep\"");
 }
+
+TEST_F(ComfortsFlow, TheQuickSaveIsTheFileSlotZeroGetsOnTheSamePage) {
+    // Slot 0 through the menu button, the game menu's "讀取", the system
+    // menu's "遊戲存檔"; back on the page, F2.
+    std::string script = std::string(NEW_GAME) + TURN +
+                         "click 560 358\nframes 3\nclick 580 307\nframes 3\n"
+                         "click 240 190\nframes 3\nclick 40 92\nframes 3\nstate -\n" +
+                         Press("F2") + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "story_step"), "\"DialogueStep\"") << s[0];
+    EXPECT_EQ(JsonKey(s[1], "notice"), "\"快速存檔完成\"");
+    std::string slot = ReadTextFile(game + "/f00.sav"), quick = ReadTextFile(game + "/quick.sav");
+    ASSERT_GE(slot.size(), 1484u);
+    ASSERT_EQ(quick.size(), slot.size());
+    // All but the time of saving (year .. minute, bytes 132 to 151).
+    EXPECT_EQ(quick.substr(0, 132), slot.substr(0, 132));
+    EXPECT_EQ(quick.substr(152), slot.substr(152));
+}
