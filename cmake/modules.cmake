@@ -29,5 +29,11 @@ function(yunmira_test_folder name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} yunmira_testsupport GTest::gtest_main)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The sanitizer build (with leak checks at every program's exit) runs the
+  # tests that start many programs several times slower.
+  set(timeout 120)
+  if(YUNMIRA_SANITIZE)
+    set(timeout 300)
+  endif()
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()

@@ -1,6 +1,7 @@
 // engine.cpp: engine start-up and shutdown.
 #include "app/engine.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -39,9 +40,16 @@ bool ReadEngineConfig(std::vector<uint8_t>* bytes) {
     float version = ReadConfigHeader(file);
     FileClose(file);
     if (version == 0.0f) return false;
-    // Shorter than the layout counts as missing too.
-    return ReadGameFile(ConfigFile, MaxConfigBytes, bytes) &&
-           EngineConfigValid(bytes->data(), bytes->size());
+    // Shorter than the layout counts as missing too; the configurator
+    // shows no reason, so standard error names the file.
+    if (ReadGameFile(ConfigFile, MaxConfigBytes, bytes) &&
+        EngineConfigValid(bytes->data(), bytes->size()))
+        return true;
+    std::fprintf(stderr,
+                 "yunmira: %s/%s is damaged or shorter than its %zu bytes; the device "
+                 "configurator writes it again\n",
+                 GameDirectory().c_str(), ConfigFile, EngineConfigSize);
+    return false;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // sound.cpp: the sound list, the music and the switches.
 #include "audio/sound.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "audio/wave.h"
@@ -24,6 +25,14 @@ int32_t EffectsSwitch = 1;
 
 void SoundErrorBox(const char* big5) {
     PlatformMessageBox(big5, SoundCaption, MB_OK);
+}
+
+// A sound file's failure: the box has no place for the file's name, so
+// standard error gets the name with the reason.
+void SoundFileError(const char* path, WaveResult result) {
+    std::fprintf(stderr, "yunmira: %s: %s\n", Utf8FromBig5(path).c_str(),
+                 Utf8FromBig5(WaveResultMessage(result)).c_str());
+    SoundErrorBox(WaveResultMessage(result));
 }
 
 void PlaySoundEntry(SoundEntry* entry, int loop) {
@@ -53,13 +62,13 @@ bool ReadWhole(const char* path, std::vector<uint8_t>* bytes) {
 bool ReadIntoEntry(const char* path, SoundEntry* entry) {
     std::vector<uint8_t> bytes;
     if (!ReadWhole(path, &bytes)) {
-        SoundErrorBox(WaveResultMessage(WAVE_NOT_OPENED));
+        SoundFileError(path, WAVE_NOT_OPENED);
         return false;
     }
     WaveSound wave;
     WaveResult r = ParseWave(bytes.data(), bytes.size(), &wave);
     if (r != WAVE_OK) {
-        SoundErrorBox(WaveResultMessage(r));
+        SoundFileError(path, r);
         return false;
     }
     entry->format = wave.format;

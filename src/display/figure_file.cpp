@@ -77,7 +77,9 @@ bool ReadFigureAnimation(const uint8_t* bytes, size_t size, uint64_t offset,
     uint64_t at = offset + FigureAnimationHeaderSize + 4;
     uint64_t layerSize = FigureLayerHeaderSize + uint64_t{out->FrameCount} * FigureFrameItemSize;
     // Every layer must fit before anything is allocated for them.
-    if (layerSize > size || layers > size / layerSize || !Fits(size, at, layers * layerSize))
+    // (An animation without layers needs nothing, whatever its frame count.)
+    if (layers > 0 &&
+        (layerSize > size || layers > size / layerSize || !Fits(size, at, layers * layerSize)))
         return false;
     out->Layers.assign(layers, {});
     for (FigureLayerData& layer : out->Layers) {

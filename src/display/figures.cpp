@@ -92,20 +92,25 @@ const Texture3D* FindOrLoadFigureTexture(const std::vector<uint8_t>& file,
     return nullptr;
 }
 
-// Truncation toward zero of a file's float; false for values no screen
-// position could have (NaN, or beyond a billion pixels).
-bool Truncate(float v, int64_t* out) {
-    if (!(std::fabs(v) < 1e9f)) return false;
-    *out = static_cast<int64_t>(v);
-    return true;
+// A corner or texture coordinate that is not finite or lies this far off
+// makes the item not drawn: no figure has one, and the rasterizer's
+// integer steps would leave their range.
+constexpr float FarOff = 65536.0f;
+
+bool Near(float v) {
+    return std::fabs(v) <= FarOff; // false for NaN
 }
 
 bool ItemVisible(const FigureRecord& r, const FigureFrameItem& item) {
-    int64_t left, top, width, height;
-    if (!Truncate(r.X + item.X0, &left) || !Truncate(r.Y + item.Y0, &top) ||
-        !Truncate(item.X1 - item.X0, &width) || !Truncate(item.Y1 - item.Y0, &height))
+    const float left = r.X + item.X0, top = r.Y + item.Y0;
+    const float right = r.X + item.X1, bottom = r.Y + item.Y1;
+    if (!Near(left) || !Near(top) || !Near(right) || !Near(bottom) || !Near(item.Tu0) ||
+        !Near(item.Tv0) || !Near(item.Tu1) || !Near(item.Tv1))
         return false;
-    return left < ScreenWidth && top < ScreenHeight && left + width >= 0 && top + height >= 0;
+    // Truncated toward zero, as the width and height are.
+    auto x = static_cast<int64_t>(left), y = static_cast<int64_t>(top);
+    auto w = static_cast<int64_t>(item.X1 - item.X0), h = static_cast<int64_t>(item.Y1 - item.Y0);
+    return x < ScreenWidth && y < ScreenHeight && x + w >= 0 && y + h >= 0;
 }
 
 } // namespace

@@ -113,12 +113,17 @@ void ClearItemCounts() {
         item->Held = 0;
 }
 
-void GainItem(Item* item, int n) {
+void AddHeld(Item* item, int n) {
     if (!item) return;
     int64_t held = int64_t(item->Held) + n;
     if (held > std::numeric_limits<int32_t>::max()) held = std::numeric_limits<int32_t>::max();
     if (held < std::numeric_limits<int32_t>::min()) held = std::numeric_limits<int32_t>::min();
     item->Held = static_cast<int32_t>(held);
+}
+
+void GainItem(Item* item, int n) {
+    if (!item) return;
+    AddHeld(item, n);
     AddBonus(&GameState.Mana, n, item->Numbers.ManaBonus);
     AddBonus(&GameState.Fame, n, item->Numbers.FameBonus);
     AddBonus(&GameState.Charm, n, item->Numbers.CharmBonus);

@@ -73,6 +73,10 @@ void ClearItemCounts();
 // item's bonuses; a stat that became negative is set to 0.
 void GainItem(Item* item, int n);
 
+// The other screens (gathering, shop, tasks): Held += n without bonuses,
+// kept inside the 32-bit range. Null is ignored.
+void AddHeld(Item* item, int n);
+
 // Makes the 44 x 44 icon surface of an item from its file pixels (blue,
 // green, red, rows bottom-up), in the display's layout; null if it cannot
 // be made.

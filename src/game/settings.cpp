@@ -1,6 +1,7 @@
 // settings.cpp: reading "faxsys.tvx".
 #include "game/settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/byte_reader.h"
@@ -67,5 +68,16 @@ void ReadGameSettingsFile() {
     if (!ReadGameFile(path, 1 << 20, &bytes) || !ParseGameSettings(bytes, &GameSettings)) {
         ResetGameSettings();
         ReportDamagedFile(path);
+        return;
     }
+    ClampGameSettingsLayout(&GameSettings);
+}
+
+void ClampGameSettingsLayout(GameSettingsRecord* s) {
+    auto clamp = [](int32_t* v, int32_t limit) { *v = std::clamp(*v, -limit, limit); };
+    clamp(&s->FontHeight, GAME_FONT_HEIGHT_LIMIT);
+    for (int32_t* v : {&s->Picture2Pos[0], &s->Picture2Pos[1], &s->Picture3Pos[0],
+                       &s->Picture3Pos[1], &s->Picture4Pos[0], &s->Picture4Pos[1], &s->TextRect[0],
+                       &s->TextRect[1], &s->TextRect[2], &s->TextRect[3], &s->LineHeight})
+        clamp(v, GAME_LAYOUT_LIMIT);
 }

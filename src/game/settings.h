@@ -41,6 +41,15 @@ bool ParseGameSettings(const std::vector<uint8_t>& bytes, GameSettingsRecord* ou
 // The 1072 bytes of a settings record (the tool's writer).
 std::vector<uint8_t> GameSettingsBytes(const GameSettingsRecord& settings);
 
+// The layout as the game uses it: positions, the text rectangle and the
+// line height within +-GAME_LAYOUT_LIMIT and the font height within
+// +-GAME_FONT_HEIGHT_LIMIT, so that the screens' sums and products of them
+// stay far inside the int range and no font is absurdly large. A real file's
+// values lie well inside; ReadGameSettingsFile applies it.
+constexpr int32_t GAME_LAYOUT_LIMIT = 32767;
+constexpr int32_t GAME_FONT_HEIGHT_LIMIT = 512;
+void ClampGameSettingsLayout(GameSettingsRecord* settings);
+
 // Start-up, the data side of LoadGameSettings: start values, story flags all
 // zero, then "faxsys.tvx" when it opens. A missing file shows nothing; a
 // file too short to hold the settings shows the damaged-file message and

@@ -272,6 +272,17 @@ void SetAtomicWriteHook(AtomicWriteHook hook) {
 }
 
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size) {
+    // A path that exists and is not a regular file (a symbolic link, a FIFO,
+    // a device) is written through: a rename would replace the link or the
+    // node itself, not what it stands for.
+    struct stat st;
+    if (lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        bool ok = FileWrite(fd, data, static_cast<long>(size)) == static_cast<long>(size);
+        close(fd);
+        return ok;
+    }
     std::string temp = hostPath + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;

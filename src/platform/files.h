@@ -105,6 +105,8 @@ bool LinkGameFile(const char* fromGamePath, const char* toGamePath);
 using AtomicWriteHook = bool (*)(int step);
 void SetAtomicWriteHook(AtomicWriteHook hook);
 
-// The same two operations on host paths (command-line files, tools).
+// The same two operations on host paths (command-line files, tools). A host
+// path that exists and is not a regular file (a symbolic link, a FIFO, a
+// device) is written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);

@@ -100,7 +100,7 @@ int GatherPick() {
     DestroySurface(ScreenImages[PictureSlot]);
     ScreenImages[PictureSlot] = nullptr;
     if (SelectedItem) {
-        SelectedItem->Held += 2;
+        AddHeld(SelectedItem, 2);
         if (!SelectedItem->Picture.empty())
             ScreenImages[PictureSlot] =
                 LoadImageSurface("img\\propimg2.im4", SelectedItem->Picture.c_str(), 0);

@@ -108,6 +108,7 @@ const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lin
             if (out) *out = static_cast<int>(bottom - box.top);
         }
     } used{pen, box, lineHeight, height};
+    bool drawn = false; // a token of this page
     const char* p = text;
     while (*p) {
         p = SkipSpaces(p);
@@ -116,7 +117,15 @@ const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lin
             if (quotes && IsClosingMark(p, n)) PlatformSetTextColor(dc, normal);
             int w = 0, h = 0;
             PlatformGetTextExtent(dc, p, static_cast<int>(n), &w, &h);
-            if (pen.x + w > box.right && !NewLine(&pen, box, lineHeight)) return p;
+            if (pen.x + w > box.right && !NewLine(&pen, box, lineHeight)) {
+                if (drawn) return p;
+                // Not even the page's first token fits the box: it is drawn
+                // on the first line all the same, so that every page moves
+                // on and a box too small for one character cannot stall.
+                pen.x = box.left;
+                pen.y = box.top;
+            }
+            drawn = true;
             if (draw)
                 PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
                                 static_cast<int>(n));

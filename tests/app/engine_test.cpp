@@ -97,6 +97,11 @@ TEST(Engine, AMissingOrRefusedConfigurationStartsTheConfiguratorAndStaysUntouche
         EXPECT_EQ(r.exitCode, 1) << c.what;
         EXPECT_NE(r.err.find("start: yunmira-setup " + dir), std::string::npos) << c.what << r.err;
         EXPECT_EQ(r.err.find("message:"), std::string::npos) << c.what << r.err;
+        // A file that is there but unusable is named; a missing one is not.
+        bool named = r.err.find(dir + "/system.tvx") != std::string::npos;
+        EXPECT_EQ(named, c.present && c.bytes.size() >= 21 && c.bytes[0] == 'T' &&
+                             c.bytes[16] == ')' && std::string(c.what).rfind("version", 0) != 0)
+            << c.what << r.err;
         if (c.present)
             EXPECT_EQ(ReadTextFile(Tvx(dir)), c.bytes) << c.what;
         else

@@ -97,7 +97,14 @@ TEST_F(Sound, BadFilesGiveTheirMessageAndNoSound) {
         std::string name = "wav/case" + std::to_string(n++) + ".wav";
         Put(name, c.bytes);
         firstMessage = PlatformMessageLog().size();
+        testing::internal::CaptureStderr();
         SoundEntry* e = LoadSound(name.c_str());
+        std::string err = testing::internal::GetCapturedStderr();
+        // The box has no place for the file; standard error names it.
+        bool fileError = c.message && std::string(c.message) != "無法建立緩衝區";
+        if (fileError) {
+            EXPECT_NE(err.find(name + ": " + c.message), std::string::npos) << err;
+        }
         if (!c.message) {
             EXPECT_NE(e, nullptr) << c.what;
             EXPECT_TRUE(Messages().empty()) << c.what;

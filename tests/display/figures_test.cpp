@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "display/figure_file.h"
 #include "display/figures.h"
@@ -195,6 +196,53 @@ TEST_F(Figures, VisibilityAtTheScreenEdges) {
         r.Y = c.y;
         Draw(&r);
         EXPECT_EQ(r.Animation->Layers.front().Frames[0].Visible, c.visible) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Figures, CoordinatesNoFigureHasAreNotDrawn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        FigureFrameItem item;
+        float x;
+        uint32_t visible;
+    } cases[] = {
+        {"plain", Quad(0, 0, 10, 10), 100, 1},
+        {"NaN corner", Quad(nan, 0, 10, 10), 100, 0},
+        {"infinite corner", Quad(0, 0, inf, 10), 100, 0},
+        {"huge quad over the screen", Quad(-3e9f, -3e9f, 3e9f, 3e9f), 100, 0},
+        {"huge position", Quad(0, 0, 10, 10), 1e30f, 0},
+        {"far corner", Quad(0, 0, 70000, 10), 100, 0},
+    };
+    for (const Case& c : cases) {
+        FigureFileData data;
+        data.Textures = {SolidTexture("w", 0xFFFF)};
+        data.Animations = {Animation("a", 1, 100, {Layer("w", 1, c.item)})};
+        Write(data);
+        FreeAllFigureAnimations();
+        FigureRecord r;
+        ASSERT_EQ(LoadFigure(&r, "f.par", "a", c.x, 50), 1) << c.what;
+        Draw(&r);
+        EXPECT_EQ(r.Animation->Layers.front().Frames[0].Visible, c.visible) << c.what;
+    }
+    const float bad[] = {nan, inf, -inf, 1e20f};
+    for (float v : bad) {
+        for (int field = 0; field < 4; ++field) {
+            FigureFrameItem item = Quad(0, 0, 10, 10);
+            float* t[] = {&item.Tu0, &item.Tv0, &item.Tu1, &item.Tv1};
+            *t[field] = v;
+            FigureFileData data;
+            data.Textures = {SolidTexture("w", 0xFFFF)};
+            data.Animations = {Animation("a", 1, 100, {Layer("w", 1, item)})};
+            Write(data);
+            FreeAllFigureAnimations();
+            FigureRecord r;
+            ASSERT_EQ(LoadFigure(&r, "f.par", "a", 100, 50), 1);
+            Draw(&r);
+            EXPECT_EQ(r.Animation->Layers.front().Frames[0].Visible, 0u)
+                << "texture field " << field;
+        }
     }
 }
 

@@ -167,4 +167,29 @@ TEST_F(Settings, MissingFileKeepsStartValuesSilentlyAndShortFileIsReported) {
     EXPECT_EQ(GameSettings.LineHeight, 20);
 }
 
+// Layout values far beyond any screen are brought inside a range where the
+// screens' sums of them cannot overflow; the level table is left alone.
+TEST_F(Settings, LayoutValuesAreKeptInsideASaneRange) {
+    GameSettingsRecord s;
+    std::memset(&s, 0, sizeof s);
+    s.FontHeight = INT32_MIN;
+    s.Picture2Pos[0] = INT32_MAX;
+    s.Picture4Pos[1] = -40000;
+    s.TextRect[0] = INT32_MIN;
+    s.TextRect[2] = INT32_MAX;
+    s.TextRect[3] = 440;
+    s.LineHeight = 1 << 30;
+    s.LevelThresholds[0] = INT32_MAX;
+    WriteGameBytes(dir, "faxsys.tvx", GameSettingsBytes(s));
+    ReadGameSettingsFile();
+    EXPECT_EQ(GameSettings.FontHeight, -GAME_FONT_HEIGHT_LIMIT);
+    EXPECT_EQ(GameSettings.Picture2Pos[0], GAME_LAYOUT_LIMIT);
+    EXPECT_EQ(GameSettings.Picture4Pos[1], -GAME_LAYOUT_LIMIT);
+    EXPECT_EQ(GameSettings.TextRect[0], -GAME_LAYOUT_LIMIT);
+    EXPECT_EQ(GameSettings.TextRect[2], GAME_LAYOUT_LIMIT);
+    EXPECT_EQ(GameSettings.TextRect[3], 440);
+    EXPECT_EQ(GameSettings.LineHeight, GAME_LAYOUT_LIMIT);
+    EXPECT_EQ(GameSettings.LevelThresholds[0], INT32_MAX);
+}
+
 } // namespace

@@ -107,6 +107,36 @@ TEST_F(Tables, GainItemAddsBonusesAndClampsStatsAtZero) {
     EXPECT_EQ(item->Held, 0);
 }
 
+// What gathering, the shop and the tasks add stays inside the 32-bit range,
+// as GainItem's count does, and gives no bonus.
+TEST_F(Tables, AddHeldStaysInsideTheRangeWithoutBonuses) {
+    LoadItems({{"罪", {}, 1, 1, 1, 1}});
+    Item* item = FindItem(U("罪"));
+    struct Case {
+        int32_t held;
+        int n;
+        int32_t after;
+    } cases[] = {
+        {0, 2, 2},
+        {INT32_MAX - 1, 2, INT32_MAX},
+        {INT32_MAX, 2, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+        {-3, 2, -1},
+    };
+    for (const Case& c : cases) {
+        item->Held = c.held;
+        GameState.Mana = GameState.Sin = 0;
+        AddHeld(item, c.n);
+        EXPECT_EQ(item->Held, c.after) << c.held << " + " << c.n;
+        EXPECT_EQ(GameState.Mana, 0);
+        EXPECT_EQ(GameState.Sin, 0);
+    }
+    item->Held = INT32_MAX;
+    GainItem(item, 2);
+    EXPECT_EQ(item->Held, INT32_MAX);
+    AddHeld(nullptr, 1);
+}
+
 TEST_F(Tables, RandomItemReachesEveryItem) {
     LoadItems({{"一"}});
     for (int i = 0; i < 5; ++i)

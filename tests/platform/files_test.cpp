@@ -1,8 +1,10 @@
 // Game paths: resolved inside the game folder, case-insensitively, never
 // outside it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/files.h"
 #include "tests/support/support.h"
@@ -108,6 +110,27 @@ TEST_F(GamePaths, ALinkIsASecondNameThatOutlivesTheFirstBeingReplaced) {
     for (const auto& e : fs::directory_iterator(root))
         files += e.is_regular_file();
     EXPECT_EQ(files, 2) << "no temporary is left";
+}
+
+// A symbolic link or a FIFO given as the file to write is written through:
+// the link stays a link, the file it names gets the bytes, and a FIFO is
+// not replaced by a regular file.
+TEST(HostWrites, LinksAndFifosAreWrittenThrough) {
+    namespace fs = std::filesystem;
+    std::string dir = MakeTempDir();
+    WriteTextFile(dir + "/target", "old");
+    fs::create_symlink(dir + "/target", dir + "/link");
+    ASSERT_TRUE(WriteHostFileAtomic(dir + "/link", "new", 3));
+    EXPECT_TRUE(fs::is_symlink(dir + "/link"));
+    EXPECT_EQ(ReadTextFile(dir + "/target"), "new");
+
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = ReadTextFile(dir + "/fifo"); });
+    EXPECT_TRUE(WriteHostFileAtomic(dir + "/fifo", "piped", 5));
+    reader.join();
+    EXPECT_EQ(got, "piped");
+    EXPECT_EQ(fs::status(dir + "/fifo").type(), fs::file_type::fifo);
 }
 
 // The per-game folder: under XDG_DATA_HOME, else HOME's .local/share, named

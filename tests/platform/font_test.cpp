@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/big5.h"
@@ -128,6 +129,33 @@ TEST_F(FontTest, TransparentAndOpaqueBackgrounds) {
     ASSERT_TRUE(PlatformTextOut(dc, -4, 50, text, static_cast<int>(std::strlen(text))));
     ASSERT_TRUE(PlatformTextOut(dc, 190, -8, text, static_cast<int>(std::strlen(text))));
     EXPECT_EQ(ChangedPixels(surface, 0).count, (28 * 10) + (10 * 8));
+    PlatformSelectFont(dc, nullptr);
+    PlatformDeleteFont(font);
+}
+
+// Rows from a data file may lie anywhere: far off the surface nothing is
+// drawn and no position sum leaves the int range, opaque or not; a text
+// that starts far left draws only what reaches the surface.
+TEST_F(FontTest, TextFarOffTheSurfaceDrawsNothing) {
+    PlatformFont* font = PlatformCreateFont(16, TestFontFamily);
+    ASSERT_NE(font, nullptr);
+    PlatformSelectFont(dc, font);
+    PlatformSetTextColor(dc, PlatformRgb(255, 0, 0));
+    std::string text(2000, 'A');
+    const int n = static_cast<int>(text.size());
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+        PlatformSetBkMode(dc, mode);
+        FillSurface(surface, 0);
+        const int points[][2] = {{INT_MAX, 0},      {INT_MAX - 10, 10}, {0, INT_MAX},
+                                 {0, INT_MAX - 10}, {INT_MIN, INT_MIN}, {0, INT_MIN},
+                                 {10, -17},         {200, 10},          {10, 60}};
+        for (const auto& p : points)
+            EXPECT_TRUE(PlatformTextOut(dc, p[0], p[1], text.data(), n)) << p[0] << "," << p[1];
+        EXPECT_EQ(ChangedPixels(surface, 0).count, 0) << mode;
+        // 2000 letters of 8 from x = -15996: the last one reaches the surface.
+        ASSERT_TRUE(PlatformTextOut(dc, -15996, 0, text.data(), n));
+        EXPECT_EQ(ChangedPixels(surface, 0).right, 4) << mode;
+    }
     PlatformSelectFont(dc, nullptr);
     PlatformDeleteFont(font);
 }

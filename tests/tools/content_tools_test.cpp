@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <sstream>
 
 #include "game/gather_file.h"
@@ -326,3 +327,42 @@ TEST(StoryTool, TheDocumentedExampleCompiles) {
 }
 
 } // namespace
+
+// Bytes after the last record are no part of the game's reading, but a dump
+// and a build give the file back byte for byte with them.
+TEST(ContentTools, BytesAfterTheLastRecordComeBack) {
+    std::string dir = MakeTempDir();
+    StoryEvent e;
+    e.Name = "e";
+    AppendCommand(&e, 0x07000001, {'h', 'i', 0});
+    std::list<StoryEvent> events;
+    events.push_back(std::move(e));
+    ItemFile items;
+    items.Records.emplace_back().Name = "i";
+    GatherFile gather;
+    gather.Records.emplace_back().Name = "p";
+    struct Case {
+        const char* format;
+        const char* dump;
+        const char* build;
+        std::vector<uint8_t> bytes;
+        bool dumpToStdout;
+    } cases[] = {
+        {"sty", "decompile", "compile", StoryFileBytes(0, events), true},
+        {"prop", "dump", "build", ItemFileBytes(items), true},
+        {"vg", "dump", "build", GatherFileBytes(gather), true},
+    };
+    for (Case& c : cases) {
+        std::vector<uint8_t> bytes = c.bytes;
+        for (uint8_t b : {0x00, 0x01, 0xFF, 0x7E})
+            bytes.push_back(b);
+        std::string file = dir + "/" + c.format + ".bin", text = dir + "/" + c.format + ".txt";
+        WriteBytes(file, bytes);
+        RunResult dump = Tool({c.format, c.dump, file});
+        ASSERT_EQ(dump.exitCode, 0) << c.format << ": " << dump.err;
+        EXPECT_NE(dump.out.find("trailing 0001FF7E"), std::string::npos) << dump.out;
+        WriteTextFile(text, dump.out);
+        ASSERT_EQ(Tool({c.format, c.build, text, file + ".again"}).exitCode, 0) << c.format;
+        EXPECT_EQ(ReadBytes(file + ".again"), bytes) << c.format;
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "display/figure_file.h"
 #include "platform/big5.h"
@@ -99,6 +100,7 @@ TEST(ParTool, BadInputNamesFileAndLine) {
          "fox.txt:4"},
         {"animation aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa 1 1\n", "fox.txt:1"},
         {"layer t\n", "fox.txt:1"},
+        {std::string("animation a\0b 1 100\n", 20), "fox.txt:1"},
         {"animation a 2 100\n  layer t\n    frame 1 2 FF 0 0 1 1 0 0 1 1\n", "fox.txt"},
     };
     for (const Case& c : cases) {
@@ -115,3 +117,44 @@ TEST(ParTool, BadInputNamesFileAndLine) {
 }
 
 } // namespace
+
+// Floats no decimal text of "par build" used to take (subnormal ones, NaN,
+// infinities) and an animation without layers dump and build back to the
+// same bytes; a damaged file's message names the animation in UTF-8.
+TEST(ParTool, EveryFloatAndEmptyAnimationsComeBack) {
+    std::string dir = MakeTempDir();
+    FigureFrameItem f;
+    f.Tu0 = 1e-40f;                                    // subnormal
+    f.Tv0 = -std::numeric_limits<float>::denorm_min(); // the smallest negative
+    f.Tu1 = std::numeric_limits<float>::quiet_NaN();
+    f.Tv1 = std::numeric_limits<float>::infinity();
+    f.X0 = -0.0f;
+    FigureAnimationData empty;
+    empty.Name = "e";
+    empty.FrameCount = 1000;
+    FigureAnimationData a;
+    a.Name = B5("等待");
+    a.FrameCount = 1;
+    a.Layers.push_back({"t", {f}});
+    FigureFileData data;
+    data.Animations.push_back(empty);
+    data.Animations.push_back(a);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    ASSERT_TRUE(WriteFigureFile(data, &bytes, &why)) << why;
+    ASSERT_TRUE(WriteHostFileAtomic(dir + "/a.par", bytes.data(), bytes.size()));
+    RunResult r = RunProgram(ToolBinary(), {"par", "dump", dir + "/a.par", dir + "/d"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = RunProgram(ToolBinary(), {"par", "build", dir + "/d/figure.txt", dir + "/b.par"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(ReadHostFile(dir + "/b.par", 1 << 24, &again));
+    EXPECT_EQ(again, bytes);
+
+    // Cut inside the first animation's frames: the message names it in UTF-8.
+    bytes.resize(bytes.size() - 40 - 4);
+    ASSERT_TRUE(WriteHostFileAtomic(dir + "/c.par", bytes.data(), bytes.size()));
+    r = RunProgram(ToolBinary(), {"par", "dump", dir + "/c.par", dir + "/e"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("等待"), std::string::npos) << r.err;
+}

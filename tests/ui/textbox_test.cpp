@@ -82,6 +82,32 @@ TEST_F(TextBoxTest, TokensWrapByTheirWidth) {
     }
 }
 
+// A box too small for one character (or for one line) still shows a token
+// per page, so that a dialogue always moves on.
+TEST_F(TextBoxTest, EveryPageMovesOnEvenInABoxTooSmall) {
+    struct Case {
+        const char* text;
+        int width, height;
+    } cases[] = {
+        {B5("你好"), 8, 120}, {B5("你好"), 0, 0},     {"ABCD EFGH", 8, 10},
+        {"AB CD", 100, 4},    {B5("你好"), -50, -50},
+    };
+    for (const Case& c : cases) {
+        const char* page = c.text;
+        int pages = 0;
+        while (page && *page && pages < 10) {
+            Fill(surface, Black);
+            const char* rest = Draw(page, c.width, c.height);
+            EXPECT_TRUE(!rest || rest > page) << Utf8FromBig5(c.text) << " page " << pages;
+            if (rest && rest <= page) break;
+            page = rest;
+            ++pages;
+        }
+        EXPECT_EQ(page, nullptr) << Utf8FromBig5(c.text);
+        EXPECT_LE(pages, 2) << Utf8FromBig5(c.text);
+    }
+}
+
 TEST_F(TextBoxTest, LineAndPageBreaks) {
     const char* text = "A\r\nB";
     EXPECT_EQ(Draw(text, 200), nullptr);

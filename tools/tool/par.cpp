@@ -10,13 +10,17 @@
 //     layer TEXTURE                  first layer in the file = drawn on top
 //       frame DEST SRC DIFFUSE TU0 TV0 TU1 TV1 X0 Y0 X1 Y1
 // DEST and SRC are D3DBLEND numbers, DIFFUSE is hex ARGB, the quad's edges
-// are pixels from the figure's position. Names are UTF-8 here, Big5 in the
-// file, at most 31 bytes.
+// are pixels from the figure's position; a value that is not finite is
+// written as 0x and the eight hex digits of its bits. Names are UTF-8 here,
+// Big5 in the file, at most 31 bytes.
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,15 +63,6 @@ void Rgba1555(uint16_t p, uint8_t* rgba) {
     rgba[3] = (p & 0x8000) ? 255 : 0;
 }
 
-bool ParseFloat(const std::string& s, float* out) {
-    char* end = nullptr;
-    errno = 0;
-    float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || *end || errno || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
-
 bool ParseU32(const std::string& s, int base, uint32_t* out) {
     char* end = nullptr;
     errno = 0;
@@ -77,11 +72,45 @@ bool ParseU32(const std::string& s, int base, uint32_t* out) {
     return true;
 }
 
+// A float as the dump writes it: a decimal number (subnormal ones too,
+// which strtof reports as an underflow but reads exactly), or "0x" and the
+// eight hex digits of its bits for what is not finite.
+bool ParseFloat(const std::string& s, float* out) {
+    if (s.size() == 10 && s.compare(0, 2, "0x") == 0) {
+        uint32_t bits = 0;
+        if (!ParseU32(s.substr(2), 16, &bits)) return false;
+        std::memcpy(out, &bits, 4);
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    bool underflow = errno == ERANGE && std::fabs(v) < FLT_MIN;
+    if (s.empty() || *end || (errno && !underflow) || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+// The dump's form of a float: nine digits give every finite float back.
+std::string FloatText(float v) {
+    char buf[32];
+    if (std::isfinite(v)) {
+        std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    } else {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        std::snprintf(buf, sizeof buf, "0x%08" PRIX32, bits);
+    }
+    return buf;
+}
+
 bool Name(const std::string& utf8, std::string* big5, std::string* why) {
     bool lossy = false;
     *big5 = Big5FromUtf8(utf8, &lossy);
     if (lossy)
         *why = "name has characters Big5 lacks: " + utf8;
+    else if (std::any_of(big5->begin(), big5->end(), [](char c) { return uint8_t(c) < 0x20; }))
+        *why = "name has a control character (the file ends a name at a zero byte)";
     else if (big5->size() >= FigureNameSize)
         *why = "name longer than 31 Big5 bytes: " + utf8;
     else
@@ -185,7 +214,7 @@ int Build(const std::string& description, const std::string& outPath) {
     }
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!WriteFigureFile(data, &bytes, &why)) return Fail(description, why);
+    if (!WriteFigureFile(data, &bytes, &why)) return Fail(description, Utf8FromBig5(why));
     if (!WriteHostFileAtomic(outPath, bytes.data(), bytes.size()))
         return Fail(outPath, "cannot write the file");
     return 0;
@@ -203,7 +232,8 @@ int Dump(const std::string& path, const std::string& dir) {
     if (!ReadHostFile(path, MaxFigureBytes, &bytes)) return Fail(path, "cannot read the file");
     FigureFileData data;
     std::string why;
-    if (!ReadFigureFile(bytes.data(), bytes.size(), &data, &why)) return Fail(path, why);
+    if (!ReadFigureFile(bytes.data(), bytes.size(), &data, &why))
+        return Fail(path, Utf8FromBig5(why));
     std::error_code ec;
     fs::create_directories(fs::u8path(dir), ec);
     std::ostringstream out;
@@ -245,14 +275,13 @@ int Dump(const std::string& path, const std::string& dir) {
             if (!name(l.Texture, &t)) t = "-";
             out << "  layer " << t << "\n";
             for (const FigureFrameItem& f : l.Frames) {
-                char buf[400];
-                std::snprintf(buf, sizeof buf,
-                              "    frame %" PRIu32 " %" PRIu32 " %08" PRIX32
-                              " %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n",
-                              f.DestBlend, f.SrcBlend, f.Diffuse, double(f.Tu0), double(f.Tv0),
-                              double(f.Tu1), double(f.Tv1), double(f.X0), double(f.Y0),
-                              double(f.X1), double(f.Y1));
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "    frame %" PRIu32 " %" PRIu32 " %08" PRIX32,
+                              f.DestBlend, f.SrcBlend, f.Diffuse);
                 out << buf;
+                for (float v : {f.Tu0, f.Tv0, f.Tu1, f.Tv1, f.X0, f.Y0, f.X1, f.Y1})
+                    out << " " << FloatText(v);
+                out << "\n";
             }
         }
     }

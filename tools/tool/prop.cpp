@@ -101,6 +101,11 @@ int Dump(const std::string& path, const char* dir) {
         }
         out += "end\n";
     }
+    // Bytes after the last record are no part of any item, but the file
+    // holds them: they are written back after the items.
+    size_t used = ItemFileBytes(f).size();
+    if (bytes.size() > used)
+        out += "\ntrailing " + HexBytes(bytes.data() + used, bytes.size() - used) + "\n";
     if (!dir) {
         std::fwrite(out.data(), 1, out.size(), stdout);
         return 0;
@@ -116,6 +121,7 @@ int Build(const std::string& tablePath, const std::string& outPath) {
     if (!LoadTextSource(tablePath, &src, &error)) return ToolFail(error);
     std::filesystem::path base = std::filesystem::path(tablePath).parent_path();
     ItemFile f;
+    std::vector<uint8_t> trailing; // written after the last item
     ItemFileRecord* item = nullptr;
     std::vector<SourceToken> t;
     auto fail = [&](const std::string& reason) {
@@ -138,6 +144,10 @@ int Build(const std::string& tablePath, const std::string& outPath) {
                 if (t.size() != 2 || !ParseHexBytes(t[1].text, &blob) || blob.size() != 12)
                     return fail("header takes 12 bytes in hex");
                 std::memcpy(f.HeaderRest, blob.data(), 12);
+            } else if (k == "trailing") {
+                if (t.size() != 2 || t[1].quoted || !ParseHexBytes(t[1].text, &blob))
+                    return fail("trailing takes the bytes after the last item in hex");
+                trailing.insert(trailing.end(), blob.begin(), blob.end());
             } else if (k == "item") {
                 if (t.size() > 2 || (t.size() == 2 && !t[1].quoted))
                     return fail("item takes a quoted name");
@@ -196,6 +206,7 @@ int Build(const std::string& tablePath, const std::string& outPath) {
     }
     if (item) return fail("the last item has no end");
     std::vector<uint8_t> bytes = ItemFileBytes(f);
+    bytes.insert(bytes.end(), trailing.begin(), trailing.end());
     if (!WriteOutput(outPath, bytes.data(), bytes.size(), &error)) return ToolFail(error);
     return 0;
 }

@@ -171,7 +171,8 @@ struct Indent {
     }
 };
 
-std::string Decompile(uint32_t header, const std::list<StoryEvent>& events) {
+std::string Decompile(uint32_t header, const std::list<StoryEvent>& events,
+                      const std::vector<uint8_t>& trailing) {
     std::string out = "# Yunmira story script\nheader " + Hex32(header) + "\n";
     for (const StoryEvent& e : events) {
         out += "\nevent " + QuoteBig5(e.Name) + "\n";
@@ -195,6 +196,9 @@ std::string Decompile(uint32_t header, const std::list<StoryEvent>& events) {
             out += std::string(2 + 2 * indent.Level(c.Type), ' ') + CommandLine(c) + "\n";
         out += "end\n";
     }
+    // Bytes after the last event are no part of any event, but the file
+    // holds them: they are written back after the events.
+    if (!trailing.empty()) out += "\ntrailing " + HexBytes(trailing.data(), trailing.size()) + "\n";
     return out;
 }
 
@@ -206,6 +210,7 @@ struct Compiler {
     TextSource src;
     uint32_t header = 0;
     std::list<StoryEvent> events;
+    std::vector<uint8_t> trailing; // written after the last event
     StoryEvent* current = nullptr;
 
     bool Number(const SourceToken& t, int64_t lo, int64_t hi, int64_t* out) {
@@ -352,6 +357,13 @@ struct Compiler {
                 header = static_cast<uint32_t>(a);
                 return true;
             }
+            if (k == "trailing") {
+                std::vector<uint8_t> blob;
+                if (!Count(t, 2) || t[1].quoted || !ParseHexBytes(t[1].text, &blob))
+                    return src.Fail("trailing takes the bytes after the last event in hex");
+                trailing.insert(trailing.end(), blob.begin(), blob.end());
+                return true;
+            }
             if (k != "event") return src.Fail("\"" + k + "\" outside an event (event \"name\")");
             std::string name;
             if (!Count(t, 2) || !Text(t, 1, &name)) return false;
@@ -393,6 +405,7 @@ int Compile(const std::string& scriptPath, const std::string& outPath) {
     if (!LoadTextSource(scriptPath, &c.src, &error)) return ToolFail(error);
     if (!c.Run()) return ToolFail(c.src.error);
     std::vector<uint8_t> bytes = StoryFileBytes(c.header, c.events);
+    bytes.insert(bytes.end(), c.trailing.begin(), c.trailing.end());
     if (!WriteOutput(outPath, bytes.data(), bytes.size(), &error)) return ToolFail(error);
     return 0;
 }
@@ -406,7 +419,9 @@ int DecompileFile(const std::string& path, const char* outPath) {
     if (!ParseStoryFile(bytes, &header, &events))
         return ToolFail(path + ": not a well-formed story file (a length or count runs past "
                                "the end, or a name is longer than 255 bytes)");
-    std::string text = Decompile(header, events);
+    size_t used = std::min(StoryFileBytes(header, events).size(), bytes.size());
+    std::string text =
+        Decompile(header, events, std::vector<uint8_t>(bytes.begin() + long(used), bytes.end()));
     if (!outPath) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;

@@ -40,6 +40,11 @@ int Dump(const std::string& path) {
         }
         out += "end\n";
     }
+    // Bytes after the last record are no part of any place, but the file
+    // holds them: they are written back after the places.
+    size_t used = GatherFileBytes(f).size();
+    if (bytes.size() > used)
+        out += "\ntrailing " + HexBytes(bytes.data() + used, bytes.size() - used) + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
@@ -49,6 +54,7 @@ int Build(const std::string& textPath, const std::string& outPath) {
     std::string error;
     if (!LoadTextSource(textPath, &src, &error)) return ToolFail(error);
     GatherFile f;
+    std::vector<uint8_t> trailing; // written after the last place
     GatherFileRecord* place = nullptr;
     std::vector<SourceToken> t;
     auto fail = [&](const std::string& reason) {
@@ -67,6 +73,10 @@ int Build(const std::string& textPath, const std::string& outPath) {
                 if (t.size() != 2 || !ParseNumber(t[1].text, 0, UINT32_MAX, &v))
                     return fail("header takes a 32-bit number");
                 f.Header = static_cast<uint32_t>(v);
+            } else if (k == "trailing") {
+                if (t.size() != 2 || t[1].quoted || !ParseHexBytes(t[1].text, &blob))
+                    return fail("trailing takes the bytes after the last place in hex");
+                trailing.insert(trailing.end(), blob.begin(), blob.end());
             } else if (k == "place") {
                 if (t.size() != 2 || !t[1].quoted) return fail("place takes a quoted name");
                 place = &f.Records.emplace_back();
@@ -104,6 +114,7 @@ int Build(const std::string& textPath, const std::string& outPath) {
     }
     if (place) return fail("the last place has no end");
     std::vector<uint8_t> bytes = GatherFileBytes(f);
+    bytes.insert(bytes.end(), trailing.begin(), trailing.end());
     if (!WriteOutput(outPath, bytes.data(), bytes.size(), &error)) return ToolFail(error);
     return 0;
 }

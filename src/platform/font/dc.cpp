@@ -1,5 +1,7 @@
 // dc.cpp: device contexts on surfaces: text colour, background, TextOut and
 // the measurement of Big5 text.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/big5.h"
@@ -216,17 +218,25 @@ bool PlatformTextOut(PlatformDC* dc, int x, int y, const char* big5, int length)
     if (!font || length <= 0 || !big5) return font != nullptr;
     auto n = static_cast<size_t>(length);
     PlatformSurface* s = dc->surface;
-    if (dc->backMode == OPAQUE)
-        FillRect(s, x, y, x + MeasureWidth(font, big5, n), y + font->metrics.height,
+    // Positions come from data files: text wholly above, below or right of
+    // the surface draws nothing, and the pen stops at the right edge, so a
+    // far-off row costs nothing and no sum leaves the int range.
+    const int64_t cell = font->metrics.height;
+    if (int64_t{y} + 2 * cell <= 0 || int64_t{y} - cell >= s->height || x >= s->width) return true;
+    if (dc->backMode == OPAQUE) {
+        int64_t right = std::min<int64_t>(int64_t{x} + MeasureWidth(font, big5, n), s->width);
+        FillRect(s, x, y, static_cast<int>(right), y + font->metrics.height,
                  FromColorRef(dc->backColor));
+    }
     Ink ink = MakeInk(s->layout, FromColorRef(dc->textColor));
     int baseline = y + font->metrics.ascent;
-    int pen = x;
-    for (size_t i = 0; i < n;) {
+    int64_t pen = x;
+    for (size_t i = 0; i < n && pen < s->width;) {
         int len = 1;
         uint32_t cp = Big5DecodeChar(big5 + i, n - i, &len);
         const FontGlyph& g = GetFontGlyph(font, cp);
-        DrawGlyph(s, g, pen, baseline, ink);
+        // Far left of the surface only the pen moves.
+        if (pen + g.advance + cell >= 0) DrawGlyph(s, g, static_cast<int>(pen), baseline, ink);
         pen += g.advance;
         i += static_cast<size_t>(len);
     }

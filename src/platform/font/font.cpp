@@ -5,8 +5,10 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/big5.h"
@@ -125,7 +127,9 @@ void SizeScalable(FT_Face face, int height, PlatformFontMetrics* m) {
 // Bitmap-only faces (BDF, PCF) have fixed strikes: the one nearest the
 // requested size is taken.
 void SizeFixed(FT_Face face, int height, PlatformFontMetrics* m) {
-    int want = height == 0 ? DefaultEm : std::abs(height);
+    // In a wide type: the height comes from a settings file and may be INT_MIN.
+    int want = height == 0 ? DefaultEm
+                           : static_cast<int>(std::min<long long>(std::llabs(height), LargestEm));
     int best = 0;
     for (int i = 1; i < face->num_fixed_sizes; ++i) {
         if (std::abs(face->available_sizes[i].height - want) <

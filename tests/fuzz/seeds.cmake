@@ -1,0 +1,25 @@
+# Makes one target's seed corpus: the files matching GLOBS ("demo:PATTERN"
+# under the built demo folder, "work:PATTERN" under its work folder,
+# "src:PATTERN" under the demo's sources), each
+# at most 256 KB. The kept regression inputs are added by scripts/fuzz.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+foreach(g ${GLOBS})
+  string(REGEX REPLACE "^(demo|src|work):" "" pattern "${g}")
+  if(g MATCHES "^demo:")
+    set(base ${DEMO})
+  elseif(g MATCHES "^work:")
+    set(base ${DEMO}-work)
+  else()
+    set(base ${SOURCES})
+  endif()
+  file(GLOB files ${base}/${pattern})
+  foreach(f ${files})
+    file(SIZE ${f} size)
+    if(size LESS_EQUAL 262144)
+      file(RELATIVE_PATH rel ${base} ${f})
+      string(REPLACE "/" "_" flat "${rel}")
+      file(COPY_FILE ${f} ${OUT}/${flat})
+    endif()
+  endforeach()
+endforeach()

@@ -1,0 +1,51 @@
+// system_tvx.cpp: fuzz target of the engine configuration "system.tvx": the
+// check, the configurator's model on the file (load, what it would save
+// loading back to itself, every row's value, clicks and a key), and, for
+// some, the engine's start-up and shutdown on it in a headless game folder.
+#include <cstdint>
+#include <vector>
+
+#include "app/engine.h"
+#include "app/engine_config.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "tests/fuzz/support.h"
+#include "tools/setup/model.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PlatformOptions o;
+    o.headless = true;
+    if (!PlatformStart(o)) FuzzFail("headless platform", __FILE__, __LINE__);
+    PlatformScriptAnswer(IDOK);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    bool valid = EngineConfigValid(data, size);
+
+    SetupState state;
+    SetupDevice keyboard;
+    keyboard.guid[0] = 1;
+    keyboard.name = "keyboard";
+    SetupLoad(&state, bytes, {keyboard});
+    FUZZ_CHECK(state.config.size() == EngineConfigSize);
+    // What the configurator would save loads back to itself.
+    SetupState again;
+    SetupLoad(&again, state.config, {keyboard});
+    FUZZ_CHECK(again.config == state.config);
+    for (int row = 0; row < RowCount; ++row) {
+        SetupRowValue(state, row);
+        SetupClickRow(&state, row, row % 2 ? 1 : -1);
+        if (state.waitingHotKey >= 0) SetupPressKey(&state, 0x3F);
+    }
+    FUZZ_CHECK(EngineConfigValid(state.config.data(), state.config.size()));
+
+    // A start-up takes milliseconds: one valid input in 16 (by its last
+    // byte, so that a kept input does the same again) gets one.
+    if (!valid || data[size - 1] % 16 != 0) return 0;
+    FuzzWrite("system.tvx", data, size);
+    if (!SetGameDirectory(FuzzScratch())) FuzzFail("game folder", __FILE__, __LINE__);
+    if (InitEngine()) ShutdownEngine();
+    return 0;
+}
