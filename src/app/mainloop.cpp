@@ -1,6 +1,7 @@
 // mainloop.cpp: entry point, window procedure, message loop and frame pacing.
 #include "app/mainloop.h"
 
+#include "app/comforts.h"
 #include "app/engine.h"
 #include "app/record.h"
 #include "audio/video.h"
@@ -14,6 +15,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/textentry.h"
 
@@ -100,6 +102,8 @@ void InitGame() {
     StoryWithoutEventScreen = ShowPlaceMap;
     MapOpenScreens[0] = OpenMap1;
     MapOpenScreens[1] = OpenMap2;
+    LoadComfortSettings();
+    ClearDialogueHistory();
     SetScreen(PlayOpeningVideo);
 }
 
@@ -112,6 +116,7 @@ void ShutdownGame() {
     FreeGatherTable();
     FreeItemTable();
     FreeStoryEngine();
+    ReleaseHistoryPicture();
 }
 
 int RunGame() {
@@ -136,6 +141,7 @@ int RunGame() {
         }
         if (Hook && !Hook()) continue;
         PollFrame();
+        RunComforts();
         CurrentScreenProc();
         ++FrameCount;
     }

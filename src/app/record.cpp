@@ -143,6 +143,11 @@ void RecordFrame(uint32_t elapsedMs) {
         Line((now ? "hold " : "release ") + k.name);
         Last.keys[k.code] = now ? 0x80 : 0;
     }
+    if (Sample.wheel != 0) {
+        FlushRun();
+        int notches = Clamp(Sample.wheel, -100, 100);
+        Line("wheel " + std::to_string(notches));
+    }
     uint32_t length = elapsedMs < 1 ? 1 : elapsedMs > 1000 ? 1000 : elapsedMs;
     if (length != FrameLength) {
         FlushRun();

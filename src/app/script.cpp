@@ -26,6 +26,7 @@ enum class Op {
     Type,
     Compose,
     Backspace,
+    Wheel,
     Answer,
     FrameLength,
     Until,
@@ -123,6 +124,11 @@ bool ParseLine(const std::string& raw, int line) {
         std::string big5 = Big5FromUtf8(rest, &lossy);
         if (lossy) return Fail(line, "text has characters that Big5 lacks");
         push(Op::Type, 0, 0, 0, big5);
+    } else if (word == "wheel") {
+        if (!need(1)) return false;
+        if (!ParseInt(args[0], -100, 100, &n) || n == 0)
+            return Fail(line, "wheel notches must be -100..100 and not 0");
+        push(Op::Wheel, n);
     } else if (word == "compose") {
         size_t at = text.find("compose") + 7;
         std::string rest = at < text.size() ? text.substr(at + 1) : std::string();
@@ -211,6 +217,9 @@ void Execute(const Command& c) {
         break;
     case Op::Backspace:
         PlatformScriptEvent(WM_KEYDOWN, VK_BACK, 0);
+        break;
+    case Op::Wheel:
+        PlatformScriptWheel(c.a);
         break;
     case Op::Answer:
         PlatformScriptAnswer(c.a);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "app/comforts.h"
 #include "app/json.h"
 #include "app/mainloop.h"
 #include "audio/sound.h"
@@ -19,6 +20,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
 
@@ -216,6 +218,39 @@ void WriteRegions(JsonObject* o) {
     *out += ']';
 }
 
+// The port's comforts: the dialogue history held (oldest first), the first
+// entry the open panel shows, auto-advance, the notice shown and the last
+// screenshot written.
+void WriteComforts(JsonObject* o) {
+    o->Key("history");
+    std::string* out = o->out;
+    *out += '[';
+    for (size_t i = 0; i < DialogueHistory.size(); ++i) {
+        if (i) *out += ',';
+        JsonObject e(out);
+        e.String("text", Utf8FromBig5(DialogueHistory[i].Text));
+        e.Bool("choice", DialogueHistory[i].Choice);
+        e.Close();
+    }
+    *out += ']';
+    if (CurrentScreenProc == HistoryScreen) {
+        o->Number("history_first", HistoryFirst);
+        o->Number("history_last_first", HistoryLastFirst());
+    } else {
+        o->Null("history_first");
+        o->Null("history_last_first");
+    }
+    o->Bool("auto_advance", AutoAdvanceOn);
+    if (ComfortNoticeLeft > 0 && !ComfortNotice.empty())
+        o->String("notice", Utf8FromBig5(ComfortNotice));
+    else
+        o->Null("notice");
+    if (!LastScreenshot.empty())
+        o->String("screenshot", Utf8FromBig5(LastScreenshot));
+    else
+        o->Null("screenshot");
+}
+
 // The slot headers as the game holds them: read when a save or load screen
 // opens, updated by every save and load.
 void WriteSlots(JsonObject* o) {
@@ -255,6 +290,7 @@ std::string StateJson() {
     WriteSound(&o);
     WriteStory(&o);
     WriteRegions(&o);
+    WriteComforts(&o);
     o.Number("shown", static_cast<long long>(PlatformPicturesShown()));
     o.Bool("text_input", PlatformTextInputOn());
     if (PlatformComposition().empty())

@@ -18,6 +18,7 @@ int SavedDesktopWidth = 0, SavedDesktopHeight = 0, SavedDesktopBits = 0;
 int SavedScreenSaverActive = 0;
 PlatformRect WindowRect;
 PlatformSurface* MenuSnapshot = nullptr;
+void (*PresentOverlay)(bool before) = nullptr;
 
 namespace {
 
@@ -26,6 +27,7 @@ bool ScreenSaverSaved = false;
 
 void ShowBackBuffer() {
     if (!BackBuffer) return;
+    if (PresentOverlay) PresentOverlay(true);
     PictureView view;
     view.pixels = BackBuffer->pixels.data();
     view.width = BackBuffer->width;
@@ -33,6 +35,7 @@ void ShowBackBuffer() {
     view.pitch = BackBuffer->pitch;
     view.layout = BackBuffer->layout;
     PlatformPresent(view);
+    if (PresentOverlay) PresentOverlay(false);
 }
 
 // Full screen: the whole picture goes to the screen.

@@ -68,6 +68,12 @@ void ClearBackBuffer();
 // Shows BackBuffer. Every screen calls it at the end of its frame.
 extern void (*PresentFrame)();
 
+// Called with true just before each picture is shown, to draw over
+// BackBuffer, and with false just after, to take that away again so that no
+// screen finds it in BackBuffer; null (the default) lays nothing over the
+// game's picture. The port's notices and screenshots use it.
+extern void (*PresentOverlay)(bool before);
+
 // The window procedure's WM_PAINT handler: presents BackBuffer again.
 void RepaintWindow();
 

@@ -9,7 +9,7 @@
 #include "game/items.h"
 #include "platform/files.h"
 
-SlotHeader SlotHeaders[SAVE_SLOT_COUNT];
+SlotHeader SlotHeaders[SAVE_SLOT_COUNT + 1];
 
 namespace {
 
@@ -66,6 +66,7 @@ bool ReadSound(const std::string& name, SaveFile* out) {
 } // namespace
 
 std::string SaveFileName(int slot) {
+    if (slot == QUICK_SAVE_SLOT) return "quick.sav";
     char name[16];
     std::snprintf(name, sizeof name, "f%2.2d.sav", slot);
     return name;

@@ -18,6 +18,9 @@
 
 constexpr int SAVE_SLOT_COUNT = 11; // 0..9 the player's, 10 the day-start save
 constexpr int DAY_START_SLOT = 10;
+// The port's quick save, "quick.sav": a slot like the others (same layout,
+// same writer, same load), told by this number, which no slot list shows.
+constexpr int QUICK_SAVE_SLOT = SAVE_SLOT_COUNT;
 constexpr size_t SAVE_HEADER_BYTES = 152;
 constexpr size_t SAVE_FIXED_BYTES = 1484;   // header, state, flags, item count
 constexpr size_t SAVE_NAME_MAX_BYTES = 255; // of an item record's name
@@ -35,7 +38,8 @@ static_assert(sizeof(SlotHeader) == SAVE_HEADER_BYTES);
 
 // One header per slot; the save and load screens fill them when they open,
 // every save updates its own.
-extern SlotHeader SlotHeaders[SAVE_SLOT_COUNT];
+// The quick save's comes last.
+extern SlotHeader SlotHeaders[SAVE_SLOT_COUNT + 1];
 
 struct SaveItemRecord {
     std::string Name; // Big5, as written (may be empty or unknown)
@@ -51,7 +55,8 @@ struct SaveFile {
     std::vector<uint8_t> Trailing; // bytes after the last record; not read by the game
 };
 
-// "f%2.2d.sav" with the slot number, and its backup "f%2.2d.sav.bak".
+// "f%2.2d.sav" with the slot number ("quick.sav" for the quick save), and
+// its backup, the same name with ".bak".
 std::string SaveFileName(int slot);
 std::string SaveBackupName(int slot);
 

@@ -53,6 +53,8 @@ enum : int {
     DIK_F10 = 0x44,
     DIK_F11 = 0x57,
     DIK_F12 = 0x58,
+    DIK_PRIOR = 0xC9, // Page Up
+    DIK_NEXT = 0xD1,  // Page Down
 };
 
 // The key code of a key name as scripts write it ("A".."Z", "0".."9",

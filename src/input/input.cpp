@@ -15,6 +15,7 @@ uint8_t KeyState[256];
 MousePoint MousePos;
 int32_t MouseLeftClick, MouseRightClick;
 int32_t MouseLeftDown, MouseRightDown;
+int32_t MouseWheel = 0;
 uint8_t HotKeys[7];
 uint8_t HotKeyFlags[256];
 std::list<InputDevice> InputDeviceList;
@@ -190,6 +191,7 @@ void ShutdownInput() {
     std::memcpy(HotKeys, DefaultHotKeys, 7);
     MousePos = {};
     MouseLeftClick = MouseRightClick = MouseLeftDown = MouseRightDown = 0;
+    MouseWheel = 0;
 }
 
 bool KeyboardPresent() {
@@ -228,8 +230,15 @@ void ApplyWentDown(bool downNow, int32_t* click, int32_t* down) {
 void PollMouse() {
     if (!HaveMouse) return;
     MousePos = {Sample.mouseX, Sample.mouseY};
+    MouseWheel = Sample.wheel;
     ApplyWentDown(Sample.mouseLeft, &MouseLeftClick, &MouseLeftDown);
     ApplyWentDown(Sample.mouseRight, &MouseRightClick, &MouseRightDown);
+}
+
+bool IsHotKey(int code) {
+    for (uint8_t k : HotKeys)
+        if (k == code) return true;
+    return false;
 }
 
 void PollHotKeys() {

@@ -25,6 +25,9 @@ extern MousePoint MousePos;
 extern int32_t MouseLeftClick, MouseRightClick;
 // 1 while the button is held.
 extern int32_t MouseLeftDown, MouseRightDown;
+// Wheel notches turned since the last frame, up (away from the player) > 0.
+// No screen of the game reads it; the port's dialogue history does.
+extern int32_t MouseWheel;
 
 // The hot keys 0..6 by key code (F5, F7, F8, F6, Esc, F4, F10 until the
 // configuration is applied) and the per-key "already reported" flags.
@@ -58,6 +61,10 @@ int InitInput(const uint8_t* configBlock, HotKeyHandler handler);
 // Frees the device list and closes every device and the input system.
 // Called by ShutdownEngine; safe when InitInput failed or never ran.
 void ShutdownInput();
+
+// True when code is one of the configured hot keys. The port's own keys
+// give way to them.
+bool IsHotKey(int code);
 
 // The per-frame reads, called by PollFrame in this order.
 void PollKeyboard();

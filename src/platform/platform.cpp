@@ -212,6 +212,7 @@ void PlatformReadInput(PlatformInput* out) {
     if (Scripted) {
         *out = ScriptedInput;
         ScriptedInput.keyboardLost = false;
+        ScriptedInput.wheel = 0;
     } else {
         Backend->readDevices(out);
     }
@@ -232,6 +233,11 @@ void PlatformScriptButton(int button, bool down) {
 void PlatformScriptKey(int dikCode, bool down) {
     Scripted = true;
     if (dikCode >= 0 && dikCode < 256) ScriptedInput.keys[dikCode] = down ? 0x80 : 0;
+}
+
+void PlatformScriptWheel(int notches) {
+    Scripted = true;
+    ScriptedInput.wheel += notches;
 }
 
 void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -343,18 +349,23 @@ uint64_t PlatformPicturesShown() {
 }
 
 std::vector<uint8_t> PlatformLastPictureRgba() {
+    if (!HavePicture) return PlatformPictureRgba(PictureView{});
+    return PlatformPictureRgba(LastView);
+}
+
+std::vector<uint8_t> PlatformPictureRgba(const PictureView& view) {
     std::vector<uint8_t> rgba(640 * 480 * 4, 0);
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
-    if (!HavePicture) return rgba;
-    int w = LastView.width < 640 ? LastView.width : 640;
-    int h = LastView.height < 480 ? LastView.height : 480;
+    if (!view.pixels) return rgba;
+    int w = view.width < 640 ? view.width : 640;
+    int h = view.height < 480 ? view.height : 480;
     for (int y = 0; y < h; ++y) {
-        const uint8_t* row = LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch;
+        const uint8_t* row = view.pixels + static_cast<ptrdiff_t>(y) * view.pitch;
         for (int x = 0; x < w; ++x) {
             uint8_t* d = &rgba[(static_cast<size_t>(y) * 640 + x) * 4];
             uint32_t v;
-            switch (LastView.layout) {
+            switch (view.layout) {
             case PixelLayout::RGB565:
                 v = row[x * 2] | (row[x * 2 + 1] << 8);
                 d[0] = Widen5((v >> 11) & 31);

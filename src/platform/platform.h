@@ -186,6 +186,7 @@ struct PlatformInput {
     int32_t mouseX = 0, mouseY = 0; // picture coordinates (0..639, 0..479 inside)
     bool mouseLeft = false, mouseRight = false;
     bool keyboardLost = false; // focus left the window since the last read
+    int32_t wheel = 0;         // wheel notches since the last read, up (away) > 0
     uint8_t keys[256] = {};    // by DirectInput key code, 0x80 = down
 };
 
@@ -197,6 +198,8 @@ void PlatformReadInput(PlatformInput* out);
 void PlatformScriptMouse(int x, int y);
 void PlatformScriptButton(int button, bool down); // 0 left, 1 right
 void PlatformScriptKey(int dikCode, bool down);
+// Turns the wheel by notches (up > 0), seen by the next read only.
+void PlatformScriptWheel(int notches);
 // A message as if the window system had sent it (typed text, Backspace, the
 // close box): queued like PlatformPostMessage, and seen by the observer.
 void PlatformScriptEvent(uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -291,6 +294,9 @@ uint64_t PlatformPicturesShown();
 // The last picture presented, shown or not, as 640 x 480 RGBA bytes (black
 // before the first).
 std::vector<uint8_t> PlatformLastPictureRgba();
+
+// A picture as 640 x 480 RGBA bytes (cut or padded with black).
+std::vector<uint8_t> PlatformPictureRgba(const PictureView& picture);
 
 // ---------------------------------------------------------------------------
 // Processes

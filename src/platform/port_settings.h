@@ -7,6 +7,11 @@
 //   window-scale fit|1|2|3   the window's size when nothing is remembered
 //   window W H X Y           the size and place the window had at the end
 //   fullscreen 0|1           whether it was full screen at the end
+//   history 0|1              the dialogue history (see app/comforts.h)
+//   quick-save 0|1           F2 quick save and F3 quick load
+//   screenshots 0|1          F12 screenshots
+//   auto-advance-key 0|1     A switches auto-advance
+//   auto-advance 0|1         whether dialogue pages turn by themselves
 #pragma once
 
 #include <string>

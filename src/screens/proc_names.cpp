@@ -3,6 +3,7 @@
 
 #include "screens/screens.h"
 #include "story/event_runner.h"
+#include "story/history.h"
 #include "story/story_screen.h"
 
 namespace {
@@ -156,6 +157,9 @@ const NamedProc Table[] = {
     PROC(SaveScreenStep),
     PROC(LoadScreenStep),
     PROC(ResumeLoadedGame),
+    // The port's own: the dialogue history and the quick load's question.
+    PROC(HistoryScreen),
+    PROC(QuickLoadDraw),
 };
 
 #undef PROC

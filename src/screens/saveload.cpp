@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "ui/hotregion.h"
 
 namespace {
@@ -133,7 +134,7 @@ void DrawHoveredExit() {
 } // namespace
 
 int SaveSlot(int mode, int slot) {
-    if (slot < 0 || slot >= SAVE_SLOT_COUNT) return 0;
+    if (slot < 0 || slot > QUICK_SAVE_SLOT) return 0;
     if (mode == SAVE_READ_HEADER) {
         SlotHeaders[slot] = ReadSaveSlotHeader(slot);
         return 1;
@@ -217,6 +218,8 @@ int ResumeLoadedGame() {
     StopAllEvents();
     FreeLoadedEvents();
     FreeAllFigureAnimations();
+    // The history holds what was said in the game left behind.
+    ClearDialogueHistory();
     // An empty saved place is no place at all: the map then opens on map 1
     // instead of refusing "" as a village.
     CurrentPlace = GameState.SavedPlace[0] ? GameState.SavedPlace : nullptr;

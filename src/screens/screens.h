@@ -343,7 +343,7 @@ int ShopLeave();
 // saves the running game into it and installs MenuCaller (SAVE_WRITE; the
 // day-start save installs its own screen right after). Returns 1 when it
 // did what was asked; a damaged slot or a failed write has shown its
-// message box and changed nothing.
+// message box and changed nothing. QUICK_SAVE_SLOT is the quick save's.
 enum SaveSlotMode { SAVE_READ_HEADER = 0, SAVE_LOAD = 1, SAVE_WRITE = 2 };
 int SaveSlot(int mode, int slot);
 // SlotHeaders of every slot from the files.
@@ -359,6 +359,17 @@ void DrawSlotList();
 // After a load: the saved resident event from its start, else the saved
 // place, else the place's event or the map.
 int ResumeLoadedGame();
+
+// The port's quick save (screens/quick_save.cpp) in "quick.sav", written and
+// loaded as a numbered slot is. QuickSave saves the running game and stays
+// on the current screen; returns 1 when it was written (a failed write has
+// shown its message). AskQuickLoad, on a dialogue page or the title, asks
+// with the game's yes/no dialog and loads on yes; no goes back to where it
+// was asked. QuickLoadDraw is the question's draw procedure.
+bool QuickSaveExists();
+int QuickSave();
+void AskQuickLoad();
+int QuickLoadDraw();
 
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state

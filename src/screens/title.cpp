@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "ui/hotregion.h"
 #include "ui/textentry.h"
 
@@ -153,6 +154,7 @@ int StartNewGame() {
     CurrentPlace = HomePlace(1);
     ResetGameState();
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
+    ClearDialogueHistory();
     while (!StartPlaceEvent(ReturnToMap)) {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {

@@ -4,6 +4,7 @@
 #include "input/input.h"
 #include "platform/font.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
@@ -17,6 +18,7 @@ void ChoiceStep() {
     const EventCommand* option = HoverIndex < HotRegionCount ? ChoiceCommands[HoverIndex] : nullptr;
     RunnerFrame* frame = RunningEvent();
     if (!option || !frame) return;
+    RecordChoice(static_cast<const char*>(HotRegionTable[HoverIndex].Image));
     frame->Cursor = option;
     ResumeEventRunner();
 }

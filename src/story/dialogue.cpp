@@ -11,6 +11,7 @@
 #include "platform/font.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
+#include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
@@ -19,6 +20,8 @@
 char DialogueBuffer[DIALOGUE_BUFFER_BYTES];
 const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
+bool AutoAdvanceOn = false;
+uint32_t AutoAdvanceElapsed = 0;
 
 namespace {
 
@@ -60,6 +63,8 @@ void ShowDialogueText(const char* text) {
     ClearHotRegions();
     DialoguePage = DialogueBuffer;
     DialogueRest = nullptr;
+    NoteNewDialogue();
+    AutoAdvanceElapsed = 0;
     HoverIndex = -1;
     RegisterTextBox();
     RegisterMenuButton();
@@ -77,12 +82,34 @@ void DialogueDraw() {
     if (GameFont) PlatformSelectFont(dc, GameFont);
     DialogueRest = DrawTextBox(dc, TextBox(), DialoguePage, GameSettings.LineHeight, ColourQuotes);
     PlatformReleaseDC(dc);
+    // Only the drawing knows where the page ends.
+    RecordDialoguePage(DialoguePage, DialogueRest);
+}
+
+uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
+    // The characters read: page breaks, line breaks and spaces are not.
+    uint32_t chars = 0;
+    for (const char* p = page; p && *p && p != rest;) {
+        if (std::strncmp(p, "[BN]", 4) == 0) {
+            p += 4;
+            continue;
+        }
+        if (static_cast<unsigned char>(*p) > 0x20) ++chars;
+        p += TextCharLength(p);
+    }
+    uint32_t ms = 1500 + 80 * chars;
+    return ms < 12000 ? ms : 12000;
 }
 
 void DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
     bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
+    if (AutoAdvanceOn) {
+        AutoAdvanceElapsed += FrameTime;
+        // The page turns by itself as if the text box were clicked.
+        if (AutoAdvanceElapsed >= AutoAdvanceDelay(DialoguePage, DialogueRest)) skip = true;
+    }
     if (!click && !skip) return;
     if (HoverIndex != 0 && !skip) {
         // The menu button (region 1) opens the game menu, with ReturnFromMenu
@@ -90,6 +117,7 @@ void DialogueStep() {
         if (HoverIndex == 1) OpenGameMenu(ReturnFromMenu);
         return;
     }
+    AutoAdvanceElapsed = 0;
     if (!DialogueRest) {
         ResumeEventRunner();
         return;
@@ -103,6 +131,7 @@ int ReturnFromMenu() {
     StoryStepProc = DialogueStep;
     StoryDrawProc = DialogueDraw;
     SetScreen(StoryScreen);
+    AutoAdvanceElapsed = 0;
     ClearHotRegions();
     HoverIndex = -1;
     RegisterTextBox();

@@ -84,6 +84,15 @@ void ShowDialogueText(const char* text);
 void DialogueStep();
 void DialogueDraw();
 
+// The port's auto-advance: while AutoAdvanceOn is set, a dialogue page that
+// has been shown for AutoAdvanceDelay milliseconds (FrameTime summed in
+// AutoAdvanceElapsed) turns as a click on it would. Off, the dialogue waits
+// for the player as it always did.
+extern bool AutoAdvanceOn;
+extern uint32_t AutoAdvanceElapsed;
+// 1500 ms and 80 ms for each character of the page, at most 12 s.
+uint32_t AutoAdvanceDelay(const char* page, const char* rest);
+
 // Given to the game menu as the screen to come back to during a dialogue.
 int ReturnFromMenu();
 

@@ -32,6 +32,12 @@ constexpr ColorRef QuoteRed = PlatformRgb(255, 128, 128);   // “ ”
 const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
                         uint32_t flags);
 
+// The same layout without drawing: returns what DrawTextBox would and sets
+// *height to the height of the lines the text takes (whole lines, from the
+// box's top). The port's dialogue history sizes its entries with it.
+const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                           int* height);
+
 // Screens: value in decimal at (x, y) with dc's font and colour.
 void DrawNumber(PlatformDC* dc, int x, int y, int32_t value);
 

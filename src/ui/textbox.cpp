@@ -81,10 +81,11 @@ bool NewLine(Pen* pen, const BoxRect& box, int lineHeight) {
     return pen->lineBottom <= box.bottom;
 }
 
-} // namespace
-
-const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                        uint32_t flags) {
+// Lays text out into box, drawing it when draw is set; *height gets the
+// height of the lines used.
+const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                   uint32_t flags, bool draw, int* height) {
+    if (height) *height = 0;
     if (!dc || !text) return nullptr;
     if (lineHeight <= 0) {
         int w = 0, h = 0;
@@ -94,6 +95,19 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
     const bool quotes = flags & ColourQuotes;
     const ColorRef normal = PlatformGetTextColor(dc);
     Pen pen{box.left, box.top, int64_t{box.top} + lineHeight};
+    // Whichever way the layout ends, the lines used reach the last line's
+    // bottom, or the one before when a line did not fit.
+    struct Used {
+        const Pen& pen;
+        const BoxRect& box;
+        int lineHeight;
+        int* out;
+        ~Used() {
+            int64_t bottom =
+                pen.lineBottom > box.bottom ? pen.lineBottom - lineHeight : pen.lineBottom;
+            if (out) *out = static_cast<int>(bottom - box.top);
+        }
+    } used{pen, box, lineHeight, height};
     bool drawn = false; // a token of this page
     const char* p = text;
     while (*p) {
@@ -112,8 +126,9 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
                 pen.y = box.top;
             }
             drawn = true;
-            PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
-                            static_cast<int>(n));
+            if (draw)
+                PlatformTextOut(dc, static_cast<int>(pen.x), static_cast<int>(pen.y), p,
+                                static_cast<int>(n));
             if (quotes) {
                 ColorRef c = OpeningColour(p, n);
                 if (c != NoColour) PlatformSetTextColor(dc, c);
@@ -138,4 +153,16 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                        uint32_t flags) {
+    return LayOut(dc, box, text, lineHeight, flags, true, nullptr);
+}
+
+const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
+                           int* height) {
+    return LayOut(dc, box, text, lineHeight, 0, false, height);
 }

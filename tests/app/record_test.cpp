@@ -87,3 +87,13 @@ TEST(Record, WithoutASeedTheChosenOneIsWrittenAndAnUnwritableFileIsRefused) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("cannot write /no/such/dir/rec.txt"), std::string::npos);
 }
+
+TEST(Record, TheWheelIsWrittenBeforeTheFrameThatSeesIt) {
+    std::string game = MakeTempDir();
+    std::string first = MakeTempDir() + "/first.txt";
+    RunResult live = RunHeadless(game, "wheel 2\nframes 3\nwheel -1\nwheel -2\nframes 1\n",
+                                 {"--seed", "7", "--record", first});
+    ASSERT_EQ(live.exitCode, 0) << live.err;
+    // Notches given before one frame arrive together.
+    EXPECT_EQ(ReadTextFile(first), "# seed 7\nwheel 2\nframes 3\nwheel -3\nframes 1\n");
+}

@@ -123,3 +123,46 @@ TEST(SetupModel, ThePortsChoicesStepAndNeverTouchTheEngineFile) {
     EXPECT_FALSE(s.gamepadMouse);
     EXPECT_EQ(s.windowScale, 0);
 }
+
+TEST(SetupModel, TheComfortsSwitchAndAHotKeyOnTheirKeyIsShown) {
+    SetupState s;
+    SetupLoad(&s, {}, Found());
+    std::vector<uint8_t> before = s.config;
+    struct Row {
+        int row;
+        bool SetupState::*on;
+    } rows[] = {{RowHistory, &SetupState::history},
+                {RowQuickSave, &SetupState::quickSave},
+                {RowScreenshots, &SetupState::screenshots}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(SetupRowValue(s, r.row), B5("開")) << r.row;
+        SetupClickRow(&s, r.row, 1);
+        EXPECT_FALSE(s.*r.on) << r.row;
+        EXPECT_EQ(SetupRowValue(s, r.row), B5("關")) << r.row;
+        SetupClickRow(&s, r.row, -1);
+        EXPECT_TRUE(s.*r.on) << r.row;
+    }
+    // Auto-advance: the A key that starts off, on at the start, no key.
+    const char* autos[] = {"A鍵切換，開始時關", "A鍵切換，開始時開", "關", "A鍵切換，開始時關"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SetupRowValue(s, RowAutoAdvance), B5(autos[i])) << i;
+        SetupClickRow(&s, RowAutoAdvance, 1);
+    }
+    SetupClickRow(&s, RowAutoAdvance, -1);
+    EXPECT_EQ(s.autoAdvance, 1);
+    EXPECT_EQ(s.config, before) << "the comforts are not in system.tvx";
+    // Hot key 2 on F3 and hot key 3 on A: those rows say the hot key keeps
+    // the key; a switched-off comfort says nothing of it.
+    s.config[ConfigEngineBlockOffset + BlockHotKeysOffset + 1] = DIK_F3;
+    s.config[ConfigEngineBlockOffset + BlockHotKeysOffset + 2] = DIK_A;
+    EXPECT_EQ(SetupRowValue(s, RowQuickSave),
+              B5("開（") + std::string("F3") + B5("是熱鍵，不可用）"));
+    EXPECT_EQ(SetupRowValue(s, RowAutoAdvance),
+              B5("A鍵切換，開始時關（") + std::string("A") + B5("是熱鍵，不可用）"));
+    EXPECT_EQ(SetupRowValue(s, RowScreenshots), B5("開"));
+    SetupClickRow(&s, RowQuickSave, 1);
+    EXPECT_EQ(SetupRowValue(s, RowQuickSave), B5("關"));
+    SetupDefaults(&s);
+    EXPECT_TRUE(s.history && s.quickSave && s.screenshots);
+    EXPECT_EQ(s.autoAdvance, 1);
+}

@@ -205,6 +205,33 @@ TEST_F(TextBoxTest, BadBytesAndControlBytesNeverStallOrOverrun) {
     EXPECT_EQ(Draw("    ", 200), nullptr);
 }
 
+TEST_F(TextBoxTest, MeasuringLaysOutAsDrawingDoesAndDrawsNothing) {
+    struct Case {
+        const char* text;
+        int width, boxHeight;
+        int height;     // of the lines used
+        int restOffset; // -1: nothing left
+    } cases[] = {
+        {"AB", 200, 120, 16, -1},
+        {"AAAA BBBB CCCC", 80, 120, 32, -1}, // two words a line
+        {"A\r\nB\r\nC", 200, 120, 48, -1},
+        {"A[BN]B", 200, 120, 16, 5},
+        {"A\r\nB\r\nC\r\nD", 200, 40, 32, 6}, // the third line does not fit
+    };
+    for (const Case& c : cases) {
+        int height = -1;
+        const char* rest =
+            MeasureTextBox(dc, BoxRect{0, 0, c.width, c.boxHeight}, c.text, 16, &height);
+        EXPECT_EQ(height, c.height) << c.text;
+        EXPECT_EQ(rest, c.restOffset < 0 ? nullptr : c.text + c.restOffset) << c.text;
+        EXPECT_EQ(rest, Draw(c.text, c.width, c.boxHeight)) << c.text;
+    }
+    Fill(surface, Black);
+    int height = 0;
+    MeasureTextBox(dc, BoxRect{0, 0, 200, 120}, "AB", 16, &height);
+    EXPECT_EQ(CountOther(surface, 0, 0, 320, 120, Black), 0);
+}
+
 TEST(TextBoxMarks, TheMarksAreTheseBig5Bytes) {
     struct Case {
         const char* utf8;

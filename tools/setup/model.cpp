@@ -2,6 +2,7 @@
 #include "tools/setup/model.h"
 
 #include <cstring>
+#include <vector>
 
 #include "app/engine_config.h"
 #include "input/dik.h"
@@ -23,6 +24,23 @@ const uint8_t* Block(const SetupState& s) {
 
 uint8_t* SlotGuid(SetupState* s, int slot) {
     return Block(s) + BlockSlotGuidsOffset + 16 * slot;
+}
+
+// "開" or "關" (or the given words); a comfort switched on whose key is one
+// of the hot keys says that the hot key keeps it.
+std::string ComfortValue(const SetupState& state, int row, bool on, const char* words = nullptr) {
+    std::string value = B5(words ? words : on ? "開" : "關");
+    if (!on) return value;
+    std::vector<int> keys;
+    if (row == RowHistory) keys = {DIK_PRIOR};
+    if (row == RowQuickSave) keys = {DIK_F2, DIK_F3};
+    if (row == RowScreenshots) keys = {DIK_F12};
+    if (row == RowAutoAdvance) keys = {DIK_A};
+    const uint8_t* hot = Block(state) + BlockHotKeysOffset;
+    for (int key : keys)
+        if (std::memchr(hot, key, 7))
+            value += std::string(B5("（")) + DikName(key) + B5("是熱鍵，不可用）");
+    return value;
 }
 
 } // namespace
@@ -53,12 +71,23 @@ void SetupDefaults(SetupState* state) {
     state->waitingHotKey = -1;
     state->gamepadMouse = false;
     state->windowScale = 0;
+    state->history = true;
+    state->quickSave = true;
+    state->screenshots = true;
+    state->autoAdvance = 1;
 }
 
 void SetupLoadPort(SetupState* state) {
     state->gamepadMouse = PortSettingInt("gamepad-mouse", 0) != 0;
     int scale = PortSettingInt("window-scale", 0);
     state->windowScale = scale >= 1 && scale <= 3 ? scale : 0;
+    state->history = PortSettingInt("history", 1) != 0;
+    state->quickSave = PortSettingInt("quick-save", 1) != 0;
+    state->screenshots = PortSettingInt("screenshots", 1) != 0;
+    if (PortSettingInt("auto-advance-key", 1) == 0)
+        state->autoAdvance = 0;
+    else
+        state->autoAdvance = PortSettingInt("auto-advance", 0) != 0 ? 2 : 1;
 }
 
 bool SetupSavePort(const SetupState& state) {
@@ -68,6 +97,11 @@ bool SetupSavePort(const SetupState& state) {
     if (PortSetting("window-scale") != scale) SetPortSetting("window", "");
     SetPortSetting("gamepad-mouse", state.gamepadMouse ? "1" : "0");
     SetPortSetting("window-scale", scale);
+    SetPortSetting("history", state.history ? "1" : "0");
+    SetPortSetting("quick-save", state.quickSave ? "1" : "0");
+    SetPortSetting("screenshots", state.screenshots ? "1" : "0");
+    SetPortSetting("auto-advance-key", state.autoAdvance ? "1" : "0");
+    SetPortSetting("auto-advance", state.autoAdvance == 2 ? "1" : "0");
     return SavePortSettings();
 }
 
@@ -100,6 +134,14 @@ void SetupClickRow(SetupState* state, int row, int step) {
         state->gamepadMouse = !state->gamepadMouse;
     } else if (row == RowWindowScale) {
         state->windowScale = (state->windowScale + step + 4) % 4;
+    } else if (row == RowHistory) {
+        state->history = !state->history;
+    } else if (row == RowQuickSave) {
+        state->quickSave = !state->quickSave;
+    } else if (row == RowScreenshots) {
+        state->screenshots = !state->screenshots;
+    } else if (row == RowAutoAdvance) {
+        state->autoAdvance = (state->autoAdvance + step + 3) % 3;
     } else if (row >= RowHotKey0 && row < RowHotKey0 + 7) {
         state->waitingHotKey = row - RowHotKey0;
     }
@@ -121,6 +163,10 @@ std::string SetupRowLabel(int row) {
         return B5("玩家") + std::to_string(row - RowSlot0 + 1);
     if (row == RowGamepadMouse) return B5("搖桿當滑鼠");
     if (row == RowWindowScale) return B5("視窗大小");
+    if (row == RowHistory) return B5("對話記錄 (滾輪上/Page Up)");
+    if (row == RowQuickSave) return B5("快速存檔 (F2) / 讀取 (F3)");
+    if (row == RowScreenshots) return B5("截圖 (F12)");
+    if (row == RowAutoAdvance) return B5("自動翻頁 (A)");
     int i = row - RowHotKey0;
     return B5("熱鍵") + std::to_string(i + 1) + " (" + B5(HotKeyUse[i]) + ")";
 }
@@ -148,6 +194,16 @@ std::string SetupRowValue(const SetupState& state, int row) {
     if (row == RowGamepadMouse) return B5(state.gamepadMouse ? "開" : "關");
     if (row == RowWindowScale)
         return state.windowScale ? std::to_string(state.windowScale) + B5("倍") : B5("符合螢幕");
+    if (row == RowHistory || row == RowQuickSave || row == RowScreenshots) {
+        bool on = row == RowHistory     ? state.history
+                  : row == RowQuickSave ? state.quickSave
+                                        : state.screenshots;
+        return ComfortValue(state, row, on);
+    }
+    if (row == RowAutoAdvance) {
+        static const char* const words[3] = {"關", "A鍵切換，開始時關", "A鍵切換，開始時開"};
+        return ComfortValue(state, row, state.autoAdvance != 0, words[state.autoAdvance]);
+    }
     int i = row - RowHotKey0;
     if (state.waitingHotKey == i) return B5("請按一個鍵…");
     const char* name = DikName(block[BlockHotKeysOffset + i]);

@@ -20,6 +20,11 @@ struct SetupState {
     // never in "system.tvx".
     bool gamepadMouse = false; // a gamepad moves the pointer
     int windowScale = 0;       // 0 fit, or 1, 2, 3 times 640 x 480
+    // The comforts of a story game, each on keys the game never used.
+    bool history = true;     // wheel up or Page Up: the dialogue history
+    bool quickSave = true;   // F2 quick save, F3 quick load
+    bool screenshots = true; // F12
+    int autoAdvance = 1;     // 0 no A key, 1 A toggles (pages wait), 2 pages turn by themselves
 };
 
 // The rows of the window, top to bottom.
@@ -31,6 +36,10 @@ enum SetupRow {
     RowHotKey0 = RowSlot0 + 4, // seven rows, one per hot key
     RowGamepadMouse = RowHotKey0 + 7,
     RowWindowScale,
+    RowHistory,
+    RowQuickSave,
+    RowScreenshots,
+    RowAutoAdvance,
     RowCount,
 };
 

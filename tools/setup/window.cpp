@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int Width = 640, Height = 480;
-constexpr int RowTop = 40, RowStep = 22, RowLeft = 40, RowRight = 600, ValueLeft = 280;
+constexpr int RowTop = 34, RowStep = 18, RowLeft = 40, RowRight = 600, ValueLeft = 280;
 constexpr int ButtonTop = 426, ButtonHeight = 32, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
 

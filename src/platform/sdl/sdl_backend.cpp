@@ -43,6 +43,7 @@ bool KeyboardLost = false;
 // A press since the last read: a tap shorter than a frame (a touchpad's
 // tap-to-click) still reads as down for one frame.
 bool PressedSinceRead[2] = {};
+int32_t WheelSinceRead = 0; // notches, up > 0
 uint64_t ClockBaseNs = 0;
 // Full screen without a window manager's help: a borderless window over the
 // whole display, and the place of the framed window it was.
@@ -365,6 +366,9 @@ void HandleEvent(const SDL_Event& e) {
         if (e.button.button == SDL_BUTTON_LEFT) PressedSinceRead[0] = true;
         if (e.button.button == SDL_BUTTON_RIGHT) PressedSinceRead[1] = true;
         break;
+    case SDL_MOUSEWHEEL:
+        WheelSinceRead += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        break;
     default:
         GamepadMouseEvent(e);
         break;
@@ -430,6 +434,8 @@ void ReadDevices(PlatformInput* out) {
     out->mouseLeft = out->mouseLeft || padLeft;
     out->mouseRight = out->mouseRight || padRight;
     PressedSinceRead[0] = PressedSinceRead[1] = false;
+    out->wheel = WheelSinceRead;
+    WheelSinceRead = 0;
     float sx, sy;
     PixelScale(&sx, &sy);
     SDL_Rect r = PictureRect();

@@ -1,0 +1,252 @@
+// comforts.cpp: the keys of the port's comforts, their notices and the
+// screenshots.
+#include "app/comforts.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "display/display.h"
+#include "frame/frame.h"
+#include "input/dik.h"
+#include "input/input.h"
+#include "platform/big5.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+#include "platform/png.h"
+#include "platform/port_settings.h"
+#include "screens/screens.h"
+#include "story/history.h"
+#include "story/story_screen.h"
+#include "ui/game_font.h"
+#include "ui/hotregion.h"
+#include "ui/textentry.h"
+
+ComfortSwitches Comforts;
+std::string ComfortNotice;
+int ComfortNoticeLeft = 0;
+std::string LastScreenshot;
+
+namespace {
+
+constexpr int NoticeMs = 2000;
+constexpr int NoticeRight = 632, NoticeTop = 6, NoticePad = 4;
+
+uint8_t KeysWere[256] = {};
+bool ShotWanted = false;
+
+// The part of BackBuffer under the notice, put back after presenting.
+PlatformRect NoticeRect;
+std::vector<uint8_t> UnderNotice;
+
+// The developer keys of the game's screens (F, K+Y, K+U, P+U, M, M+N,
+// D+G+6+9, D+G, Left Shift).
+const uint8_t DeveloperKeys[] = {DIK_F, DIK_K, DIK_Y, DIK_U, DIK_P,      DIK_M,
+                                 DIK_N, DIK_D, DIK_G, 0x07,  0x0A /*9*/, DIK_LSHIFT};
+
+bool Down(int code) {
+    return (KeyState[code] & 0x80) != 0;
+}
+
+bool GameKeyHeld() {
+    for (uint8_t k : HotKeys)
+        if (Down(k)) return true;
+    for (uint8_t k : DeveloperKeys)
+        if (Down(k)) return true;
+    return false;
+}
+
+// A new press of one of our keys, unless a hot key has it.
+bool Pressed(int code) {
+    return Down(code) && !KeysWere[code] && !IsHotKey(code);
+}
+
+bool AnyNewPress() {
+    for (int code = 1; code < 256; ++code)
+        if (Down(code) && !KeysWere[code]) return true;
+    return false;
+}
+
+bool OnDialoguePage() {
+    return CurrentScreenProc == StoryScreen && StoryStepProc == DialogueStep;
+}
+
+bool OnTitleMenu() {
+    return CurrentScreenProc == FrameProc && StepProc == TitleStep;
+}
+
+// The save screen is reached from a dialogue page through its menu button,
+// then the game menu and its system menu.
+bool SaveScreenReachable() {
+    if (OnDialoguePage()) return HotRegionTable[1].Image != nullptr;
+    return MenuCaller == ReturnFromMenu &&
+           (CurrentScreenProc == GameMenuFrame || CurrentScreenProc == SystemMenuFrame);
+}
+
+void SetAutoAdvance(bool on) {
+    if (AutoAdvanceOn == on) return;
+    AutoAdvanceOn = on;
+    AutoAdvanceElapsed = 0;
+    SetPortSetting("auto-advance", on ? "1" : "0");
+    SavePortSettings();
+}
+
+bool Setting(const char* key, bool fallback) {
+    return PortSettingInt(key, fallback ? 1 : 0) != 0;
+}
+
+void PictureOfBackBuffer(PictureView* view) {
+    view->pixels = BackBuffer->pixels.data();
+    view->width = BackBuffer->width;
+    view->height = BackBuffer->height;
+    view->pitch = BackBuffer->pitch;
+    view->layout = BackBuffer->layout;
+}
+
+// "screenshots\YYYYMMDD-HHMMSS.png" beside the saves, with "-2", "-3" ...
+// when a picture of that second is there already.
+void WriteScreenshot() {
+    std::string dir;
+    if (!ResolveGamePath("screenshots", true, &dir) || !MakeHostDirectories(dir)) {
+        ShowComfortNotice(B5("無法儲存截圖"));
+        return;
+    }
+    PlatformLocalTime t = PlatformGetLocalTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    std::string name;
+    for (int n = 1; n < 1000; ++n) {
+        name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+        std::string existing;
+        if (!ResolveGamePath(("screenshots\\" + name).c_str(), false, &existing)) break;
+    }
+    PictureView view;
+    PictureOfBackBuffer(&view);
+    std::vector<uint8_t> rgba = PlatformPictureRgba(view);
+    if (!WritePngRgba(dir + "/" + name, 640, 480, rgba.data())) {
+        ShowComfortNotice(B5("無法儲存截圖"));
+        return;
+    }
+    LastScreenshot = "screenshots\\" + name;
+    ShowComfortNotice(B5("截圖：") + name);
+}
+
+void SaveUnder(const PlatformRect& r) {
+    NoticeRect = r;
+    int bytes = BytesPerPixel(BackBuffer->layout);
+    size_t row = static_cast<size_t>(r.right - r.left) * bytes;
+    UnderNotice.resize(row * static_cast<size_t>(r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(&UnderNotice[row * static_cast<size_t>(y - r.top)],
+                    &BackBuffer->pixels[static_cast<size_t>(y) * BackBuffer->pitch +
+                                        static_cast<size_t>(r.left) * bytes],
+                    row);
+}
+
+void PutBackUnder() {
+    if (UnderNotice.empty() || !BackBuffer) return;
+    const PlatformRect& r = NoticeRect;
+    int bytes = BytesPerPixel(BackBuffer->layout);
+    size_t row = static_cast<size_t>(r.right - r.left) * bytes;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(&BackBuffer->pixels[static_cast<size_t>(y) * BackBuffer->pitch +
+                                        static_cast<size_t>(r.left) * bytes],
+                    &UnderNotice[row * static_cast<size_t>(y - r.top)], row);
+    UnderNotice.clear();
+}
+
+void DrawNotice() {
+    PlatformDC* dc = PlatformGetDC(BackBuffer);
+    if (!dc) return;
+    if (GameFont) PlatformSelectFont(dc, GameFont);
+    int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
+    PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
+    PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
+                   NoticeTop + h + 2 * NoticePad};
+    if (r.left < 0) r.left = 0;
+    PlatformReleaseDC(dc);
+    SaveUnder(r);
+    FillSurface(BackBuffer, &r, 0);
+    dc = PlatformGetDC(BackBuffer);
+    if (!dc) return;
+    if (GameFont) PlatformSelectFont(dc, GameFont);
+    PlatformSetBkMode(dc, TRANSPARENT);
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
+    PlatformReleaseDC(dc);
+}
+
+void Overlay(bool before) {
+    if (!BackBuffer) return;
+    if (!before) {
+        PutBackUnder();
+        if (!ShotWanted && ComfortNoticeLeft <= 0) PresentOverlay = nullptr;
+        return;
+    }
+    // The picture as shown, without the notice over it.
+    if (ShotWanted) {
+        ShotWanted = false;
+        WriteScreenshot();
+    }
+    if (ComfortNoticeLeft > 0 && !ComfortNotice.empty()) DrawNotice();
+}
+
+void QuickSaveKey() {
+    if (!SaveScreenReachable()) return;
+    if (QuickSave()) ShowComfortNotice(B5("快速存檔完成"));
+}
+
+void QuickLoadKey() {
+    if (!OnDialoguePage() && !OnTitleMenu()) return;
+    if (!QuickSaveExists()) {
+        ShowComfortNotice(B5("沒有快速存檔"));
+        return;
+    }
+    AskQuickLoad();
+}
+
+} // namespace
+
+void ShowComfortNotice(const std::string& big5) {
+    ComfortNotice = big5;
+    ComfortNoticeLeft = NoticeMs;
+    PresentOverlay = Overlay;
+}
+
+void LoadComfortSettings() {
+    Comforts.History = Setting("history", true);
+    Comforts.QuickSave = Setting("quick-save", true);
+    Comforts.Screenshots = Setting("screenshots", true);
+    Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
+    HistoryEnabled = Comforts.History;
+    AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
+    std::memset(KeysWere, 0, sizeof KeysWere);
+}
+
+void RunComforts() {
+    if (ComfortNoticeLeft > 0) ComfortNoticeLeft -= static_cast<int>(FrameTime);
+    bool blocked = TextEntry.Active || GameKeyHeld();
+    // On a dialogue page a click or any key but A (which switches it) stops
+    // auto-advance; picking a choice, or keys on other screens, do not.
+    if (AutoAdvanceOn && OnDialoguePage() &&
+        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))))
+        SetAutoAdvance(false);
+    if (!blocked) {
+        if (Comforts.Screenshots && Pressed(DIK_F12)) {
+            ShotWanted = true;
+            PresentOverlay = Overlay;
+        }
+        if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
+        if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
+        if (OnDialoguePage()) {
+            if (Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
+                SetAutoAdvance(!AutoAdvanceOn);
+                ShowComfortNotice(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關"));
+            }
+            if (Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR))) OpenDialogueHistory();
+        }
+    }
+    std::memcpy(KeysWere, KeyState, sizeof KeysWere);
+}

@@ -1,0 +1,93 @@
+// quick_save.cpp: the port's quick save and quick load: the slot
+// "quick.sav", written and read by the numbered slots' own code, and the
+// question before a quick load.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "display/display.h"
+#include "display/surfaces.h"
+#include "game/save_file.h"
+#include "platform/big5.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "screens/screens.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
+#include "ui/snapshot.h"
+
+namespace {
+
+// Where the question was asked: the dialogue's regions are put back as they
+// were when the player says no.
+bool FromDialogue = false;
+HotRegion SavedRegions[HotRegionCount];
+int SavedHover = -1;
+
+int QuickLoadNo() {
+    if (FromDialogue) {
+        std::copy(std::begin(SavedRegions), std::end(SavedRegions), HotRegionTable);
+        HoverIndex = SavedHover;
+        // The question was drawn into the composed picture: compose it again.
+        ComposeStoryBackground();
+        StepProc = nullptr;
+        SetScreen(StoryScreen);
+    } else {
+        StepProc = TitleMenu;
+    }
+    return 0;
+}
+
+int QuickLoadYes() {
+    StepProc = nullptr;
+    // A damaged quick save has said so: the player stays where he was.
+    if (!SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT)) QuickLoadNo();
+    return 0;
+}
+
+} // namespace
+
+bool QuickSaveExists() {
+    return GameFileExists(SaveFileName(QUICK_SAVE_SLOT).c_str());
+}
+
+int QuickSave() {
+    // A save goes back to MenuCaller: here that is the screen saved from.
+    ScreenProc here = CurrentScreenProc;
+    ScreenProc caller = MenuCaller;
+    MenuCaller = here;
+    int saved = SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
+    MenuCaller = caller;
+    SetScreen(here);
+    return saved;
+}
+
+void AskQuickLoad() {
+    FromDialogue = CurrentScreenProc == StoryScreen;
+    if (FromDialogue) {
+        std::copy(std::begin(HotRegionTable), std::end(HotRegionTable), SavedRegions);
+        SavedHover = HoverIndex;
+    }
+    // The question opens over the picture last shown.
+    CopyBackBufferTo(ComposeSurface);
+    ShowYesNo(QuickLoadYes, QuickLoadNo);
+    StepProc = YesNoStep;
+    DrawProc = QuickLoadDraw;
+    SetScreen(FrameProc);
+}
+
+int QuickLoadDraw() {
+    YesNoDraw();
+    PlatformDC* dc = PlatformGetDC(BackBuffer);
+    if (!dc) return 0;
+    PlatformSetBkMode(dc, TRANSPARENT);
+    const char* text = B5("讀取快速存檔？");
+    int n = static_cast<int>(std::strlen(text)), w = 0, h = 0;
+    PlatformGetTextExtent(dc, text, n, &w, &h);
+    PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
+    PlatformTextOut(dc, 321 - w / 2, 75, text, n);
+    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+    PlatformTextOut(dc, 320 - w / 2, 74, text, n);
+    PlatformReleaseDC(dc);
+    return 0;
+}

@@ -1,0 +1,384 @@
+// The port's comforts through the game binary, headless, on the demo game:
+// the dialogue history (its pages and choices, its limit, scrolling and
+// closing back onto the page), quick save and quick load, the screenshot
+// key, auto-advance on the virtual clock, the switches in the port's
+// settings and the hot keys that win over the comforts' keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/engine_config.h"
+#include "input/dik.h"
+#include "platform/files.h"
+#include "platform/png.h"
+#include "platform/port_settings.h"
+#include "tests/flows/demo_game.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using demo_flow::DemoGame;
+using demo_flow::StateLines;
+
+// A new game of the fox "小白" up to its first dialogue page.
+const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                             "3\nclick 300 180\nframes 3\ntype 小白\n"
+                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
+// A click on the dialogue's text box; the first option row of a Select.
+const char* const TURN = "click 300 400\nframes 3\n";
+const char* const FIRST_OPTION = "click 300 395\nframes 3\n";
+
+std::string Press(const std::string& key) {
+    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// Each test has a home of its own for the per-game folders, so that the
+// port's settings start from their defaults.
+class ComfortsFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        const std::string& demo = DemoGame(&error);
+        ASSERT_EQ(error, "");
+        game = MakeTempDir() + "/demo";
+        fs::copy(demo, game, fs::copy_options::recursive);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedHome = old ? old : "";
+        hadHome = old != nullptr;
+        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadHome)
+            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    std::vector<std::string> Run(const std::string& script) {
+        RunResult r = RunHeadless(game, script, {"--seed", "7"});
+        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+        err = r.err;
+        return StateLines(r.out);
+    }
+
+    // The port's settings file of the copy, as the game finds it.
+    std::string SettingsPath() {
+        SetGameDirectory(game);
+        return PortSettingsPath();
+    }
+
+    void WriteSettings(const std::string& text) {
+        std::string path = SettingsPath();
+        fs::create_directories(fs::path(path).parent_path());
+        WriteTextFile(path, text);
+    }
+
+    std::string game, err, savedHome;
+    bool hadHome = false;
+};
+
+// The number of entries of the state's history, and entry i's text.
+size_t HistorySize(const std::string& state) {
+    std::string h = JsonKey(state, "history");
+    size_t n = 0;
+    for (size_t at = h.find("\"text\""); at != std::string::npos; at = h.find("\"text\"", at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
+    std::string shots = MakeTempDir();
+    std::string script = std::string(NEW_GAME) + Repeat(TURN, 4) + FIRST_OPTION + "state -\n";
+    // The wheel up opens it; up again stays at the top; down past the end
+    // closes it. A right click closes it too; the page then goes on.
+    script += "wheel 1\nframes 2\nstate -\nshot " + shots + "/history.png\n";
+    script += "wheel 1\nframes 2\nstate -\nwheel -1\nframes 2\nstate -\n";
+    script +=
+        "wheel 2\nframes 2\nrclick 100 100\nframes 2\nstate -\n" + std::string(TURN) + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 6u) << err;
+
+    std::string page = JsonKey(s[0], "dialogue_page");
+    EXPECT_NE(page.find("早上的＜露水＞"), std::string::npos) << s[0];
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"HistoryScreen\"");
+    EXPECT_EQ(JsonKey(s[1], "history_first"), JsonKey(s[1], "history_last_first"));
+    // The pages as they were shown, the name filled in, the choice as one.
+    std::string h = JsonKey(s[1], "history");
+    EXPECT_EQ(HistorySize(s[1]), 6u) << h;
+    EXPECT_EQ(h.rfind("[{\"text\":\"一隻小狐狸在長老家的火爐邊醒來。", 0), 0u) << h;
+    EXPECT_NE(h.find("你就叫做“小白”吧。」\",\"choice\":false}"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"小白：「小白……這是我的名字？」"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"到“長老家外”收集露水\",\"choice\":true}"), std::string::npos)
+        << h;
+    EXPECT_NE(h.find("早上的＜露水＞最有靈氣，九點以後到屋外看看吧。」\",\"choice\":false}]"),
+              std::string::npos)
+        << h;
+    int w = 0, hh = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    ASSERT_TRUE(ReadPngRgba(shots + "/history.png", 640, &w, &hh, &rgba, &error)) << error;
+    EXPECT_EQ(JsonKey(s[2], "history_first"), "0");
+    // Closed by the wheel: the same page, waiting as before.
+    EXPECT_EQ(JsonKey(s[3], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
+    EXPECT_EQ(JsonKey(s[3], "dialogue_page"), page);
+    EXPECT_EQ(JsonKey(s[4], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[4], "dialogue_page"), page);
+    EXPECT_EQ(HistorySize(s[4]), 6u) << "opening and closing records nothing";
+    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("累了就回來"), std::string::npos) << s[5];
+    EXPECT_EQ(HistorySize(s[5]), 7u);
+    EXPECT_EQ(JsonKey(s[5], "messages"), "[]") << err;
+}
+
+TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelAndBar) {
+    // A first morning of 320 short pages, then a choice.
+    std::string source = "header 0x00000000\nevent \"第一天早上\"\n  id 1\n  place \"長老家內\"\n"
+                         "  month 3\n  day 1\n  hours 5 7\n  priority 10\n"
+                         "  SetPicture1 \"長老家內景\"\n";
+    for (int i = 1; i <= 320; ++i)
+        source += "  ShowText \"第" + std::to_string(i) + "頁\"\n";
+    source += "  Select \"要選哪一個？\"\n    Option \"甲\"\n      ShowText \"選了甲\"\n"
+              "      EndOption\n    Option \"乙\"\n      ShowText \"選了乙\"\n      EndOption\n"
+              "  EndSelect\n  ShowText \"最後一頁\"\nend\n";
+    std::string text = MakeTempDir() + "/story.txt";
+    WriteTextFile(text, source);
+    RunResult built = RunProgram(ToolBinary(), {"sty", "compile", text, game + "/story/story.sty"});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+
+    // Left Shift turns a page every other frame (the game's own key).
+    std::string script = std::string(NEW_GAME) + "hold LSHIFT\nuntil StoryScreen 10\nframes 700\n" +
+                         "release LSHIFT\nframes 2\nstate -\n" + FIRST_OPTION + "state -\n";
+    script += "wheel 1\nframes 2\nstate -\nwheel 3\nframes 2\nstate -\n";
+    // The scroll bar's top end takes it to the first entry, the bottom end to
+    // the last panel-full; Esc is a hot key (quit) and so does not close it.
+    script += "click 584 41\nframes 2\nstate -\nclick 584 439\nframes 2\nstate -\n";
+    script += "answer cancel\n" + Press("ESC") + "state -\nwheel -1\nframes 2\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 8u) << err;
+
+    EXPECT_EQ(JsonKey(s[0], "choices"), "[\"要選哪一個？\",\"甲\",\"乙\"]") << s[0];
+    EXPECT_EQ(JsonKey(s[1], "dialogue_page"), "\"選了甲\"");
+    std::string h = JsonKey(s[1], "history");
+    EXPECT_EQ(HistorySize(s[1]), 300u);
+    // 320 pages, the choice and its page: the 22 oldest are gone.
+    EXPECT_EQ(h.rfind("[{\"text\":\"第23頁\",\"choice\":false}", 0), 0u) << h.substr(0, 200);
+    EXPECT_NE(h.find("{\"text\":\"第320頁\",\"choice\":false},{\"text\":\"甲\",\"choice\":true},"
+                     "{\"text\":\"選了甲\",\"choice\":false}]"),
+              std::string::npos);
+    int last = std::atoi(JsonKey(s[2], "history_last_first").c_str());
+    EXPECT_GT(last, 250);
+    EXPECT_LT(last, 299);
+    EXPECT_EQ(JsonKey(s[2], "history_first"), std::to_string(last));
+    EXPECT_EQ(JsonKey(s[3], "history_first"), std::to_string(last - 3));
+    EXPECT_EQ(JsonKey(s[4], "history_first"), "0");
+    EXPECT_EQ(JsonKey(s[5], "history_first"), std::to_string(last));
+    EXPECT_EQ(JsonKey(s[6], "screen"), "\"HistoryScreen\"");
+    EXPECT_EQ(JsonKey(s[7], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[7], "dialogue_page"), "\"選了甲\"");
+}
+
+TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
+    // F2 on the second page; the game goes on to the choice; F3, "否" goes
+    // back to the page; F3, "是" loads: the morning starts again as saved.
+    std::string script = std::string(NEW_GAME) + TURN + Press("F2") + "state -\n" +
+                         Repeat(TURN, 3) + FIRST_OPTION + "state -\n" + Press("F3") +
+                         "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
+                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 5u) << err;
+
+    EXPECT_EQ(JsonKey(s[0], "notice"), "\"快速存檔完成\"");
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
+    EXPECT_NE(JsonKey(s[0], "dialogue_page").find("醒啦？"), std::string::npos) << s[0];
+    ASSERT_TRUE(fs::exists(game + "/quick.sav"));
+    for (int slot = 0; slot < 10; ++slot)
+        EXPECT_FALSE(fs::exists(game + "/f0" + std::to_string(slot) + ".sav")) << slot;
+    // The quick save is a slot file like any other.
+    RunResult dump = RunProgram(ToolBinary(), {"save", "dump", game + "/quick.sav"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("第一天早上"), std::string::npos) << dump.out;
+
+    std::string page = JsonKey(s[1], "dialogue_page");
+    EXPECT_EQ(JsonKey(s[1], "items"), "{\"清泉水\":2}");
+    EXPECT_EQ(JsonKey(s[2], "screen"), "\"FrameProc\"");
+    EXPECT_EQ(JsonKey(s[2], "step"), "\"YesNoStep\"");
+    EXPECT_EQ(JsonKey(s[2], "draw"), "\"QuickLoadDraw\"");
+    EXPECT_EQ(JsonKey(s[3], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
+    EXPECT_EQ(JsonKey(s[3], "dialogue_page"), page);
+    EXPECT_EQ(JsonKey(s[3], "regions"), JsonKey(s[1], "regions"));
+    // Loaded: the saved event from its start, without the water given since;
+    // the history starts again with the page now shown.
+    EXPECT_EQ(JsonKey(s[4], "running_event"), "\"第一天早上\"");
+    EXPECT_EQ(JsonKey(s[4], "items"), "{}");
+    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("一隻小狐狸"), std::string::npos) << s[4];
+    EXPECT_EQ(HistorySize(s[4]), 1u);
+    EXPECT_EQ(JsonKey(s[4], "messages"), "[]") << err;
+}
+
+TEST_F(ComfortsFlow, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing) {
+    std::vector<std::string> s = Run(std::string(NEW_GAME) + Press("F3") + "state -\n");
+    ASSERT_EQ(s.size(), 1u) << err;
+    EXPECT_EQ(JsonKey(s[0], "notice"), "\"沒有快速存檔\"");
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
+}
+
+TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
+    std::string shots = MakeTempDir();
+    // Not on the name entry, nor while a key of the game's own (F) is held.
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                         "3\nclick 300 180\nframes 3\n" +
+                         Press("F12") +
+                         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
+                         "hold F\nframes 1\n" + Press("F12") + "release F\nframes 3\n" + "shot " +
+                         shots + "/before.png\n" + Press("F12") + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 1u) << err;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(game + "/screenshots"))
+        files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::string name = files[0].filename().string();
+    EXPECT_EQ(JsonKey(s[0], "screenshot"), "\"screenshots\\\\" + name + "\"");
+    EXPECT_NE(JsonKey(s[0], "notice").find(name), std::string::npos);
+    EXPECT_EQ(name.size(), std::string("20261218-190511.png").size()) << name;
+    int w = 0, h = 0, bw = 0, bh = 0;
+    std::vector<uint8_t> shot, before;
+    std::string error;
+    ASSERT_TRUE(ReadPngRgba(files[0].string(), 640, &w, &h, &shot, &error)) << error;
+    ASSERT_TRUE(ReadPngRgba(shots + "/before.png", 640, &bw, &bh, &before, &error)) << error;
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    // The still dialogue page, without the notice over it.
+    EXPECT_TRUE(shot == before);
+}
+
+TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {
+    // Page 1 has 29 characters: 1500 + 29 x 80 = 3820 ms, the 255th frame.
+    std::string script = std::string(NEW_GAME) + "state -\nhold A\nframes 1\nrelease A\n" +
+                         "frames 252\nstate -\nframes 3\nstate -\n" +
+                         "click 50 50\nframes 2\nstate -\nframes 600\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 5u) << err;
+    std::string first = JsonKey(s[0], "dialogue_page");
+    EXPECT_EQ(JsonKey(s[0], "auto_advance"), "false");
+    EXPECT_EQ(JsonKey(s[1], "auto_advance"), "true");
+    EXPECT_EQ(JsonKey(s[1], "dialogue_page"), first);
+    EXPECT_NE(JsonKey(s[2], "dialogue_page"), first);
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("醒啦？"), std::string::npos) << s[2];
+    // A click stops it: the page waits again.
+    EXPECT_EQ(JsonKey(s[3], "auto_advance"), "false");
+    EXPECT_EQ(JsonKey(s[4], "dialogue_page"), JsonKey(s[2], "dialogue_page"));
+    // The choice is kept in the port's settings.
+    EXPECT_NE(ReadTextFile(SettingsPath()).find("auto-advance 0\n"), std::string::npos);
+}
+
+TEST_F(ComfortsFlow, AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart) {
+    WriteSettings("auto-advance 1\n");
+    std::vector<std::string> s = Run(std::string(NEW_GAME) + "state -\nframes 300\nstate -\n");
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "auto_advance"), "true");
+    EXPECT_NE(JsonKey(s[1], "dialogue_page"), JsonKey(s[0], "dialogue_page"));
+}
+
+TEST_F(ComfortsFlow, SwitchedOffTheKeysDoNothingAndNothingIsKept) {
+    WriteSettings("history 0\nquick-save 0\nscreenshots 0\nauto-advance-key 0\n");
+    std::string script = std::string(NEW_GAME) + TURN + "wheel 1\nframes 2\nstate -\n" +
+                         Press("F2") + Press("F12") + Press("A") + "frames 400\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[0], "history"), "[]");
+    EXPECT_EQ(JsonKey(s[1], "auto_advance"), "false");
+    EXPECT_EQ(JsonKey(s[1], "dialogue_page"), JsonKey(s[0], "dialogue_page"));
+    EXPECT_EQ(JsonKey(s[1], "notice"), "null");
+    EXPECT_FALSE(fs::exists(game + "/quick.sav"));
+    EXPECT_FALSE(fs::exists(game + "/screenshots"));
+}
+
+TEST_F(ComfortsFlow, AComfortsKeyThatIsAHotKeyStaysTheHotKeys) {
+    // Hot keys 2 and 3 (which do nothing in the game) moved to F2 and F12.
+    std::string config = ReadTextFile(game + "/system.tvx");
+    config[ConfigEngineBlockOffset + BlockHotKeysOffset + 1] = static_cast<char>(DIK_F2);
+    config[ConfigEngineBlockOffset + BlockHotKeysOffset + 2] = static_cast<char>(DIK_F12);
+    WriteTextFile(game + "/system.tvx", config);
+    std::string script =
+        std::string(NEW_GAME) + Press("F2") + Press("F12") + "state -\n" + Press("A") + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "notice"), "null");
+    EXPECT_FALSE(fs::exists(game + "/quick.sav"));
+    EXPECT_FALSE(fs::exists(game + "/screenshots"));
+    // A key that is no hot key still works.
+    EXPECT_EQ(JsonKey(s[1], "auto_advance"), "true");
+}
+
+TEST(ComfortsScript, TheWheelTakesANonZeroNumberOfNotches) {
+    std::string game = MakeTempDir();
+    WriteQuietGameData(game);
+    for (const char* line : {"wheel 0", "wheel", "wheel up", "wheel 101", "wheel 1 2"}) {
+        RunResult r = RunHeadless(game, std::string("frames 1\n") + line + "\n");
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_NE(r.err.find(":2:"), std::string::npos) << line << ": " << r.err;
+    }
+    EXPECT_EQ(RunHeadless(game, "wheel -3\nframes 1\nwheel 100\nframes 1\n").exitCode, 0);
+}
+
+TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
+    ASSERT_EQ(Run(std::string(NEW_GAME) + Press("F2")).size(), 0u) << err;
+    ASSERT_TRUE(fs::exists(game + "/quick.sav"));
+    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n" +
+                         Press("F3") + "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
+                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 3u) << err;
+    EXPECT_EQ(JsonKey(s[0], "step"), "\"YesNoStep\"");
+    EXPECT_EQ(JsonKey(s[0], "draw"), "\"QuickLoadDraw\"");
+    EXPECT_EQ(JsonKey(s[1], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[2], "running_event"), "\"第一天早上\"");
+    EXPECT_EQ(JsonKey(s[2], "fox_name"), "\"小白\"");
+}
+
+TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
+    std::string script = std::string(NEW_GAME) + "click 560 358\nframes 3\n" + Press("F2") +
+                         "state -\nrclick 100 100\nframes 3\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"GameMenuFrame\"");
+    EXPECT_EQ(JsonKey(s[0], "notice"), "\"快速存檔完成\"");
+    RunResult dump = RunProgram(ToolBinary(), {"save", "dump", game + "/quick.sav"});
+    EXPECT_NE(dump.out.find("第一天早上"), std::string::npos) << dump.out;
+    // The menu's right click still goes back to the dialogue.
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[1], "story_step"), "\"DialogueStep\"");
+}
+
+TEST_F(ComfortsFlow, TheQuickSaveIsTheFileSlotZeroGetsOnTheSamePage) {
+    // Slot 0 through the menu button, the game menu's "讀取", the system
+    // menu's "遊戲存檔"; back on the page, F2.
+    std::string script = std::string(NEW_GAME) + TURN +
+                         "click 560 358\nframes 3\nclick 580 307\nframes 3\n"
+                         "click 240 190\nframes 3\nclick 40 92\nframes 3\nstate -\n" +
+                         Press("F2") + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "story_step"), "\"DialogueStep\"") << s[0];
+    EXPECT_EQ(JsonKey(s[1], "notice"), "\"快速存檔完成\"");
+    std::string slot = ReadTextFile(game + "/f00.sav"), quick = ReadTextFile(game + "/quick.sav");
+    ASSERT_GE(slot.size(), 1484u);
+    ASSERT_EQ(quick.size(), slot.size());
+    // All but the time of saving (year .. minute, bytes 132 to 151).
+    EXPECT_EQ(quick.substr(0, 132), slot.substr(0, 132));
+    EXPECT_EQ(quick.substr(152), slot.substr(152));
+}
