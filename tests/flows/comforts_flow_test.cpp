@@ -99,7 +99,7 @@ size_t HistorySize(const std::string& state) {
 
 TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
     std::string shots = MakeTempDir();
-    std::string script = std::string(NEW_GAME) + Repeat(TURN, 4) + FIRST_OPTION + "state -\n";
+    std::string script = std::string(NEW_GAME) + Repeat(TURN, 5) + FIRST_OPTION + "state -\n";
     // The wheel up opens it; up again stays at the top; down past the end
     // closes it. A right click closes it too; the page then goes on.
     script += "wheel 1\nframes 2\nstate -\nshot " + shots + "/history.png\n";
@@ -110,20 +110,17 @@ TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage
     ASSERT_EQ(s.size(), 6u) << err;
 
     std::string page = JsonKey(s[0], "dialogue_page");
-    EXPECT_NE(page.find("早上的＜露水＞"), std::string::npos) << s[0];
+    EXPECT_NE(page.find("早上的露水"), std::string::npos) << s[0];
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"HistoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "history_first"), JsonKey(s[1], "history_last_first"));
     // The pages as they were shown, the name filled in, the choice as one.
     std::string h = JsonKey(s[1], "history");
-    EXPECT_EQ(HistorySize(s[1]), 6u) << h;
+    EXPECT_EQ(HistorySize(s[1]), 7u) << h;
     EXPECT_EQ(h.rfind("[{\"text\":\"一隻小狐狸在長老家的火爐邊醒來。", 0), 0u) << h;
-    EXPECT_NE(h.find("你就叫做“小白”吧。」\",\"choice\":false}"), std::string::npos) << h;
-    EXPECT_NE(h.find("{\"text\":\"小白：「小白……這是我的名字？」"), std::string::npos) << h;
-    EXPECT_NE(h.find("{\"text\":\"到“長老家外”收集露水\",\"choice\":true}"), std::string::npos)
-        << h;
-    EXPECT_NE(h.find("早上的＜露水＞最有靈氣，九點以後到屋外看看吧。」\",\"choice\":false}]"),
-              std::string::npos)
-        << h;
+    EXPECT_NE(h.find("你就叫做小白吧。」\",\"choice\":false}"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"小白：「小白……"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"◆到長老家外收集露水\",\"choice\":true}"), std::string::npos) << h;
+    EXPECT_NE(h.find("九點以後到屋外看看吧。」\",\"choice\":false}]"), std::string::npos) << h;
     int w = 0, hh = 0;
     std::vector<uint8_t> rgba;
     std::string error;
@@ -135,9 +132,9 @@ TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage
     EXPECT_EQ(JsonKey(s[3], "dialogue_page"), page);
     EXPECT_EQ(JsonKey(s[4], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[4], "dialogue_page"), page);
-    EXPECT_EQ(HistorySize(s[4]), 6u) << "opening and closing records nothing";
+    EXPECT_EQ(HistorySize(s[4]), 7u) << "opening and closing records nothing";
     EXPECT_NE(JsonKey(s[5], "dialogue_page").find("累了就回來"), std::string::npos) << s[5];
-    EXPECT_EQ(HistorySize(s[5]), 7u);
+    EXPECT_EQ(HistorySize(s[5]), 8u);
     EXPECT_EQ(JsonKey(s[5], "messages"), "[]") << err;
 }
 
@@ -192,7 +189,7 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
     // F2 on the second page; the game goes on to the choice; F3, "否" goes
     // back to the page; F3, "是" loads: the morning starts again as saved.
     std::string script = std::string(NEW_GAME) + TURN + Press("F2") + "state -\n" +
-                         Repeat(TURN, 3) + FIRST_OPTION + "state -\n" + Press("F3") +
+                         Repeat(TURN, 4) + FIRST_OPTION + "state -\n" + Press("F3") +
                          "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
                          "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\nstate -\n";
     std::vector<std::string> s = Run(script);
