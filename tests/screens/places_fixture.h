@@ -242,4 +242,24 @@ inline int DrawnPosition(int count) {
     return NextRandom() % count;
 }
 
+// A text as the state JSON quotes it.
+inline std::string Q(const char* utf8) {
+    return std::string("\"") + utf8 + "\"";
+}
+
+// The indices of the hot regions a frame's state lists, each followed by a
+// blank.
+inline std::string Regions(int frame) {
+    std::string r = Key(frame, "regions"), out;
+    for (size_t at = r.find("\"index\":"); at != std::string::npos;
+         at = r.find("\"index\":", at + 1))
+        out += r.substr(at + 8, r.find(',', at) - at - 8) + " ";
+    return out;
+}
+
+// The item of a name written in UTF-8.
+inline Item* Named(const char* utf8) {
+    return FindItem(B5u(utf8));
+}
+
 } // namespace places_test

@@ -17,22 +17,6 @@ int FirstFrame(const std::string& key, const std::string& value, int from = 1) {
     return -1;
 }
 
-std::string Q(const char* utf8) {
-    return std::string("\"") + utf8 + "\"";
-}
-
-std::string Regions(int frame) {
-    std::string r = Key(frame, "regions"), out;
-    for (size_t at = r.find("\"index\":"); at != std::string::npos;
-         at = r.find("\"index\":", at + 1))
-        out += r.substr(at + 8, r.find(',', at) - at - 8) + " ";
-    return out;
-}
-
-Item* Named(const char* utf8) {
-    return FindItem(B5u(utf8));
-}
-
 // The goods a visit draws from seed: the greeting takes the first value,
 // then each value picks a position of the table.
 std::vector<int> PredictGoods(uint32_t seed) {

@@ -19,22 +19,6 @@ int FirstFrame(const std::string& key, const std::string& value, int from = 1) {
     return -1;
 }
 
-std::string Q(const char* utf8) {
-    return std::string("\"") + utf8 + "\"";
-}
-
-std::string Regions(int frame) {
-    std::string r = Key(frame, "regions"), out;
-    for (size_t at = r.find("\"index\":"); at != std::string::npos;
-         at = r.find("\"index\":", at + 1))
-        out += r.substr(at + 8, r.find(',', at) - at - 8) + " ";
-    return out;
-}
-
-Item* Named(const char* utf8) {
-    return FindItem(B5u(utf8));
-}
-
 void SetTask(const char* utf8) {
     std::snprintf(GameState.TaskName, sizeof GameState.TaskName, "%s", utf8 ? B5(utf8) : "");
 }

@@ -17,14 +17,6 @@ int FirstFrame(const std::string& key, const std::string& value, int from = 0) {
     return -1;
 }
 
-std::string Q(const char* utf8) {
-    return std::string("\"") + utf8 + "\"";
-}
-
-Item* Named(const char* utf8) {
-    return FindItem(B5u(utf8));
-}
-
 // The workroom at the den with held items and the two places filled.
 void OpenAt(int hour, std::vector<std::pair<const char*, int>> held, const char* left = nullptr,
             const char* right = nullptr) {
@@ -36,14 +28,6 @@ void OpenAt(int hour, std::vector<std::pair<const char*, int>> held, const char*
     WorkList[0] = left ? Named(left) : nullptr;
     WorkList[1] = right ? Named(right) : nullptr;
     SetScreen(OpenWorkroom);
-}
-
-std::string Regions(int frame) {
-    std::string r = Key(frame, "regions"), out;
-    for (size_t at = r.find("\"index\":"); at != std::string::npos;
-         at = r.find("\"index\":", at + 1))
-        out += r.substr(at + 8, r.find(',', at) - at - 8) + " ";
-    return out;
 }
 
 uint32_t PixelAt(int x, int y) {
