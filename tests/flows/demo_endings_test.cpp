@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ std::string RestOfDay(int day) {
 // A whole game: the title, the name, the days and their choices (route[i]
 // is the row of ChoiceDays[i]), the save and load of day 10, the trial and
 // the title again. "state -" at the milestones: day 10 after the load,
-// day 11, day 21, day 31, the trial's first page, after the ending's
+// day 11, day 21, day 29's scroll, day 31, the trial's first page, after the ending's
 // picture, and the title.
 std::string Playthrough(const std::vector<int>& route) {
     std::string s =
@@ -95,6 +96,10 @@ std::string Playthrough(const std::vector<int>& route) {
         } else if (day == 23) {
             // The temple's scroll: a click ends the large picture.
             s += "frames 30\n" + Click(320, 240) + "frames 20\n";
+        } else if (day == 29) {
+            // The scroll again, scrolled up from its foot, seen at the
+            // top and clicked away.
+            s += "frames 60\nstate -\n" + Click(320, 240) + "frames 20\n";
         } else {
             s += Morning(row);
         }
@@ -163,15 +168,20 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     std::string game = MakeTempDir() + "/game";
     std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
 
+    std::string script = Playthrough(ending.route);
+    // The benchmark of the playthroughs replays these very scripts.
+    if (const char* dir = std::getenv("YUNMIRA_ENDING_SCRIPTS"))
+        WriteTextFile(std::string(dir) + "/ending" + std::to_string(ending.type) + ".script",
+                      script);
     auto start = std::chrono::steady_clock::now();
-    RunResult r = RunHeadless(game, Playthrough(ending.route), {"--seed", "19"});
+    RunResult r = RunHeadless(game, script, {"--seed", "19"});
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("ending %d played in %.1f s\n", ending.type, seconds);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> s = StateLines(r.out);
-    ASSERT_EQ(s.size(), 8u) << r.out;
-    EXPECT_EQ(JsonKey(s[7], "messages"), "[]") << r.err;
+    ASSERT_EQ(s.size(), 9u) << r.out;
+    EXPECT_EQ(JsonKey(s[8], "messages"), "[]") << r.err;
 
     // Day 10 resumed from slot 0 at its morning event.
     EXPECT_EQ(JsonKey(s[0], "running_event"), "\"三月10日早上\"") << s[0];
@@ -195,34 +205,38 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     EXPECT_EQ(JsonKey(s[2], "running_event"), "\"三月21日早上\"") << s[2];
     EXPECT_EQ(JsonKey(s[2], "place"), "\"狐仙廟內\"");
     EXPECT_EQ(JsonKey(s[2], "day_count"), "21");
+    // Day 29: the temple's scroll scrolled up from its foot (its last row
+    // shown first).
+    EXPECT_EQ(JsonKey(s[3], "running_event"), "\"三月29日早上\"") << s[3];
+    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"LargePictureStep\"");
     // Day 31, the last of the third month.
-    EXPECT_EQ(JsonKey(s[3], "month"), "3");
-    EXPECT_EQ(JsonKey(s[3], "day"), "31");
+    EXPECT_EQ(JsonKey(s[4], "month"), "3");
+    EXPECT_EQ(JsonKey(s[4], "day"), "31");
     // The trial on the fourth month's first morning, with the ending type
     // of the stats.
-    EXPECT_EQ(JsonKey(s[4], "running_event"), "\"四月一日的試煉\"") << s[4];
-    EXPECT_EQ(JsonKey(s[4], "month"), "4");
-    EXPECT_EQ(JsonKey(s[4], "day"), "1");
-    EXPECT_EQ(JsonKey(s[4], "day_count"), "32");
-    EXPECT_EQ(JsonKey(s[4], "place"), "\"狐仙廟內\"");
+    EXPECT_EQ(JsonKey(s[5], "running_event"), "\"四月一日的試煉\"") << s[5];
+    EXPECT_EQ(JsonKey(s[5], "month"), "4");
+    EXPECT_EQ(JsonKey(s[5], "day"), "1");
+    EXPECT_EQ(JsonKey(s[5], "day_count"), "32");
+    EXPECT_EQ(JsonKey(s[5], "place"), "\"狐仙廟內\"");
     // The stats the route gathered give this ending, and the day cycle
     // wrote it.
-    EXPECT_EQ(EndingType(Stat(s[4], "mana"), Stat(s[4], "fame"), Stat(s[4], "charm"),
-                         Stat(s[4], "sin"), Stat(s[4], "money")),
+    EXPECT_EQ(EndingType(Stat(s[5], "mana"), Stat(s[5], "fame"), Stat(s[5], "charm"),
+                         Stat(s[5], "sin"), Stat(s[5], "money")),
               ending.type);
-    EXPECT_EQ(Flag(s[4], 61), ending.type)
-        << "mana " << Stat(s[4], "mana") << " fame " << Stat(s[4], "fame") << " charm "
-        << Stat(s[4], "charm") << " sin " << Stat(s[4], "sin") << " money " << Stat(s[4], "money");
+    EXPECT_EQ(Flag(s[5], 61), ending.type)
+        << "mana " << Stat(s[5], "mana") << " fame " << Stat(s[5], "fame") << " charm "
+        << Stat(s[5], "charm") << " sin " << Stat(s[5], "sin") << " money " << Stat(s[5], "money");
     // The ending's words after its picture, and the ending recorded.
-    EXPECT_NE(JsonKey(s[5], "dialogue").find(ending.words), std::string::npos) << s[5];
-    EXPECT_EQ(Flag(s[5], 62), ending.type);
+    EXPECT_NE(JsonKey(s[6], "dialogue").find(ending.words), std::string::npos) << s[6];
+    EXPECT_EQ(Flag(s[6], 62), ending.type);
     // The ending video, then the title.
-    EXPECT_EQ(JsonKey(s[6], "screen"), "\"VideoClickWait\"") << s[6];
-    EXPECT_EQ(JsonKey(s[6], "video"), "\"end.avi\"");
-    EXPECT_EQ(JsonKey(s[6], "running_event"), "null");
-    EXPECT_EQ(JsonKey(s[7], "screen"), "\"FrameProc\"") << s[7];
-    EXPECT_EQ(JsonKey(s[7], "step"), "\"TitleStep\"");
-    EXPECT_EQ(JsonKey(s[7], "video"), "null");
+    EXPECT_EQ(JsonKey(s[7], "screen"), "\"VideoClickWait\"") << s[7];
+    EXPECT_EQ(JsonKey(s[7], "video"), "\"end.avi\"");
+    EXPECT_EQ(JsonKey(s[7], "running_event"), "null");
+    EXPECT_EQ(JsonKey(s[8], "screen"), "\"FrameProc\"") << s[8];
+    EXPECT_EQ(JsonKey(s[8], "step"), "\"TitleStep\"");
+    EXPECT_EQ(JsonKey(s[8], "video"), "null");
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveEndings, DemoEnding, ::testing::ValuesIn(Endings),

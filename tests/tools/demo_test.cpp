@@ -802,7 +802,8 @@ TEST_F(DemoGame, DialogueLinesFitTheBoxAndSpeechHoldsNoOtherMark) {
 }
 
 // The resident story uses every command of the story language at least
-// once, every IfValue subject among them.
+// once, every IfValue subject among them, and the large picture in each of
+// its ways.
 TEST_F(DemoGame, TheStoryUsesEveryCommand) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(ReadHostFile(*game + "/story/story.sty", 1 << 24, &bytes));
@@ -810,9 +811,16 @@ TEST_F(DemoGame, TheStoryUsesEveryCommand) {
     std::list<StoryEvent> events;
     ASSERT_TRUE(ParseStoryFile(bytes, &header, &events));
     std::set<uint32_t> used;
+    std::set<int> pictureModes; // ShowLargePicture's: 0 still, 1 down, 2 up
     for (const StoryEvent& e : events)
-        for (const EventCommand& c : e.Commands)
+        for (const EventCommand& c : e.Commands) {
             used.insert(c.Type);
+            if (c.Type != 0x03100002u) continue;
+            std::string payload(reinterpret_cast<const char*>(c.Payload), c.Length);
+            size_t comma = payload.find(',');
+            pictureModes.insert(comma == std::string::npos ? 0 : std::atoi(&payload[comma + 1]));
+        }
+    EXPECT_EQ(pictureModes, (std::set<int>{0, 1, 2}));
     for (uint32_t code :
          {0x01100001u, 0x01100002u, 0x01100003u, 0x01100004u, 0x02100001u, 0x02100002u,
           0x03000003u, 0x03100002u, 0x03100004u, 0x04200001u, 0x04200002u, 0x04200003u,

@@ -4,8 +4,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +161,50 @@ FontGlyph HollowBox(const PlatformFontMetrics& m) {
     return g;
 }
 
+// FreeType maps a face's file whole by default, and every glyph drawn then
+// keeps the pages around it resident: with a CJK face of 20 MB the process
+// grows by megabytes as new characters appear. Read through a file handle
+// instead, FreeType copies each glyph's bytes out and lets them go.
+unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+    int fd = static_cast<int>(stream->descriptor.value);
+    if (count == 0) return offset <= stream->size ? 0 : 1; // a seek: nonzero fails
+    unsigned long done = 0;
+    while (done < count) {
+        ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void CloseFaceFile(FT_Stream stream) {
+    close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
+FT_Error OpenStreamedFace(const std::string& file, int index, FT_Face* face) {
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FT_Err_Cannot_Open_Resource;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        close(fd);
+        return FT_Err_Cannot_Open_Stream;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->descriptor.value = fd;
+    stream->read = ReadFaceFile;
+    stream->close = CloseFaceFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    // FreeType closes the stream (CloseFaceFile) when the face is done, or
+    // when opening it fails.
+    return FT_Open_Face(Library, &args, index, face);
+}
+
 bool RenderGlyph(FT_Face face, FT_UInt index, FontGlyph* out, bool* fromBitmap) {
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
@@ -205,7 +253,7 @@ PlatformFont* PlatformCreateFont(int height, const char* faceBig5) {
                            "Yunmira", MB_OK);
     }
     FT_Face face = nullptr;
-    if (FT_New_Face(Library, found.file.c_str(), found.index, &face) != 0) {
+    if (OpenStreamedFace(found.file, found.index, &face) != 0) {
         PlatformMessageBox(B5("字型檔無法讀取。"), "Yunmira", MB_OK);
         return nullptr;
     }
