@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/big5.h"
 #include "platform/font.h"
@@ -233,6 +236,44 @@ TEST(MingFont, Big5LineLandsInItsRectangleInItsColour) {
     PlatformReleaseDC(dc);
     DestroySurface(s);
     PlatformDeleteFont(font);
+}
+
+// Files the process has open now.
+int OpenFiles() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// A face is read through a file handle, not mapped: a mapped CJK face would
+// keep the pages of every glyph drawn resident. The handle closes with the
+// font.
+TEST(MingFont, TheFaceIsReadNotMappedAndClosedWithTheFont) {
+    // The font system keeps files of its own open from its first font on.
+    PlatformDeleteFont(PlatformCreateFont(18, B5("新細明體")));
+    int before = OpenFiles();
+    PlatformFont* font = PlatformCreateFont(18, B5("新細明體"));
+    ASSERT_NE(font, nullptr);
+    std::string file = PlatformGetFontMetrics(font).file;
+    ASSERT_FALSE(file.empty());
+    PlatformSurface* s = CreateSurface(320, 40, PixelLayout::XRGB8888);
+    PlatformDC* dc = PlatformGetDC(s);
+    PlatformSelectFont(dc, font);
+    const char* text = B5("狐仙廟的畫卷，從下往上看。");
+    ASSERT_TRUE(PlatformTextOut(dc, 0, 0, text, static_cast<int>(std::strlen(text))));
+    {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);)
+            EXPECT_EQ(line.find(file), std::string::npos) << line;
+    }
+    EXPECT_EQ(OpenFiles(), before + 1);
+    PlatformReleaseDC(dc);
+    DestroySurface(s);
+    PlatformDeleteFont(font);
+    EXPECT_EQ(OpenFiles(), before);
 }
 
 } // namespace
