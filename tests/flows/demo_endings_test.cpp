@@ -68,8 +68,8 @@ std::string RestOfDay(int day) {
 // A whole game: the title, the name, the days and their choices (route[i]
 // is the row of ChoiceDays[i]), the save and load of day 10, the trial and
 // the title again. "state -" at the milestones: day 10 after the load,
-// day 11, day 21, day 29's scroll, day 31, the trial's first page, after the ending's
-// picture, and the title.
+// day 11, day 21, day 29's scroll, day 31, the trial's first page, after
+// the ending's picture, and the title.
 std::string Playthrough(const std::vector<int>& route) {
     std::string s =
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
@@ -97,8 +97,8 @@ std::string Playthrough(const std::vector<int>& route) {
             // The temple's scroll: a click ends the large picture.
             s += "frames 30\n" + Click(320, 240) + "frames 20\n";
         } else if (day == 29) {
-            // The scroll again, scrolled up from its foot, seen at the
-            // top and clicked away.
+            // The temple's scroll again, scrolled up from its foot, and
+            // clicked away once it has reached its top.
             s += "frames 60\nstate -\n" + Click(320, 240) + "frames 20\n";
         } else {
             s += Morning(row);
@@ -205,8 +205,7 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     EXPECT_EQ(JsonKey(s[2], "running_event"), "\"三月21日早上\"") << s[2];
     EXPECT_EQ(JsonKey(s[2], "place"), "\"狐仙廟內\"");
     EXPECT_EQ(JsonKey(s[2], "day_count"), "21");
-    // Day 29: the temple's scroll scrolled up from its foot (its last row
-    // shown first).
+    // Day 29: the temple's scroll shown again, scrolled up from its foot.
     EXPECT_EQ(JsonKey(s[3], "running_event"), "\"三月29日早上\"") << s[3];
     EXPECT_EQ(JsonKey(s[3], "story_step"), "\"LargePictureStep\"");
     // Day 31, the last of the third month.
