@@ -6,6 +6,7 @@
 
 #include "platform/big5.h"
 #include "platform/font/font_internal.h"
+#include "platform/pixel_loop.h"
 
 namespace {
 
@@ -69,19 +70,6 @@ void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
     }
 }
 
-void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
-    if (x0 < 0) x0 = 0;
-    if (y0 < 0) y0 = 0;
-    if (x1 > s->width) x1 = s->width;
-    if (y1 > s->height) y1 = s->height;
-    int bpp = BytesPerPixel(s->layout);
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* row = s->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
-        for (int x = x0; x < x1; ++x)
-            WritePixel(row + x * bpp, s->layout, c);
-    }
-}
-
 // The text colour as the surface stores it, packed once per TextOut.
 struct Ink {
     Rgb rgb;
@@ -94,7 +82,7 @@ Ink MakeInk(PixelLayout layout, Rgb c) {
     return ink;
 }
 
-void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
+PIXEL_LOOP void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
     switch (bpp) {
     case 4: {
         uint32_t v;
@@ -119,8 +107,26 @@ void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
     }
 }
 
-void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
-               const Ink& ink) {
+// A background as wide as a big font's text box is drawn once per TextOut:
+// its first row is packed like the ink, and the others are copies of it.
+void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s->width);
+    y1 = std::min(y1, s->height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int bpp = BytesPerPixel(s->layout);
+    const auto pitch = static_cast<size_t>(s->pitch);
+    uint8_t* first = s->pixels.data() + static_cast<size_t>(y0) * pitch +
+                     static_cast<size_t>(x0) * static_cast<size_t>(bpp);
+    FillSpan(first, x1 - x0, bpp, MakeInk(s->layout, c));
+    const auto bytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bpp);
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(first + static_cast<size_t>(y - y0) * pitch, first, bytes);
+}
+
+PIXEL_LOOP void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
+                          const Ink& ink) {
     const Rgb c = ink.rgb;
     for (int i = 0; i < count; ++i, p += bpp) {
         int a = cov[i];
@@ -132,7 +138,8 @@ void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout l
     }
 }
 
-void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline, const Ink& ink) {
+PIXEL_LOOP void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline,
+                          const Ink& ink) {
     const int bpp = BytesPerPixel(s->layout);
     const int gx0 = penX + g.left, gy0 = baseline - g.top;
     uint8_t* base = s->pixels.data();
