@@ -96,12 +96,13 @@ void FuzzToolRoundTrip(const uint8_t* data, size_t size, const std::string& form
                        const std::string& dumpedSource, bool dumpToStdout) {
     const std::string& dir = FuzzScratch();
     std::error_code ec;
-    fs::remove_all(dir + "/dump", ec);
-    fs::create_directories(dir + "/dump");
     std::string source = FuzzWrite("source.txt", data, size);
     std::string first = dir + "/first.out", second = dir + "/second.out";
     fs::remove(first, ec);
     if (FuzzTool({format, build, source, first}) != 0) return;
+    // Most sources are refused; only an accepted one needs a fresh dump folder.
+    fs::remove_all(dir + "/dump", ec);
+    fs::create_directories(dir + "/dump");
     std::vector<std::string> words = {format};
     for (const std::string& w : dumpWords)
         words.push_back(w == "OUT"                ? first

@@ -21,7 +21,7 @@ Rgb FromColorRef(ColorRef c) {
 
 // Reading and writing one pixel in each of the four layouts. 16-bit
 // channels widen by repeating their top bits, so that white stays white.
-Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
+inline Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
     switch (layout) {
     case PixelLayout::RGB565: {
         unsigned v = p[0] | p[1] << 8;
@@ -42,7 +42,7 @@ Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
     return {0, 0, 0};
 }
 
-void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
+inline void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
     switch (layout) {
     case PixelLayout::RGB565: {
         unsigned v = (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3);
@@ -125,16 +125,31 @@ void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
         std::memcpy(first + static_cast<size_t>(y - y0) * pitch, first, bytes);
 }
 
-PIXEL_LOOP void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
-                          const Ink& ink) {
-    const Rgb c = ink.rgb;
+// The layout is a constant of each copy of the loop, so that reading and
+// writing a pixel chooses no case per pixel.
+template <PixelLayout Layout>
+PIXEL_LOOP void BlendSpanIn(uint8_t* p, const uint8_t* cov, int count, int bpp, Rgb c) {
     for (int i = 0; i < count; ++i, p += bpp) {
         int a = cov[i];
-        Rgb d = ReadPixel(p, layout);
+        Rgb d = ReadPixel(p, Layout);
         d.r += (c.r - d.r) * a / 255;
         d.g += (c.g - d.g) * a / 255;
         d.b += (c.b - d.b) * a / 255;
-        WritePixel(p, layout, d);
+        WritePixel(p, Layout, d);
+    }
+}
+
+PIXEL_LOOP void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
+                          const Ink& ink) {
+    switch (layout) {
+    case PixelLayout::RGB565:
+        return BlendSpanIn<PixelLayout::RGB565>(p, cov, count, bpp, ink.rgb);
+    case PixelLayout::RGB555:
+        return BlendSpanIn<PixelLayout::RGB555>(p, cov, count, bpp, ink.rgb);
+    case PixelLayout::BGR24:
+        return BlendSpanIn<PixelLayout::BGR24>(p, cov, count, bpp, ink.rgb);
+    case PixelLayout::XRGB8888:
+        return BlendSpanIn<PixelLayout::XRGB8888>(p, cov, count, bpp, ink.rgb);
     }
 }
 
