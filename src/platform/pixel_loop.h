@@ -8,7 +8,8 @@
 #pragma once
 
 #if defined(__clang__)
-#define PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+// Never inlined: a caller with coverage would take the loop's coverage with it.
+#define PIXEL_LOOP __attribute__((no_sanitize("coverage"), noinline))
 #else
 #define PIXEL_LOOP
 #endif
