@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "tools/tool/tool.h"
 
@@ -53,8 +52,13 @@ std::string FuzzWrite(const std::string& name, const uint8_t* data, size_t size)
 }
 
 std::vector<uint8_t> FuzzRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        bytes.clear();
+    return bytes;
 }
 
 int FuzzTool(const std::vector<std::string>& words, const std::string& stdoutPath) {
@@ -92,12 +96,13 @@ void FuzzToolRoundTrip(const uint8_t* data, size_t size, const std::string& form
                        const std::string& dumpedSource, bool dumpToStdout) {
     const std::string& dir = FuzzScratch();
     std::error_code ec;
-    fs::remove_all(dir + "/dump", ec);
-    fs::create_directories(dir + "/dump");
     std::string source = FuzzWrite("source.txt", data, size);
     std::string first = dir + "/first.out", second = dir + "/second.out";
     fs::remove(first, ec);
     if (FuzzTool({format, build, source, first}) != 0) return;
+    // Most sources are refused; only an accepted one needs a fresh dump folder.
+    fs::remove_all(dir + "/dump", ec);
+    fs::create_directories(dir + "/dump");
     std::vector<std::string> words = {format};
     for (const std::string& w : dumpWords)
         words.push_back(w == "OUT"                ? first
