@@ -33,6 +33,8 @@ function(yunmira_test_folder name)
   # under test keeps the build's flags): the test macros' code takes most of
   # an optimising compiler's time, and the tests compile in about half of it.
   target_compile_options(test_${name} PRIVATE -O0)
+  # Every test file reads the test framework's header first: read once.
+  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <filesystem> <string> <vector>)
   # The sanitizer build (with leak checks at every program's exit) runs the
   # tests that start many programs several times slower.
   set(timeout 120)
