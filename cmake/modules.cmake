@@ -29,6 +29,10 @@ function(yunmira_test_folder name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} yunmira_testsupport GTest::gtest_main)
+  # The tests' own code is compiled unoptimised in every build (the code
+  # under test keeps the build's flags): the test macros' code takes most of
+  # an optimising compiler's time, and the tests compile in about half of it.
+  target_compile_options(test_${name} PRIVATE -O0)
   # The sanitizer build (with leak checks at every program's exit) runs the
   # tests that start many programs several times slower.
   set(timeout 120)

@@ -136,6 +136,13 @@ bool ReadFigureFile(const uint8_t* bytes, size_t size, FigureFileData* out, std:
 }
 
 bool WriteFigureFile(const FigureFileData& data, std::vector<uint8_t>* out, std::string* why) {
+    // The textures are nearly all of the file: room for them at once spares
+    // copying them over again as the file grows.
+    size_t textureBytes = 0;
+    for (const FigureTextureData& t : data.Textures)
+        textureBytes += 64 + t.Pixels.size() + t.Records.size() * FigureTextureRecordSize;
+    out->clear();
+    out->reserve(2 * FigureHeaderSize + textureBytes + 4096);
     out->assign(FigureHeaderSize, 0);
     Put32(out, 12, static_cast<uint32_t>(data.Textures.size()));
     // Offsets count from the start of the file: both bases are 0.

@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/device3d_figure_row.h"
 #include "platform/device3d_pixels.h"
+#include "platform/pixel_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,12 @@ float Edge(float ax, float ay, float bx, float by, float px, float py) {
 // edge is a top edge or a left edge.
 bool TopLeft(float ax, float ay, float bx, float by) {
     return (ay == by && bx > ax) || by < ay;
+}
+
+// A fresh z-buffer holds the far plane everywhere.
+PIXEL_LOOP void FillDepth(float* depth, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        depth[i] = 1.0f;
 }
 
 // Writes row y's owed clear, if any.
@@ -531,7 +538,8 @@ ZBuffer3D* CreateZBuffer3D(int width, int height, const Device3DPixelFormat& for
     z->height = height;
     z->bitCount = format.bitCount;
     z->caps = caps;
-    z->depth.assign(static_cast<size_t>(width) * height, 1.0f);
+    z->depth.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    FillDepth(z->depth.data(), z->depth.size());
     z->owed.assign(static_cast<size_t>(height), 0);
     return z;
 }

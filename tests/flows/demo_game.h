@@ -1,5 +1,5 @@
-// demo_game.h: what the flows on the demo game share: the demo built once
-// per test binary, and the state lines of a headless run's output.
+// demo_game.h: what the flows on the demo game share: a copy of the build's
+// demo, and the state lines of a headless run's output.
 #pragma once
 
 #include <filesystem>
@@ -10,22 +10,23 @@
 
 namespace demo_flow {
 
-// The demo built into a scratch folder, once for this binary: building is
-// the slow part. error is empty when it built.
+// A copy of the build's demo in a scratch folder, made once for this
+// binary, so that the runs' saves and settings stay out of the build. error
+// is empty when it was copied.
 inline const std::string& DemoGame(std::string* error) {
     namespace fs = std::filesystem;
     static std::string game;
     static std::string failure;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        std::string bin = fs::path(ToolBinary()).parent_path().string();
-        std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
+    static bool copied = false;
+    if (!copied) {
+        copied = true;
         game = MakeTempDir() + "/demo";
-        RunResult r = RunProgram(bin + "/yunmira-demo",
-                                 {"build", SourceDirectory() + "/data/demo", game, "--tool",
-                                  ToolBinary(), "--setup", setup, "--work", MakeTempDir()});
-        if (r.exitCode != 0) failure = "demo build failed: " + r.err + r.out;
+        std::error_code ec;
+        if (!fs::is_regular_file(BuiltDemo() + "/system.tvx", ec))
+            failure = "no demo built at " + BuiltDemo();
+        else
+            fs::copy(BuiltDemo(), game, fs::copy_options::recursive, ec);
+        if (failure.empty() && ec) failure = "demo not copied: " + ec.message();
     }
     *error = failure;
     return game;

@@ -8,6 +8,8 @@
 // small allowance; the sanitizers stop it on their first report. Each
 // session plays a fresh copy of the folder (so that saves and the folder's
 // one-copy lock are its own); when the player quits, a new session starts.
+// The title's leave-the-game button is pressed only rarely, so that a run
+// plays many game days and the memory check sees them.
 //
 //   yunmira-monkey [--frames N] [--seed N] GAME_DIR
 #include <algorithm>
@@ -169,6 +171,16 @@ bool RegionPoint(int* x, int* y) {
     return true;
 }
 
+// Whether a click at (x, y) would leave the game: the yes of the title's
+// leave question.
+bool LeavesGame(int x, int y) {
+    for (int i = 0; i < HotRegionCount; ++i) {
+        const HotRegion& r = HotRegionTable[i];
+        if (r.Action == Quit && x >= r.X && x < r.Right && y >= r.Y && y < r.Bottom) return true;
+    }
+    return false;
+}
+
 // One frame's input; false when messages were posted that must be handled
 // before the frame.
 bool Input() {
@@ -181,6 +193,7 @@ bool Input() {
     } else if (r < 380) {
         int x = static_cast<int>(Below(640)), y = static_cast<int>(Below(480));
         if (Below(10) < 7) RegionPoint(&x, &y);
+        if (LeavesGame(x, y) && Below(50) != 0) return true;
         PlatformScriptMouse(x, y);
         PlatformScriptButton(0, LeftDown = true);
     } else if (r < 395) {

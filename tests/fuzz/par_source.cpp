@@ -5,7 +5,9 @@
 #include "tests/fuzz/support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzScratchPictures("par/leader.par_textures.d");
+    // The fox's texture at 16 x 16: the source's frames, names and numbers
+    // are what is fuzzed.
+    FuzzScratchPictures("par/leader.par_textures.d", 16);
     return 0;
 }
 

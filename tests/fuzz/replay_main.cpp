@@ -1,19 +1,20 @@
-// replay_main.cpp: a fuzz target as a plain program for the test suite: it
-// runs the target once on every file given or inside every folder given
-// (in name order; a missing folder has nothing to replay). A file whose
-// name ends in ".hex" holds its input as hex digits, other characters
-// ignored, so that kept inputs are text in the source tree.
+// replay_main.cpp: the fuzz targets as a plain program for the test suite:
+// "fuzz_replay NAME PATH..." runs the target NAME once on every file given
+// or inside every folder given (in name order; a missing folder has
+// nothing to replay); "fuzz_replay --list" prints the targets' names. A
+// file whose name ends in ".hex" holds its input as hex digits, other
+// characters ignored, so that kept inputs are text in the source tree.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "tests/fuzz/targets.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +45,18 @@ std::vector<uint8_t> Input(const fs::path& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--list") == 0) {
+        ListFuzzTargets();
+        return 0;
+    }
+    const FuzzTarget* target = argc >= 2 ? FindFuzzTarget(argv[1]) : nullptr;
+    if (!target) {
+        std::fprintf(stderr, "usage: %s NAME [FILE | FOLDER]...  (NAME from --list)\n", argv[0]);
+        return 2;
+    }
+    if (target->initialize) target->initialize(&argc, &argv);
     int count = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::vector<fs::path> files;
         std::error_code ec;
         if (fs::is_directory(argv[i], ec)) {
@@ -59,7 +69,7 @@ int main(int argc, char** argv) {
         for (const fs::path& f : files) {
             std::vector<uint8_t> bytes = Input(f);
             std::fprintf(stderr, "replaying %s (%zu bytes)\n", f.string().c_str(), bytes.size());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            target->testOneInput(bytes.data(), bytes.size());
             ++count;
         }
     }

@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "platform/png.h"
 #include "tools/tool/tool.h"
 
 namespace fs = std::filesystem;
@@ -53,8 +55,13 @@ std::string FuzzWrite(const std::string& name, const uint8_t* data, size_t size)
 }
 
 std::vector<uint8_t> FuzzRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        bytes.clear();
+    return bytes;
 }
 
 int FuzzTool(const std::vector<std::string>& words, const std::string& stdoutPath) {
@@ -92,12 +99,13 @@ void FuzzToolRoundTrip(const uint8_t* data, size_t size, const std::string& form
                        const std::string& dumpedSource, bool dumpToStdout) {
     const std::string& dir = FuzzScratch();
     std::error_code ec;
-    fs::remove_all(dir + "/dump", ec);
-    fs::create_directories(dir + "/dump");
     std::string source = FuzzWrite("source.txt", data, size);
     std::string first = dir + "/first.out", second = dir + "/second.out";
     fs::remove(first, ec);
     if (FuzzTool({format, build, source, first}) != 0) return;
+    // Most sources are refused; only an accepted one needs a fresh dump folder.
+    fs::remove_all(dir + "/dump", ec);
+    fs::create_directories(dir + "/dump");
     std::vector<std::string> words = {format};
     for (const std::string& w : dumpWords)
         words.push_back(w == "OUT"                ? first
@@ -109,11 +117,30 @@ void FuzzToolRoundTrip(const uint8_t* data, size_t size, const std::string& form
     FUZZ_CHECK(FuzzRead(first) == FuzzRead(second));
 }
 
-void FuzzScratchPictures(const std::string& sub) {
+void FuzzScratchPictures(const std::string& sub, int side) {
     std::error_code ec;
     fs::path from = fs::path(YUNMIRA_BINARY_DIR) / "demo-work" / sub;
-    for (const auto& e : fs::directory_iterator(from, ec))
-        if (e.path().extension() == ".png")
-            fs::copy_file(e.path(), fs::path(FuzzScratch()) / e.path().filename(),
-                          fs::copy_options::overwrite_existing, ec);
+    for (const auto& e : fs::directory_iterator(from, ec)) {
+        if (e.path().extension() != ".png") continue;
+        std::string to = (fs::path(FuzzScratch()) / e.path().filename()).string();
+        if (side <= 0) {
+            fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing, ec);
+            continue;
+        }
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        std::string why;
+        if (!ReadPngRgba(e.path().string(), 4096, &w, &h, &rgba, &why) || w <= 0 || h <= 0)
+            FuzzFail("scratch picture read", __FILE__, __LINE__);
+        // Every side-th pixel of each row and column, as a picture of at most
+        // side x side.
+        int sw = std::min(w, side), sh = std::min(h, side);
+        std::vector<uint8_t> small(size_t(sw) * size_t(sh) * 4);
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                std::memcpy(&small[(size_t(y) * size_t(sw) + size_t(x)) * 4],
+                            &rgba[(size_t(y * h / sh) * size_t(w) + size_t(x * w / sw)) * 4], 4);
+        if (!WritePngRgba(to, sw, sh, small.data()))
+            FuzzFail("scratch picture written", __FILE__, __LINE__);
+    }
 }

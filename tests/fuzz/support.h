@@ -29,9 +29,11 @@ std::vector<uint8_t> FuzzRead(const std::string& path);
 // Its standard output goes to the file stdoutPath when one is given.
 int FuzzTool(const std::vector<std::string>& words, const std::string& stdoutPath = "");
 
-// Copies every file of the build's folder demo-work/SUB (the pictures the
-// demo's tool sources name) into the scratch folder, once.
-void FuzzScratchPictures(const std::string& sub);
+// Copies every picture of the build's folder demo-work/SUB (the pictures
+// the demo's tool sources name) into the scratch folder, once; with side,
+// each cut down to at most side x side pixels, so that a run spends its
+// time on the source rather than on decoding a large picture.
+void FuzzScratchPictures(const std::string& sub, int side = 0);
 
 // A tool source's round trip: "FORMAT BUILD SOURCE OUT" on the input; when
 // it is accepted, the result is dumped with dumpWords (OUT stands for the

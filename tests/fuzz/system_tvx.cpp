@@ -41,9 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(EngineConfigValid(state.config.data(), state.config.size()));
 
-    // A start-up takes milliseconds: one valid input in 16 (by its last
-    // byte, so that a kept input does the same again) gets one.
-    if (!valid || data[size - 1] % 16 != 0) return 0;
+    // A start-up costs as much as a thousand checks: the first valid input
+    // of a process (what a replay of one kept input or of the seeds is) and
+    // one in 1024 after it (by a hash of all its bytes, so that a kept input
+    // does the same again) get one.
+    static bool started = false;
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    if (!valid || (started && hash % 1024 != 0)) return 0;
+    started = true;
     FuzzWrite("system.tvx", data, size);
     if (!SetGameDirectory(FuzzScratch())) FuzzFail("game folder", __FILE__, __LINE__);
     if (InitEngine()) ShutdownEngine();

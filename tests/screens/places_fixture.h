@@ -151,9 +151,7 @@ inline void CompileStoryFile(const std::string& dir, const std::string& name,
     std::string source = MakeTempDir() + "/" + name + ".txt";
     WriteTextFile(source, script);
     std::filesystem::create_directories(dir + "/story");
-    RunResult r =
-        RunProgram(ToolBinary(), {"sty", "compile", source, dir + "/story/" + name + ".sty"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(CompileStoryInProcess(source, dir + "/story/" + name + ".sty"), 0);
 }
 
 // A story file of one-page events named as given, each saying its name.

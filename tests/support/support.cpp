@@ -98,6 +98,12 @@ std::string GameBinary() {
 std::string ToolBinary() {
     return BuildBinary("YUNMIRA_TOOL", "tools/yunmira-tool");
 }
+std::string BuiltDemo() {
+    return BuildBinary("YUNMIRA_DEMO", "demo");
+}
+std::string BuiltDemoWork() {
+    return BuildBinary("YUNMIRA_DEMO_WORK", "demo-work");
+}
 
 void WriteDefaultSystemTvx(const std::string& gameDir) {
     // The configurator's defaults: magic, version 2.01, hot keys F5 F7 F8

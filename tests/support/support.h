@@ -32,6 +32,12 @@ std::string SourceDirectory();
 std::string GameBinary();
 std::string ToolBinary();
 
+// The demo game as this build made it (BUILD/demo), and the work folder of
+// that build (BUILD/demo-work). Tests that run the game copy it first: the
+// game writes into its folder.
+std::string BuiltDemo();
+std::string BuiltDemoWork();
+
 // Writes the device configurator's default "system.tvx" into gameDir.
 void WriteDefaultSystemTvx(const std::string& gameDir);
 

@@ -295,45 +295,65 @@ void CheckFolderSize(const std::string& game) {
     EXPECT_LE(sources, 2u * 1000 * 1000) << "the demo's sources are " << sources / 1e6 << " MB";
 }
 
-// One build serves all the checks: building is the slow part.
+// The checks read a copy of the demo the build made (the game writes into
+// its folder), and its work folder as the build left it.
 class DemoGame : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         game = new std::string(MakeTempDir() + "/demo");
-        work = new std::string(MakeTempDir());
-        std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
-        auto start = std::chrono::steady_clock::now();
-        RunResult r = RunProgram(DemoBinary(), {"build", SourceDir(), *game, "--tool", ToolBinary(),
-                                                "--setup", setup, "--work", *work});
-        buildSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        built = new RunResult(r);
+        std::error_code ec;
+        fs::copy(BuiltDemo(), *game, fs::copy_options::recursive, ec);
+        copied = !ec && fs::is_regular_file(*game + "/system.tvx");
     }
-    static void TearDownTestSuite() {
-        delete game;
-        delete work;
-        delete built;
-    }
+    static void TearDownTestSuite() { delete game; }
     void SetUp() override {
-        ASSERT_EQ(built->exitCode, 0) << built->err;
+        ASSERT_TRUE(copied) << "no demo built at " << BuiltDemo();
         ASSERT_TRUE(SetGameDirectory(*game));
         PlatformScriptAnswer(IDOK);
     }
     static std::string* game;
-    static std::string* work;
-    static RunResult* built;
-    static double buildSeconds;
+    static bool copied;
 };
-double DemoGame::buildSeconds = 0;
 std::string* DemoGame::game = nullptr;
-std::string* DemoGame::work = nullptr;
-RunResult* DemoGame::built = nullptr;
+bool DemoGame::copied = false;
 
-TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
-    EXPECT_EQ(built->out.find("not packed"), std::string::npos) << built->out;
+// A build from the sources into a folder of its own gives the whole game,
+// with every picture packed and within the download's size.
+TEST(DemoBuild, FromItsSourcesGivesTheWholeGame) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEMO_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(DEMO_TEST_SANITIZED)
+    // The sanitizer build made its demo with these same tools under the
+    // sanitizers, and the other tests here check that folder; a second
+    // build would only take a minute of a small machine.
+    GTEST_SKIP() << "the build made the demo with the sanitized tools";
+#endif
+    std::string game = MakeTempDir() + "/demo", work = MakeTempDir();
+    std::string setup = fs::path(GameBinary()).parent_path().string() + "/yunmira-setup";
+    auto start = std::chrono::steady_clock::now();
+    RunResult built = RunProgram(DemoBinary(), {"build", SourceDir(), game, "--tool", ToolBinary(),
+                                                "--setup", setup, "--work", work});
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.out.find("not packed"), std::string::npos) << built.out;
     {
         SCOPED_TRACE("manifest pictures");
-        CheckManifestPictures(*game, *work);
+        CheckManifestPictures(game, work);
+    }
+    CheckFolderSize(game);
+    // The build time is told, not tested: it depends on the machine and its
+    // load (a whole build from nothing takes a few seconds alone).
+    std::printf("demo built in %.1f s\n", seconds);
+}
+
+TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
+    {
+        SCOPED_TRACE("manifest pictures");
+        CheckManifestPictures(*game, BuiltDemoWork());
     }
     {
         SCOPED_TRACE("names the screens open");
@@ -347,9 +367,6 @@ TEST_F(DemoGame, FolderHoldsEveryPictureAndSoundInTheirFormats) {
          {"faxsys.tvx", "prop.pro", "vg/vg.vg", "story/story.sty", "system.tvx", "story/role2.sty"})
         EXPECT_TRUE(fs::is_regular_file(*game + "/" + file)) << file;
     CheckFolderSize(*game);
-    // The build time is told, not tested: it depends on the machine and its
-    // load (a whole build from nothing takes a few seconds alone).
-    std::printf("demo built in %.1f s\n", buildSeconds);
 }
 
 std::vector<fs::path> StoryScripts() {

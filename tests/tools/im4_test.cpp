@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/png.h"
 #include "tests/support/support.h"
+#include "tests/tools/tool_in_process.h"
 
 namespace {
 
@@ -143,11 +144,11 @@ TEST(Im4Tool, TruncatedArchivesAreRefusedAtEveryByte) {
     std::string path = dir + "/cut.im4";
     for (size_t len = 0; len < whole.size(); ++len) {
         ASSERT_TRUE(WriteHostFileAtomic(path, whole.data(), len));
-        RunResult list = RunProgram(ToolBinary(), {"im4", "list", path});
+        RunResult list = RunToolInProcess({"im4", "list", path});
         EXPECT_EQ(list.exitCode, 2) << len;
         EXPECT_NE(list.err.find("cut.im4"), std::string::npos) << list.err;
         if (len % 5 == 0) {
-            RunResult ex = RunProgram(ToolBinary(), {"im4", "extract", path, dir + "/out"});
+            RunResult ex = RunToolInProcess({"im4", "extract", path, dir + "/out"});
             EXPECT_EQ(ex.exitCode, 2) << len;
         }
     }

@@ -14,7 +14,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-fail() { echo "window memory test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
+# To standard error: run's output is read by its callers or thrown away.
+fail() { { echo "window memory test: $*"; cat "$work/game.log" 2>/dev/null; } >&2; exit 1; }
 
 cp -r "$demo" "$work/game"
 own=$("$game_bin" --paths "$work/game" | sed -n 's/^per-game folder: //p')
@@ -24,7 +25,8 @@ printf 'frames 40\n' >"$work/wait.txt"
 run() {  # the window's geometry and position while the script runs
   "$game_bin" --script "$work/wait.txt" "$work/game" >"$work/game.log" 2>&1 &
   local pid=$! window=""
-  for _ in $(seq 100); do
+  # A loaded machine may take seconds to open the window.
+  for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --name "^Yunmira$" 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     sleep 0.05

@@ -30,6 +30,7 @@
 #include "display/figure_file.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/pixel_loop.h"
 #include "platform/png.h"
 #include "tools/tool/tool.h"
 
@@ -50,17 +51,26 @@ int Usage() {
     return 2;
 }
 
-uint16_t Pixel1555(const uint8_t* rgba) {
-    return static_cast<uint16_t>((rgba[3] >= 128 ? 0x8000 : 0) | (rgba[0] >> 3) << 10 |
-                                 (rgba[1] >> 3) << 5 | rgba[2] >> 3);
+// 256 x 256 RGBA bytes as the file's little-endian 1555 pixels (alpha below
+// 128 is clear), and back with each 5-bit channel widened by its top bits.
+PIXEL_LOOP void PackTexture(const uint8_t* rgba, uint8_t* pixels) {
+    for (int i = 0; i < FigureTextureSide * FigureTextureSide; ++i, rgba += 4, pixels += 2) {
+        unsigned p =
+            (rgba[3] & 0x80u) << 8 | (rgba[0] >> 3u) << 10 | (rgba[1] >> 3u) << 5 | rgba[2] >> 3u;
+        pixels[0] = static_cast<uint8_t>(p);
+        pixels[1] = static_cast<uint8_t>(p >> 8);
+    }
 }
 
-void Rgba1555(uint16_t p, uint8_t* rgba) {
-    auto widen = [](int v) { return static_cast<uint8_t>(v << 3 | v >> 2); };
-    rgba[0] = widen(p >> 10 & 31);
-    rgba[1] = widen(p >> 5 & 31);
-    rgba[2] = widen(p & 31);
-    rgba[3] = (p & 0x8000) ? 255 : 0;
+PIXEL_LOOP void UnpackTexture(const uint8_t* pixels, uint8_t* rgba) {
+    for (int i = 0; i < FigureTextureSide * FigureTextureSide; ++i, rgba += 4, pixels += 2) {
+        unsigned p = pixels[0] | pixels[1] << 8u;
+        unsigned r = p >> 10 & 31, g = p >> 5 & 31, b = p & 31;
+        rgba[0] = static_cast<uint8_t>(r << 3 | r >> 2);
+        rgba[1] = static_cast<uint8_t>(g << 3 | g >> 2);
+        rgba[2] = static_cast<uint8_t>(b << 3 | b >> 2);
+        rgba[3] = static_cast<uint8_t>(0u - (p >> 15));
+    }
 }
 
 bool ParseU32(const std::string& s, int base, uint32_t* out) {
@@ -127,11 +137,7 @@ bool LoadPng(const fs::path& path, FigureTextureData* t, std::string* why) {
         return false;
     }
     t->Pixels.resize(FigureTexturePixelBytes);
-    for (int i = 0; i < FigureTextureSide * FigureTextureSide; ++i) {
-        uint16_t p = Pixel1555(&rgba[size_t(i) * 4]);
-        t->Pixels[size_t(i) * 2] = static_cast<uint8_t>(p);
-        t->Pixels[size_t(i) * 2 + 1] = static_cast<uint8_t>(p >> 8);
-    }
+    PackTexture(rgba.data(), t->Pixels.data());
     return true;
 }
 
@@ -248,10 +254,7 @@ int Dump(const std::string& path, const std::string& dir) {
         if (!name(t.Name, &n)) return Fail(path, "a texture name cannot be written: " + n);
         std::string file = FileNameFor(n, static_cast<int>(i));
         std::vector<uint8_t> rgba(size_t(FigureTextureSide) * FigureTextureSide * 4);
-        for (int p = 0; p < FigureTextureSide * FigureTextureSide; ++p)
-            Rgba1555(
-                static_cast<uint16_t>(t.Pixels[size_t(p) * 2] | t.Pixels[size_t(p) * 2 + 1] << 8),
-                &rgba[size_t(p) * 4]);
+        UnpackTexture(t.Pixels.data(), rgba.data());
         if (!WritePngRgba((fs::u8path(dir) / fs::u8path(file)).string(), FigureTextureSide,
                           FigureTextureSide, rgba.data()))
             return Fail(dir, "cannot write " + file);

@@ -69,14 +69,15 @@ bool TextSource::Tokenize(const std::string& line, std::vector<SourceToken>* out
         };
         bool closed = false;
         while (i < n) {
-            char c = line[i++];
-            if (c == '"') {
+            // A run of plain characters goes over whole.
+            size_t special = line.find_first_of("\"\\", i);
+            if (special == std::string::npos) special = n;
+            utf8.append(line, i, special - i);
+            i = special;
+            if (i >= n) break;
+            if (line[i++] == '"') {
                 closed = true;
                 break;
-            }
-            if (c != '\\') {
-                utf8 += c;
-                continue;
             }
             if (i >= n) return Fail("a backslash ends the line");
             char e = line[i++];
@@ -122,7 +123,7 @@ bool LoadTextSource(const std::string& path, TextSource* out, std::string* error
         *error = path + ": cannot be read";
         return false;
     }
-    std::string text(bytes.begin(), bytes.end());
+    std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     out->path = path;
     out->lines.clear();
@@ -130,9 +131,9 @@ bool LoadTextSource(const std::string& path, TextSource* out, std::string* error
     while (from < text.size()) {
         size_t end = text.find('\n', from);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out->lines.push_back(std::move(line));
+        size_t length = end - from;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        out->lines.emplace_back(text, from, length);
         from = end + 1;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "platform/big5.h"
 #include "platform/font/font_internal.h"
+#include "platform/pixel_loop.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ Rgb FromColorRef(ColorRef c) {
 
 // Reading and writing one pixel in each of the four layouts. 16-bit
 // channels widen by repeating their top bits, so that white stays white.
-Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
+inline Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
     switch (layout) {
     case PixelLayout::RGB565: {
         unsigned v = p[0] | p[1] << 8;
@@ -41,7 +42,7 @@ Rgb ReadPixel(const uint8_t* p, PixelLayout layout) {
     return {0, 0, 0};
 }
 
-void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
+inline void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
     switch (layout) {
     case PixelLayout::RGB565: {
         unsigned v = (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3);
@@ -69,19 +70,6 @@ void WritePixel(uint8_t* p, PixelLayout layout, Rgb c) {
     }
 }
 
-void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
-    if (x0 < 0) x0 = 0;
-    if (y0 < 0) y0 = 0;
-    if (x1 > s->width) x1 = s->width;
-    if (y1 > s->height) y1 = s->height;
-    int bpp = BytesPerPixel(s->layout);
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* row = s->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
-        for (int x = x0; x < x1; ++x)
-            WritePixel(row + x * bpp, s->layout, c);
-    }
-}
-
 // The text colour as the surface stores it, packed once per TextOut.
 struct Ink {
     Rgb rgb;
@@ -94,7 +82,7 @@ Ink MakeInk(PixelLayout layout, Rgb c) {
     return ink;
 }
 
-void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
+PIXEL_LOOP void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
     switch (bpp) {
     case 4: {
         uint32_t v;
@@ -119,20 +107,54 @@ void FillSpan(uint8_t* p, int count, int bpp, const Ink& ink) {
     }
 }
 
-void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
-               const Ink& ink) {
-    const Rgb c = ink.rgb;
+// A background as wide as a big font's text box is drawn once per TextOut:
+// its first row is packed like the ink, and the others are copies of it.
+void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s->width);
+    y1 = std::min(y1, s->height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int bpp = BytesPerPixel(s->layout);
+    const auto pitch = static_cast<size_t>(s->pitch);
+    uint8_t* first = s->pixels.data() + static_cast<size_t>(y0) * pitch +
+                     static_cast<size_t>(x0) * static_cast<size_t>(bpp);
+    FillSpan(first, x1 - x0, bpp, MakeInk(s->layout, c));
+    const auto bytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bpp);
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(first + static_cast<size_t>(y - y0) * pitch, first, bytes);
+}
+
+// The layout is a constant of each copy of the loop, so that reading and
+// writing a pixel chooses no case per pixel.
+template <PixelLayout Layout>
+PIXEL_LOOP void BlendSpanIn(uint8_t* p, const uint8_t* cov, int count, int bpp, Rgb c) {
     for (int i = 0; i < count; ++i, p += bpp) {
         int a = cov[i];
-        Rgb d = ReadPixel(p, layout);
+        Rgb d = ReadPixel(p, Layout);
         d.r += (c.r - d.r) * a / 255;
         d.g += (c.g - d.g) * a / 255;
         d.b += (c.b - d.b) * a / 255;
-        WritePixel(p, layout, d);
+        WritePixel(p, Layout, d);
     }
 }
 
-void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline, const Ink& ink) {
+PIXEL_LOOP void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, PixelLayout layout,
+                          const Ink& ink) {
+    switch (layout) {
+    case PixelLayout::RGB565:
+        return BlendSpanIn<PixelLayout::RGB565>(p, cov, count, bpp, ink.rgb);
+    case PixelLayout::RGB555:
+        return BlendSpanIn<PixelLayout::RGB555>(p, cov, count, bpp, ink.rgb);
+    case PixelLayout::BGR24:
+        return BlendSpanIn<PixelLayout::BGR24>(p, cov, count, bpp, ink.rgb);
+    case PixelLayout::XRGB8888:
+        return BlendSpanIn<PixelLayout::XRGB8888>(p, cov, count, bpp, ink.rgb);
+    }
+}
+
+PIXEL_LOOP void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline,
+                          const Ink& ink) {
     const int bpp = BytesPerPixel(s->layout);
     const int gx0 = penX + g.left, gy0 = baseline - g.top;
     uint8_t* base = s->pixels.data();
