@@ -3,7 +3,7 @@
 # from the last one only in part (a title button hovered, then another, then
 # none), the window is given that part alone, and what the screen shows is
 # still the whole last picture, pixel for pixel, each time.
-# Arguments: game binary, yunmira-demo, yunmira-tool, yunmira-setup, source tree.
+# Arguments: game binary, the demo folder the build made (copied first).
 set -euo pipefail
 game_bin=$(realpath "$1")
 matches=$(realpath "$(dirname "$game_bin")/../tests/screen_matches")
@@ -11,8 +11,8 @@ work=$(mktemp -d)
 trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "changed area window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
-"$2" build "$5/data/demo" "$work/game" --tool "$3" --setup "$4" --work "$work/demo-work" \
-  >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "the demo did not build"; }
+[ -f "$2/system.tvx" ] || fail "no demo built at $2"
+cp -r "$2" "$work/game"
 
 Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
