@@ -407,11 +407,11 @@ void WaitUntil(uint32_t deadline) {
     int32_t remaining = static_cast<int32_t>(deadline - TimeMs());
     if (remaining <= 0) return;
 #ifndef YUNMIRA_BUSY_WAIT
-    // Sleep on an absolute deadline to just short of the millisecond the
-    // frame may begin, then wait out the rest, which is a few microseconds.
-    uint64_t nowNs = HostMonotonicNs();
-    uint64_t msStartNs = ClockBaseNs + static_cast<uint64_t>(deadline) * 1000000ull;
-    if (msStartNs > nowNs + 100000ull) HostSleepUntilNs(msStartNs - 100000ull);
+    // Sleep on an absolute deadline to the start of the millisecond the
+    // frame may begin: the sleep never ends before it, and waking anywhere
+    // in that millisecond gives the frame the same time, so nothing is left
+    // to spin through.
+    HostSleepUntilNs(ClockBaseNs + static_cast<uint64_t>(deadline) * 1000000ull);
 #endif
     while (static_cast<int32_t>(deadline - TimeMs()) > 0) {}
 }
