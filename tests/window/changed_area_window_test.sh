@@ -8,7 +8,7 @@ set -euo pipefail
 game_bin=$(realpath "$1")
 matches=$(realpath "$(dirname "$game_bin")/../tests/screen_matches")
 work=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${xvfb_pid:-} 2>/dev/null || true; kill ${game_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "changed area window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
 [ -f "$2/system.tvx" ] || fail "no demo built at $2"
