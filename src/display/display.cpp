@@ -268,6 +268,18 @@ void ClearBackBuffer() {
     }
 }
 
+void ClearBackBufferBehind(const PlatformSurface* background) {
+    bool covered = background && BackBuffer && background->width == BackBuffer->width &&
+                   background->height == BackBuffer->height &&
+                   background->layout == BackBuffer->layout;
+    if (!covered) {
+        ClearBackBuffer();
+        return;
+    }
+    if (Device3D && (ClearFlags3D & D3DCLEAR_ZBUFFER))
+        Device3DClear(Device3D, ClearFlags3D & ~uint32_t{D3DCLEAR_TARGET}, 0, 1.0f);
+}
+
 void RepaintWindow() {
     if (BackBuffer) PresentFrame();
 }

@@ -65,6 +65,11 @@ void ShutdownDisplay();
 // directly when there is no device. Screens call it before drawing a frame.
 void ClearBackBuffer();
 
+// ClearBackBuffer for a frame whose drawing begins by copying `background`
+// (null: none) whole to BackBuffer's corner. A background of BackBuffer's own
+// size and layout replaces every pixel, so only the z-buffer is cleared.
+void ClearBackBufferBehind(const PlatformSurface* background);
+
 // Shows BackBuffer. Every screen calls it at the end of its frame.
 extern void (*PresentFrame)();
 

@@ -33,7 +33,9 @@ struct PlatformBackend {
     int (*messageBox)(const char* textUtf8, const char* captionUtf8, int buttons);
     // False while the window cannot be seen (minimised or hidden).
     bool (*windowSeen)();
-    void (*present)(const PictureView& picture);
+    // `area` (in picture pixels) is where the picture differs from the one
+    // given before; outside it the window may keep what it shows.
+    void (*present)(const PictureView& picture, const PlatformRect& area);
     // Text used to keep one copy per desktop ("" when none applies).
     std::string (*desktopIdentity)();
 };

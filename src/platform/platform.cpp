@@ -1,6 +1,7 @@
 // platform.cpp: the parts of the platform that both backends share.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -40,10 +41,13 @@ std::string Composition; // Big5
 bool HavePicture = false;
 PictureView LastView;
 std::vector<uint8_t> LastRaw;
-// The window must be given the picture again even if it has not changed:
-// it was exposed, resized or switched to or from full screen, or a picture
-// arrived while it could not be seen.
-bool ShowPending = true;
+// The part of the last picture the window has not been given yet (empty
+// when it shows the picture), and whether that is the whole picture even if
+// nothing changed: the window was exposed, resized or switched to or from
+// full screen, and what it showed is gone.
+PlatformRect Unshown;
+bool ShowWhole = true;
+PlatformRect LastShownArea;
 uint64_t PicturesShown = 0;
 
 // A 5- or 6-bit channel widened to 8 bits the way a display does it: the top
@@ -87,7 +91,7 @@ bool PlatformCreateWindow(const char* captionBig5, PlatformWindowProc proc) {
     Caption = captionBig5;
     WindowProc = proc;
     WindowAlive = true;
-    ShowPending = true;
+    ShowWhole = true;
     return true;
 }
 
@@ -145,7 +149,7 @@ void PlatformSetScreenSaverActive(bool active) {
 
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     // What the window showed is gone or no longer fits it.
-    if (message == WM_PAINT || message == WM_SIZE) ShowPending = true;
+    if (message == WM_PAINT || message == WM_SIZE) ShowWhole = true;
     Queue.push_back({message, wParam, lParam});
     if (Observer) Observer->event(message, wParam, lParam);
 }
@@ -297,17 +301,73 @@ const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
 
 namespace {
 
-// True when the picture has the size, layout and pixels of the last one.
-bool SameAsLast(const PictureView& picture) {
+bool IsEmpty(const PlatformRect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+PlatformRect Union(const PlatformRect& a, const PlatformRect& b) {
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Bytes from the start of two rows that are the same, at most `limit`.
+size_t SameFromLeft(const uint8_t* a, const uint8_t* b, size_t limit) {
+    size_t n = 0;
+    for (uint64_t x, y; n + 8 <= limit; n += 8) {
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) break;
+    }
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// Where the row bytes differ last (one past it), from the end of rows of
+// `length` bytes down to `floor` at least.
+size_t DifferentToRight(const uint8_t* a, const uint8_t* b, size_t length, size_t floor) {
+    size_t n = length;
+    for (uint64_t x, y; n >= floor + 8; n -= 8) {
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        if (x != y) break;
+    }
+    while (n > floor && a[n - 1] == b[n - 1])
+        --n;
+    return n;
+}
+
+// The rectangle of the picture's pixels that differ from the last one's;
+// false when none does. A picture of another size or layout differs
+// everywhere.
+bool ChangedArea(const PictureView& picture, PlatformRect* area) {
+    *area = {0, 0, picture.width, picture.height};
     if (!HavePicture || picture.width != LastView.width || picture.height != LastView.height ||
         picture.layout != LastView.layout)
-        return false;
-    size_t rowBytes = static_cast<size_t>(picture.width) * BytesPerPixel(picture.layout);
-    for (int y = 0; y < picture.height; ++y)
-        if (std::memcmp(picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch,
-                        LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch,
-                        rowBytes) != 0)
-            return false;
+        return true;
+    int bpp = BytesPerPixel(picture.layout);
+    size_t rowBytes = static_cast<size_t>(picture.width) * bpp;
+    auto now = [&](int y) { return picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch; };
+    auto last = [&](int y) { return LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch; };
+    int top = 0, bottom = picture.height;
+    while (top < bottom && std::memcmp(now(top), last(top), rowBytes) == 0)
+        ++top;
+    if (top == bottom) return false;
+    while (std::memcmp(now(bottom - 1), last(bottom - 1), rowBytes) == 0)
+        --bottom;
+    // Rows between the first and last changed ones are searched only
+    // outside the columns already known to change.
+    size_t left = rowBytes, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        size_t l = SameFromLeft(now(y), last(y), left);
+        if (l == rowBytes) continue;
+        left = l;
+        right = std::max(right, DifferentToRight(now(y), last(y), rowBytes, std::max(right, l)));
+    }
+    *area = {static_cast<int32_t>(left / bpp), top, static_cast<int32_t>((right + bpp - 1) / bpp),
+             bottom};
     return true;
 }
 
@@ -331,17 +391,25 @@ void KeepAsLast(const PictureView& picture) {
 // again, reaches the backend.
 void PlatformPresent(const PictureView& picture) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
-    if (!SameAsLast(picture)) {
+    PlatformRect changed;
+    if (ChangedArea(picture, &changed)) {
         KeepAsLast(picture);
-        ShowPending = true;
+        Unshown = Union(Unshown, changed);
     }
-    if (!WindowAlive || !ShowPending) return;
+    if (ShowWhole) Unshown = {0, 0, LastView.width, LastView.height};
+    if (!WindowAlive || IsEmpty(Unshown)) return;
     // A minimised or hidden window is given nothing; it is exposed when it
     // comes back, and the picture is shown then.
     if (!Backend->windowSeen()) return;
-    ShowPending = false;
+    LastShownArea = Unshown;
+    Unshown = {};
+    ShowWhole = false;
     ++PicturesShown;
-    Backend->present(LastView);
+    Backend->present(LastView, LastShownArea);
+}
+
+PlatformRect PlatformLastShownArea() {
+    return LastShownArea;
 }
 
 uint64_t PlatformPicturesShown() {

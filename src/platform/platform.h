@@ -274,6 +274,11 @@ const std::vector<PlatformMessageRecord>& PlatformMessageLog();
 
 enum class PixelLayout { RGB565, RGB555, BGR24, XRGB8888 };
 
+// A rectangle in pixels, right and bottom exclusive (a Windows RECT).
+struct PlatformRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct PictureView {
     const uint8_t* pixels = nullptr;
     int width = 640, height = 480;
@@ -290,6 +295,11 @@ void PlatformPresent(const PictureView& picture);
 
 // How many pictures the window has been given so far.
 uint64_t PlatformPicturesShown();
+
+// The part of the picture the window was given last time (left, top, right,
+// bottom in picture pixels): where it differed from the picture before, or
+// the whole picture when the window needed all of it.
+PlatformRect PlatformLastShownArea();
 
 // The last picture presented, shown or not, as 640 x 480 RGBA bytes (black
 // before the first).

@@ -23,10 +23,7 @@ struct PlatformSurface {
     uint32_t caps = 0; // the DDSCAPS bits the surface was made with
 };
 
-// A rectangle in pixels, right and bottom exclusive (a Windows RECT).
-struct PlatformRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
+// PlatformRect, a rectangle in pixels, is declared in platform.h.
 
 // Result codes of the surface operations, with DirectDraw's numbers.
 constexpr int32_t DD_OK = 0;

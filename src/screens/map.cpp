@@ -133,6 +133,17 @@ int PromptWait() {
     return 0;
 }
 
+namespace {
+
+// What the draw procedure copies whole before anything else, or null.
+const PlatformSurface* MapDrawBackground() {
+    if (DrawProc == MapDraw) return ScreenBackground;
+    if (DrawProc == GatherDraw || DrawProc == GatherResultDraw) return SceneSurface;
+    return nullptr;
+}
+
+} // namespace
+
 int MapFrame() {
     if (StepProc) StepProc();
     if (MouseLeftClick && KeyDown(DIK_K)) {
@@ -144,7 +155,7 @@ int MapFrame() {
             --GameState.DayCount;
         }
     }
-    ClearBackBuffer();
+    ClearBackBufferBehind(MapDrawBackground());
     if (DrawProc) DrawProc();
     DrawDayCount();
     DrawFoxFigure();

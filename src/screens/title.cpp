@@ -49,6 +49,13 @@ void DrawTitleBackground() {
         BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
 }
 
+// What the draw procedure copies whole before anything else, or null.
+const PlatformSurface* DrawBackground() {
+    if (DrawProc == TitleDraw || DrawProc == NameDraw) return ScreenBackground;
+    if (DrawProc == YesNoDraw) return SceneSurface;
+    return nullptr;
+}
+
 // The step a hot region's click installs, or null.
 StepProcType HoveredAction() {
     if (HoverIndex < 0 || HoverIndex >= HotRegionCount) return nullptr;
@@ -59,7 +66,7 @@ StepProcType HoveredAction() {
 
 int FrameProc() {
     if (StepProc) StepProc();
-    ClearBackBuffer();
+    ClearBackBufferBehind(DrawBackground());
     if (DrawProc) DrawProc();
     PresentFrame();
     return 0;

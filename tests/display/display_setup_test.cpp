@@ -248,6 +248,36 @@ TEST_F(Display, ClearPresentMoveAndShutdown) {
     EXPECT_NE(BackBuffer, nullptr);
 }
 
+TEST_F(Display, AClearBehindACoveringBackgroundLeavesTheTargetAndClearsTheDepth) {
+    StartHeadless(Desktop(1920, 1080, 32));
+    ASSERT_EQ(SetupDisplay(nullptr, 0, nullptr), 1);
+    PlatformSurface* cover = CreateSurface(640, 480, DisplayLayout);
+    PlatformSurface* narrow = CreateSurface(639, 480, DisplayLayout);
+    PlatformSurface* low = CreateSurface(640, 479, DisplayLayout);
+    PlatformSurface* other = CreateSurface(640, 480, PixelLayout::RGB565);
+    struct Case {
+        const PlatformSurface* background;
+        bool targetCleared;
+    } cases[] = {
+        {cover, false}, {nullptr, true}, {narrow, true}, {low, true}, {other, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::memset(BackBuffer->pixels.data(), 0x7F, BackBuffer->pixels.size());
+        ZBuffer->depth[5] = 0.25f;
+        ClearBackBufferBehind(c.background);
+        SettleZBuffer3D(ZBuffer);
+        EXPECT_EQ(ZBuffer->depth[5], 1.0f) << "case " << n;
+        size_t kept = 0;
+        for (uint8_t b : BackBuffer->pixels)
+            kept += b == 0x7F;
+        EXPECT_EQ(kept, c.targetCleared ? 0 : BackBuffer->pixels.size()) << "case " << n;
+        ++n;
+    }
+    for (PlatformSurface* s : {cover, narrow, low, other})
+        DestroySurface(s);
+}
+
 TEST_F(Display, LastPictureInEveryLayout) {
     StartHeadless(Desktop(1920, 1080, 32));
     struct Case {

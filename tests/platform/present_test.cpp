@@ -78,6 +78,53 @@ TEST_F(PresentTest, ARepeatedPictureIsShownOnlyWhenItChanged) {
     }
 }
 
+TEST_F(PresentTest, TheWindowIsGivenTheRectangleOfWhatChanged) {
+    struct Pixel {
+        int x, y, byte; // the byte of the pixel that changes
+    };
+    struct Case {
+        std::vector<Pixel> changes;
+        PlatformRect area;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}}, {0, 0, 1, 1}},
+        {{{639, 479, 1}}, {639, 479, 640, 480}}, // the last byte of the picture
+        {{{5, 10, 0}, {600, 300, 0}}, {5, 10, 601, 301}},
+        // The leftmost and rightmost changes are on rows between the first
+        // and the last changed row.
+        {{{100, 50, 0}, {90, 60, 1}, {110, 55, 0}, {95, 61, 0}}, {90, 50, 111, 62}},
+        // Pixels beside each other, changed in their first and last bytes.
+        {{{317, 200, 1}, {318, 200, 0}, {319, 200, 1}}, {317, 200, 320, 201}},
+    };
+    for (PixelLayout layout : {PixelLayout::XRGB8888, PixelLayout::RGB565}) {
+        PlatformSurface* s = CreateSurface(640, 480, layout);
+        ASSERT_NE(s, nullptr);
+        for (size_t i = 0; i < s->pixels.size(); ++i)
+            s->pixels[i] = static_cast<uint8_t>(i * 11 + 3 * (layout == PixelLayout::RGB565));
+        Shown(s);
+        int bpp = layout == PixelLayout::RGB565 ? 2 : 4;
+        int n = 0;
+        for (const Case& c : cases) {
+            for (const Pixel& p : c.changes)
+                s->pixels[static_cast<size_t>(p.y) * s->pitch + p.x * bpp +
+                          (p.byte ? bpp - 1 : 0)] ^= 0x5A;
+            EXPECT_TRUE(Shown(s)) << "case " << n;
+            PlatformRect a = PlatformLastShownArea();
+            EXPECT_EQ(a.left, c.area.left) << "case " << n << ", layout " << int(layout);
+            EXPECT_EQ(a.top, c.area.top) << "case " << n << ", layout " << int(layout);
+            EXPECT_EQ(a.right, c.area.right) << "case " << n << ", layout " << int(layout);
+            EXPECT_EQ(a.bottom, c.area.bottom) << "case " << n << ", layout " << int(layout);
+            ++n;
+        }
+        // An expose needs the whole picture though nothing changed.
+        PlatformScriptEvent(WM_PAINT, 0, 0);
+        EXPECT_TRUE(Shown(s));
+        PlatformRect a = PlatformLastShownArea();
+        EXPECT_TRUE(a.left == 0 && a.top == 0 && a.right == 640 && a.bottom == 480);
+        DestroySurface(s);
+    }
+}
+
 TEST_F(PresentTest, AnExposedOrResizedWindowIsGivenTheSamePictureOnceMore) {
     PlatformSurface* s = CreateSurface(640, 480, PixelLayout::XRGB8888);
     ASSERT_NE(s, nullptr);

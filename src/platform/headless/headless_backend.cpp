@@ -111,7 +111,7 @@ bool WindowSeen() {
     return true;
 }
 
-void Present(const PictureView&) {}
+void Present(const PictureView&, const PlatformRect&) {}
 
 // Headless runs have no desktop; one copy per game folder is what keeps two
 // runs from sharing saves.

@@ -7,6 +7,7 @@
 // picture too.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +34,13 @@ SDL_Texture* Texture16 = nullptr;
 SDL_Texture* Texture555 = nullptr;
 SDL_Texture* Texture24 = nullptr;
 bool ScaleNearest = false; // the scale mode set on the textures
+// SDL's own renderer draws into the window's pixels, which keep what was
+// drawn from one present to the next: a change is drawn alone there.
+bool KeepsWhatWasDrawn = false;
+// The texture that holds the picture the window was given last (null when
+// none does) and the rectangle of the output it was drawn to.
+SDL_Texture* ShownTexture = nullptr;
+SDL_Rect ShownRect{};
 // 16-bit pictures: 0 while both ways are measured, 1 through the table into
 // the 32-bit texture, -1 as 16-bit textures.
 int WidenChoice = 0;
@@ -160,6 +168,10 @@ bool CreateWindow(const char* captionUtf8) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
     }
+    SDL_RendererInfo info;
+    KeepsWhatWasDrawn = Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 && info.name &&
+                        std::strcmp(info.name, "software") == 0;
+    ShownTexture = nullptr;
     if (!Renderer) {
         std::fprintf(stderr, "yunmira: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(Window);
@@ -195,6 +207,7 @@ void DestroyWindow() {
         if (*t) SDL_DestroyTexture(*t);
         *t = nullptr;
     }
+    ShownTexture = nullptr;
     WidenChoice = 0;
     MeasuredFrames = 0;
     MeasuredNs[0] = MeasuredNs[1] = 0;
@@ -394,11 +407,11 @@ void WaitUntil(uint32_t deadline) {
     int32_t remaining = static_cast<int32_t>(deadline - TimeMs());
     if (remaining <= 0) return;
 #ifndef YUNMIRA_BUSY_WAIT
-    // Sleep on an absolute deadline to just short of the millisecond the
-    // frame may begin, then wait out the rest, which is a few microseconds.
-    uint64_t nowNs = HostMonotonicNs();
-    uint64_t msStartNs = ClockBaseNs + static_cast<uint64_t>(deadline) * 1000000ull;
-    if (msStartNs > nowNs + 100000ull) HostSleepUntilNs(msStartNs - 100000ull);
+    // Sleep on an absolute deadline to the start of the millisecond the
+    // frame may begin: the sleep never ends before it, and waking anywhere
+    // in that millisecond gives the frame the same time, so nothing is left
+    // to spin through.
+    HostSleepUntilNs(ClockBaseNs + static_cast<uint64_t>(deadline) * 1000000ull);
 #endif
     while (static_cast<int32_t>(deadline - TimeMs()) > 0) {}
 }
@@ -531,25 +544,28 @@ const uint32_t* WideningTable(PixelLayout layout) {
     return t.data();
 }
 
-// Puts the picture into a texture and returns it: 16-bit pictures either
-// into a 16-bit texture or through the table into the 32-bit one.
-SDL_Texture* Upload(const PictureView& picture, bool widen) {
+// Puts the area `a` of the picture into a texture and returns it: 16-bit
+// pictures either into a 16-bit texture or through the table into the
+// 32-bit one.
+SDL_Texture* Upload(const PictureView& picture, bool widen, const SDL_Rect& a) {
     bool sixteen = picture.layout == PixelLayout::RGB565 || picture.layout == PixelLayout::RGB555;
+    const uint8_t* corner = picture.pixels + static_cast<ptrdiff_t>(a.y) * picture.pitch +
+                            static_cast<ptrdiff_t>(a.x) * BytesPerPixel(picture.layout);
     if (!sixteen || !widen) {
         SDL_Texture* t = TextureFor(picture.layout);
-        if (t) SDL_UpdateTexture(t, nullptr, picture.pixels, picture.pitch);
+        if (t) SDL_UpdateTexture(t, &a, corner, picture.pitch);
         return t;
     }
     SDL_Texture* t = TextureFor(PixelLayout::XRGB8888);
     void* out = nullptr;
     int pitch = 0;
-    if (!t || SDL_LockTexture(t, nullptr, &out, &pitch) != 0) return nullptr;
+    if (!t || SDL_LockTexture(t, &a, &out, &pitch) != 0) return nullptr;
     const uint32_t* table = WideningTable(picture.layout);
-    for (int y = 0; y < PictureHeight && y < picture.height; ++y) {
-        const uint8_t* src = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+    for (int y = 0; y < a.h; ++y) {
+        const uint8_t* src = corner + static_cast<ptrdiff_t>(y) * picture.pitch;
         uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
                                                     static_cast<ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < PictureWidth && x < picture.width; ++x)
+        for (int x = 0; x < a.w; ++x)
             dst[x] = table[src[x * 2] | (src[x * 2 + 1] << 8)];
     }
     SDL_UnlockTexture(t);
@@ -560,7 +576,7 @@ bool WindowSeen() {
     return Window && !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-void Present(const PictureView& picture) {
+void Present(const PictureView& picture, const PlatformRect& area) {
     if (!Renderer) return;
     SDL_Rect r = PictureRect();
     bool nearest = r.w % PictureWidth == 0 && r.h % PictureHeight == 0;
@@ -568,6 +584,7 @@ void Present(const PictureView& picture) {
         ScaleNearest = nearest;
         for (SDL_Texture* t : {Texture, Texture16, Texture555, Texture24})
             if (t) SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        ShownTexture = nullptr;
     }
     bool sixteen = picture.layout == PixelLayout::RGB565 || picture.layout == PixelLayout::RGB555;
     // Which way a 16-bit picture is faster depends on the renderer: the
@@ -576,8 +593,28 @@ void Present(const PictureView& picture) {
     bool widen = WidenChoice > 0;
     bool measuring = sixteen && WidenChoice == 0;
     if (measuring) widen = MeasuredFrames % 2 == 1;
+    SDL_Texture* holder = TextureFor(sixteen && widen ? PixelLayout::XRGB8888 : picture.layout);
+    // Only the changed area is uploaded into a texture that holds the last
+    // picture, and drawn alone where the window keeps the rest of it at a
+    // whole multiple (a smoothed picture's pixels blend with their
+    // neighbours). Measured frames are whole so that they compare.
+    SDL_Rect whole{0, 0, std::min(picture.width, PictureWidth),
+                   std::min(picture.height, PictureHeight)};
+    SDL_Rect a{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    if (holder != ShownTexture || measuring || !SDL_IntersectRect(&a, &whole, &a)) a = whole;
+    bool alone = a.w < whole.w || a.h < whole.h;
+    bool drawAlone = alone && KeepsWhatWasDrawn && nearest && SDL_RectEquals(&r, &ShownRect);
     uint64_t start = HostMonotonicNs();
-    SDL_Texture* t = Upload(picture, widen);
+    SDL_Texture* t = Upload(picture, widen, a);
+    ShownTexture = t;
+    ShownRect = r;
+    if (t && drawAlone) {
+        int k = r.w / PictureWidth;
+        SDL_Rect d{r.x + a.x * k, r.y + a.y * k, a.w * k, a.h * k};
+        SDL_RenderCopy(Renderer, t, &a, &d);
+        SDL_RenderPresent(Renderer);
+        return;
+    }
     // The bars beside a picture that does not fill the window are black; a
     // picture that fills it leaves nothing to clear.
     int ow = 0, oh = 0;
@@ -641,7 +678,7 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
             if (!DrawMessageBox(surface, text, caption, layout, hovered >= 0 ? hovered : focus)) {
                 if (!drawn) break;
             } else {
-                Present(view);
+                Present(view, PlatformRect{0, 0, PictureWidth, PictureHeight});
                 drawn = true;
             }
             draw = false;
@@ -719,6 +756,8 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
         }
     }
     DestroySurface(surface);
+    // The box's picture, not the game's, is in the texture now.
+    ShownTexture = nullptr;
     if (!drawn) return 0;
     // What the box covered comes back with the game's picture; the click
     // that answered it is not the game's.
