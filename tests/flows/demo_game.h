@@ -2,7 +2,6 @@
 // demo, and the state lines of a headless run's output.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,20 +13,8 @@ namespace demo_flow {
 // binary, so that the runs' saves and settings stay out of the build. error
 // is empty when it was copied.
 inline const std::string& DemoGame(std::string* error) {
-    namespace fs = std::filesystem;
-    static std::string game;
     static std::string failure;
-    static bool copied = false;
-    if (!copied) {
-        copied = true;
-        game = MakeTempDir() + "/demo";
-        std::error_code ec;
-        if (!fs::is_regular_file(BuiltDemo() + "/system.tvx", ec))
-            failure = "no demo built at " + BuiltDemo();
-        else
-            fs::copy(BuiltDemo(), game, fs::copy_options::recursive, ec);
-        if (failure.empty() && ec) failure = "demo not copied: " + ec.message();
-    }
+    static const std::string game = CopyBuiltDemo(&failure);
     *error = failure;
     return game;
 }

@@ -151,7 +151,8 @@ inline void CompileStoryFile(const std::string& dir, const std::string& name,
     std::string source = MakeTempDir() + "/" + name + ".txt";
     WriteTextFile(source, script);
     std::filesystem::create_directories(dir + "/story");
-    ASSERT_EQ(CompileStoryInProcess(source, dir + "/story/" + name + ".sty"), 0);
+    RunResult r = RunToolInProcess({"sty", "compile", source, dir + "/story/" + name + ".sty"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
 }
 
 // A story file of one-page events named as given, each saying its name.

@@ -10,7 +10,7 @@
 #include "screens/screens.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/story/story_harness.h"
-#include "tools/tool/tool.h"
+#include "tests/support/tool_in_process.h"
 #include "ui/textentry.h"
 
 namespace screens_test {
@@ -30,23 +30,13 @@ inline ImageArchiveImage Keyed(const std::string& name, int w, int h, uint8_t g)
     return img;
 }
 
-// yunmira-tool's story compiler on source, run in this process: a program
-// started under the sanitizers costs most of a second, and a fixture of the
-// places compiles fifteen files. Returns the tool's exit code.
-inline int CompileStoryInProcess(const std::string& source, const std::string& out) {
-    std::string words[] = {"compile", source, out};
-    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
-    for (const ToolFormat& f : ToolFormats())
-        if (std::string(f.name) == "sty") return f.run(3, argv);
-    return -1;
-}
-
 // Compiles the story text into dir's "story\story.sty".
 inline void CompileStory(const std::string& dir, const std::string& script) {
     std::string source = MakeTempDir() + "/story.txt";
     WriteTextFile(source, script);
     std::filesystem::create_directories(dir + "/story");
-    ASSERT_EQ(CompileStoryInProcess(source, dir + "/story/story.sty"), 0);
+    RunResult r = RunToolInProcess({"sty", "compile", source, dir + "/story/story.sty"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
 }
 
 // The folder: title, name panel, yes/no dialog, day badge, end-of-day panel,

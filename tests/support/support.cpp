@@ -104,6 +104,20 @@ std::string BuiltDemo() {
 std::string BuiltDemoWork() {
     return BuildBinary("YUNMIRA_DEMO_WORK", "demo-work");
 }
+std::string CopyBuiltDemo(std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(BuiltDemo() + "/system.tvx", ec)) {
+        *error = "no demo built at " + BuiltDemo();
+        return "";
+    }
+    std::string copy = MakeTempDir() + "/demo";
+    std::filesystem::copy(BuiltDemo(), copy, std::filesystem::copy_options::recursive, ec);
+    if (ec) {
+        *error = "demo not copied: " + ec.message();
+        return "";
+    }
+    return copy;
+}
 
 void WriteDefaultSystemTvx(const std::string& gameDir) {
     // The configurator's defaults: magic, version 2.01, hot keys F5 F7 F8

@@ -37,6 +37,9 @@ std::string ToolBinary();
 // game writes into its folder.
 std::string BuiltDemo();
 std::string BuiltDemoWork();
+// Copies the build's demo into a new scratch folder and returns the copy's
+// path; empty, with *error saying why, when there is no demo to copy.
+std::string CopyBuiltDemo(std::string* error);
 
 // Writes the device configurator's default "system.tvx" into gameDir.
 void WriteDefaultSystemTvx(const std::string& gameDir);

@@ -300,22 +300,23 @@ void CheckFolderSize(const std::string& game) {
 class DemoGame : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        game = new std::string(MakeTempDir() + "/demo");
-        std::error_code ec;
-        fs::copy(BuiltDemo(), *game, fs::copy_options::recursive, ec);
-        copied = !ec && fs::is_regular_file(*game + "/system.tvx");
+        failure = new std::string;
+        game = new std::string(CopyBuiltDemo(failure));
     }
-    static void TearDownTestSuite() { delete game; }
+    static void TearDownTestSuite() {
+        delete game;
+        delete failure;
+    }
     void SetUp() override {
-        ASSERT_TRUE(copied) << "no demo built at " << BuiltDemo();
+        ASSERT_EQ(*failure, "");
         ASSERT_TRUE(SetGameDirectory(*game));
         PlatformScriptAnswer(IDOK);
     }
     static std::string* game;
-    static bool copied;
+    static std::string* failure;
 };
 std::string* DemoGame::game = nullptr;
-bool DemoGame::copied = false;
+std::string* DemoGame::failure = nullptr;
 
 // A build from the sources into a folder of its own gives the whole game,
 // with every picture packed and within the download's size.

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/png.h"
 #include "tests/support/support.h"
-#include "tests/tools/tool_in_process.h"
+#include "tests/support/tool_in_process.h"
 
 namespace {
 

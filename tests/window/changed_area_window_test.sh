@@ -8,17 +8,13 @@ set -euo pipefail
 game_bin=$(realpath "$1")
 matches=$(realpath "$(dirname "$game_bin")/../tests/screen_matches")
 work=$(mktemp -d)
+. "$(dirname "$0")/display.sh"
 trap 'kill ${xvfb_pid:-} 2>/dev/null || true; kill ${game_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "changed area window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
-[ -f "$2/system.tvx" ] || fail "no demo built at $2"
-cp -r "$2" "$work/game"
+copy_demo "$2"
 
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_display 1920x1440
 
 # After each move the picture stands still for 300 frames (4.5 s at least)
 # while the test reads the screen.

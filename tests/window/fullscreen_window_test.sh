@@ -8,17 +8,13 @@ set -euo pipefail
 game_bin=$(realpath "$1")
 colour=$(realpath "$(dirname "$game_bin")/../tests/screen_colour")
 work=$(mktemp -d)
+. "$(dirname "$0")/display.sh"
 trap 'kill ${xvfb_pid:-} 2>/dev/null || true; kill ${game_pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "full screen window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
-[ -f "$2/system.tvx" ] || fail "no demo built at $2"
-cp -r "$2" "$work/game"
+copy_demo "$2"
 
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_display 1920x1440
 
 printf 'until FrameProc 2000\nframes 20\nstate %s\nframes 100000\n' "$work/title.json" >"$work/script.txt"
 "$game_bin" --seed 7 --script "$work/script.txt" "$work/game" >"$work/game.log" 2>&1 &

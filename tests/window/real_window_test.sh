@@ -7,14 +7,11 @@ game_bin=$(realpath "$1")
 send_close=$(realpath "$(dirname "$game_bin")/../tests/send_close")
 colour=$(realpath "$(dirname "$game_bin")/../tests/screen_colour")
 work=$(mktemp -d)
+. "$(dirname "$0")/display.sh"
 trap 'kill $xvfb_pid 2>/dev/null || true; kill $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Xvfb picks a free display number and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_display 1920x1440
 
 fail() { echo "real window test: $*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 

@@ -5,14 +5,11 @@
 set -euo pipefail
 setup_bin=$(realpath "$1")
 work=$(mktemp -d)
+. "$(dirname "$0")/display.sh"
 export XDG_DATA_HOME=$work/data
 trap 'kill $xvfb_pid 2>/dev/null || true; kill $setup_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_display 1920x1440
 
 fail() { echo "setup window test: $*"; cat "$work/setup.log" 2>/dev/null; exit 1; }
 

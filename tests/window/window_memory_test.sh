@@ -6,18 +6,15 @@ set -euo pipefail
 game_bin=$(realpath "$1")
 demo=$(realpath "$2")
 work=$(mktemp -d)
+. "$(dirname "$0")/display.sh"
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data
 
-Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_display 1920x1440
 # To standard error: run's output is read by its callers or thrown away.
 fail() { { echo "window memory test: $*"; cat "$work/game.log" 2>/dev/null; } >&2; exit 1; }
 
-cp -r "$demo" "$work/game"
+copy_demo "$demo"
 own=$("$game_bin" --paths "$work/game" | sed -n 's/^per-game folder: //p')
 mkdir -p "$own"
 printf 'frames 40\n' >"$work/wait.txt"

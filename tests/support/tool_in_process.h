@@ -1,7 +1,8 @@
 // tool_in_process.h: yunmira-tool's formats run in the test's own process,
 // with what they write to standard output and standard error kept: where a
-// test runs the tool hundreds of times, starting a program each time costs
-// most of the test (most of a second each under the sanitizers).
+// test or a fixture runs the tool many times, starting a program each time
+// costs most of the test (most of a second each under the sanitizers). The
+// test binary links yunmira_tool.
 #pragma once
 
 #include <fcntl.h>
