@@ -150,6 +150,7 @@ void PutBackUnder() {
     const PlatformRect& r = NoticeRect;
     int bytes = BytesPerPixel(BackBuffer->layout);
     size_t row = static_cast<size_t>(r.right - r.left) * bytes;
+    MarkSurfaceWritten(BackBuffer, r);
     for (int y = r.top; y < r.bottom; ++y)
         std::memcpy(&BackBuffer->pixels[static_cast<size_t>(y) * BackBuffer->pitch +
                                         static_cast<size_t>(r.left) * bytes],

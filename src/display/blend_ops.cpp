@@ -157,7 +157,8 @@ int32_t Draw(PlatformSurface* surface, int x, int y, const ImageRecord* rec,
     if (!surface || !Usable(rec) || surface->layout != Set::Layout) return DDERR_INVALIDPARAMS;
     Span s;
     if (!Clip(rec, rect, surface->width, surface->height, x, y, &s)) return DD_OK;
-    uint8_t* base = LockSurface(surface);
+    const PlatformRect area{s.x, s.y, s.x + (s.sr - s.sl), s.y + (s.sb - s.st)};
+    uint8_t* base = LockSurfaceArea(surface, &area);
     if (!base) return DDERR_GENERIC;
     constexpr int bpp = Set::Layout == PixelLayout::XRGB8888 ? 4
                         : Set::Layout == PixelLayout::BGR24  ? 3

@@ -28,13 +28,7 @@ bool ScreenSaverSaved = false;
 void ShowBackBuffer() {
     if (!BackBuffer) return;
     if (PresentOverlay) PresentOverlay(true);
-    PictureView view;
-    view.pixels = BackBuffer->pixels.data();
-    view.width = BackBuffer->width;
-    view.height = BackBuffer->height;
-    view.pitch = BackBuffer->pitch;
-    view.layout = BackBuffer->layout;
-    PlatformPresent(view);
+    PlatformPresentSurface(BackBuffer);
     if (PresentOverlay) PresentOverlay(false);
 }
 
@@ -264,7 +258,7 @@ void ClearBackBuffer() {
         Device3DClear(Device3D, ClearFlags3D, 0, 1.0f);
     } else if (BackBuffer) {
         // Without a device the screens still get a black picture to draw on.
-        std::memset(BackBuffer->pixels.data(), 0, BackBuffer->pixels.size());
+        FillSurface(BackBuffer, nullptr, 0);
     }
 }
 

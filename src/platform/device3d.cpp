@@ -231,6 +231,7 @@ void DrawTriangle(PlatformDevice3D* dev, const D3DTLVERTEX& v0, const D3DTLVERTE
     minY = std::max(minY, static_cast<int>(fy0));
     maxX = std::min(maxX, static_cast<int>(fx1) + 1);
     maxY = std::min(maxY, static_cast<int>(fy1) + 1);
+    MarkSurfaceWritten(t, {minX, minY, maxX, maxY});
 
     const uint32_t* rs = dev->renderStates;
     const uint32_t* ts = dev->stageStates;

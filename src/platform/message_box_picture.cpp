@@ -74,6 +74,7 @@ Lines WrapText(PlatformDC* dc, const std::string& text) {
 void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, uint32_t rgb) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, s->width), y1 = std::min(y1, s->height);
+    MarkSurfaceWritten(s, {x0, y0, x1, y1});
     for (int y = y0; y < y1; ++y) {
         auto* row =
             reinterpret_cast<uint32_t*>(s->pixels.data() + static_cast<size_t>(y) * s->pitch);
@@ -144,6 +145,7 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
         return false;
     // The game's picture behind the box, at half its brightness.
     std::vector<uint8_t> under = PlatformLastPictureRgba();
+    MarkSurfaceWritten(out, {0, 0, 640, 480});
     for (int y = 0; y < 480; ++y) {
         auto* row =
             reinterpret_cast<uint32_t*>(out->pixels.data() + static_cast<size_t>(y) * out->pitch);

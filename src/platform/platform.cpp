@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
 #include "platform/backend.h"
 #include "platform/big5.h"
+#include "platform/rect_ops.h"
 #include "platform/surface.h"
 #include "platform/video.h"
 
@@ -301,16 +303,8 @@ const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
 
 namespace {
 
-bool IsEmpty(const PlatformRect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-PlatformRect Union(const PlatformRect& a, const PlatformRect& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
+// Counts the pictures given to PlatformPresent and PlatformPresentSurface.
+uint64_t PresentCount = 0;
 
 // Bytes from the start of two rows that are the same, at most `limit`.
 size_t SameFromLeft(const uint8_t* a, const uint8_t* b, size_t limit) {
@@ -325,8 +319,8 @@ size_t SameFromLeft(const uint8_t* a, const uint8_t* b, size_t limit) {
     return n;
 }
 
-// Where the row bytes differ last (one past it), from the end of rows of
-// `length` bytes down to `floor` at least.
+// Where the row bytes differ last (one past it), from `length` bytes down to
+// `floor` at least.
 size_t DifferentToRight(const uint8_t* a, const uint8_t* b, size_t length, size_t floor) {
     size_t n = length;
     for (uint64_t x, y; n >= floor + 8; n -= 8) {
@@ -339,65 +333,115 @@ size_t DifferentToRight(const uint8_t* a, const uint8_t* b, size_t length, size_
     return n;
 }
 
-// The rectangle of the picture's pixels that differ from the last one's;
-// false when none does. A picture of another size or layout differs
-// everywhere.
-bool ChangedArea(const PictureView& picture, PlatformRect* area) {
-    *area = {0, 0, picture.width, picture.height};
-    if (!HavePicture || picture.width != LastView.width || picture.height != LastView.height ||
-        picture.layout != LastView.layout)
-        return true;
+bool SameAsLast(const PictureView& picture) {
+    return HavePicture && picture.width == LastView.width && picture.height == LastView.height &&
+           picture.layout == LastView.layout;
+}
+
+// The rectangle of the picture's pixels inside `within` that differ from
+// the last one's; false when none does.
+bool ChangedAreaWithin(const PictureView& picture, const PlatformRect& within, PlatformRect* area) {
+    PlatformRect w = RectClip(within, picture.width, picture.height);
+    if (RectIsEmpty(w)) return false;
     int bpp = BytesPerPixel(picture.layout);
-    size_t rowBytes = static_cast<size_t>(picture.width) * bpp;
-    auto now = [&](int y) { return picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch; };
-    auto last = [&](int y) { return LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch; };
-    int top = 0, bottom = picture.height;
-    while (top < bottom && std::memcmp(now(top), last(top), rowBytes) == 0)
+    size_t from = static_cast<size_t>(w.left) * bpp, to = static_cast<size_t>(w.right) * bpp;
+    auto now = [&](int y) {
+        return picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch + from;
+    };
+    auto last = [&](int y) {
+        return LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch + from;
+    };
+    size_t bytes = to - from;
+    int top = w.top, bottom = w.bottom;
+    while (top < bottom && std::memcmp(now(top), last(top), bytes) == 0)
         ++top;
     if (top == bottom) return false;
-    while (std::memcmp(now(bottom - 1), last(bottom - 1), rowBytes) == 0)
+    while (std::memcmp(now(bottom - 1), last(bottom - 1), bytes) == 0)
         --bottom;
     // Rows between the first and last changed ones are searched only
     // outside the columns already known to change.
-    size_t left = rowBytes, right = 0;
+    size_t left = bytes, right = 0;
     for (int y = top; y < bottom; ++y) {
         size_t l = SameFromLeft(now(y), last(y), left);
-        if (l == rowBytes) continue;
+        if (l == bytes) continue;
         left = l;
-        right = std::max(right, DifferentToRight(now(y), last(y), rowBytes, std::max(right, l)));
+        right = std::max(right, DifferentToRight(now(y), last(y), bytes, std::max(right, l)));
     }
-    *area = {static_cast<int32_t>(left / bpp), top, static_cast<int32_t>((right + bpp - 1) / bpp),
-             bottom};
+    *area = {static_cast<int32_t>((from + left) / bpp), top,
+             static_cast<int32_t>((from + right + bpp - 1) / bpp), bottom};
     return true;
 }
 
-void KeepAsLast(const PictureView& picture) {
+// A build with assertions checks that nothing differs outside what the
+// surface's writes marked: an unmarked write shows here, where it would
+// otherwise leave the window showing an old picture.
+void CheckMarked(const PictureView& picture, const RectList& marked) {
+#ifndef NDEBUG
+    int bpp = BytesPerPixel(picture.layout);
+    std::vector<uint8_t> covered(static_cast<size_t>(picture.width));
+    for (int y = 0; y < picture.height; ++y) {
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int i = 0; i < marked.count; ++i) {
+            PlatformRect r = RectClip(marked.rects[i], picture.width, picture.height);
+            if (y >= r.top && y < r.bottom && r.left < r.right)
+                std::fill(covered.begin() + r.left, covered.begin() + r.right, 1);
+        }
+        const uint8_t* now = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
+        const uint8_t* last = LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch;
+        for (int x = 0; x < picture.width; ++x) {
+            if (covered[x] || std::memcmp(now + x * bpp, last + x * bpp, bpp) == 0) continue;
+            std::fprintf(stderr, "present: pixel %d,%d changed, but was not marked written\n", x,
+                         y);
+            std::abort();
+        }
+    }
+#else
+    (void)picture, (void)marked;
+#endif
+}
+
+// Copies `area` of the picture into the last picture, or the whole picture
+// when the last one has another size or layout.
+void KeepAsLast(const PictureView& picture, PlatformRect area) {
     int rowBytes = picture.width * BytesPerPixel(picture.layout);
-    LastRaw.resize(static_cast<size_t>(rowBytes) * picture.height);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(&LastRaw[static_cast<size_t>(y) * rowBytes],
-                    picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch, rowBytes);
+    if (!SameAsLast(picture)) {
+        LastRaw.resize(static_cast<size_t>(rowBytes) * picture.height);
+        area = {0, 0, picture.width, picture.height};
+    }
+    int bpp = BytesPerPixel(picture.layout);
+    size_t from = static_cast<size_t>(area.left) * bpp;
+    size_t bytes = static_cast<size_t>(area.right - area.left) * bpp;
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&LastRaw[static_cast<size_t>(y) * rowBytes + from],
+                    picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch + from, bytes);
     LastView = picture;
     LastView.pixels = LastRaw.data();
     LastView.pitch = rowBytes;
     HavePicture = true;
 }
 
-} // namespace
-
 // Showing a picture (scaling it, uploading it, the window system's copy)
 // costs far more than comparing it, and most frames of this game repeat the
 // last picture: only a changed picture, or a window that needs its picture
-// again, reaches the backend.
-void PlatformPresent(const PictureView& picture) {
-    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
-    PlatformRect changed;
-    if (ChangedArea(picture, &changed)) {
-        KeepAsLast(picture);
-        Unshown = Union(Unshown, changed);
+// again, reaches the backend. Only the rectangles `written` can differ from
+// the last picture, when that is the same size and layout.
+void Present(const PictureView& picture, const RectList& written) {
+    ++PresentCount;
+    PlatformRect changed{0, 0, picture.width, picture.height};
+    if (SameAsLast(picture)) {
+        CheckMarked(picture, written);
+        changed = {};
+        for (int i = 0; i < written.count; ++i) {
+            PlatformRect c;
+            if (ChangedAreaWithin(picture, written.rects[i], &c)) changed = RectUnion(changed, c);
+        }
+    }
+    if (!RectIsEmpty(changed)) {
+        KeepAsLast(picture, changed);
+        Unshown = RectUnion(Unshown, changed);
     }
     if (ShowWhole) Unshown = {0, 0, LastView.width, LastView.height};
-    if (!WindowAlive || IsEmpty(Unshown)) return;
+    if (!WindowAlive || RectIsEmpty(Unshown)) return;
     // A minimised or hidden window is given nothing; it is exposed when it
     // comes back, and the picture is shown then.
     if (!Backend->windowSeen()) return;
@@ -406,6 +450,36 @@ void PlatformPresent(const PictureView& picture) {
     ShowWhole = false;
     ++PicturesShown;
     Backend->present(LastView, LastShownArea);
+}
+
+bool Presentable(const PictureView& picture) {
+    return picture.pixels && picture.width > 0 && picture.height > 0;
+}
+
+} // namespace
+
+void PlatformPresent(const PictureView& picture) {
+    if (!Presentable(picture)) return;
+    Present(picture, RectListOf({0, 0, picture.width, picture.height}));
+}
+
+void PlatformPresentSurface(PlatformSurface* surface) {
+    if (!surface) return;
+    PictureView view;
+    view.pixels = surface->pixels.data();
+    view.width = surface->width;
+    view.height = surface->height;
+    view.pitch = surface->pitch;
+    view.layout = surface->layout;
+    if (!Presentable(view)) return;
+    // What was written since this surface was last shown, when nothing else
+    // was shown after it, is all that can differ from the last picture.
+    bool followsItself = surface->shownAt != 0 && surface->shownAt == PresentCount;
+    RectList written =
+        followsItself ? surface->unshown : RectListOf({0, 0, view.width, view.height});
+    surface->unshown = {};
+    Present(view, written);
+    surface->shownAt = PresentCount;
 }
 
 PlatformRect PlatformLastShownArea() {

@@ -293,6 +293,13 @@ struct PictureView {
 // it is minimised or hidden; the frames run all the same.
 void PlatformPresent(const PictureView& picture);
 
+struct PlatformSurface;
+
+// Presents a surface's picture as PlatformPresent does. When the last
+// picture presented was this surface's, only what was marked written on it
+// since (see MarkSurfaceWritten) is compared with it.
+void PlatformPresentSurface(PlatformSurface* surface);
+
 // How many pictures the window has been given so far.
 uint64_t PlatformPicturesShown();
 

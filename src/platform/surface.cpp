@@ -1,13 +1,20 @@
 // surface.cpp: creating, locking, blitting and filling software surfaces.
 #include "platform/surface.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/rect_ops.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
+
+// The last version given to any surface's content.
+uint64_t LastVersion = 0;
 
 constexpr uint32_t KnownCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN |
                                DDSCAPS_SYSTEMMEMORY | DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE |
@@ -97,6 +104,61 @@ void WritePixel(uint8_t* p, int bpp, uint32_t v) {
     if (bpp >= 4) p[3] = static_cast<uint8_t>(v >> 24);
 }
 
+// Copies the rows and columns of `area` from src to dst, surfaces of one
+// size and layout.
+void CopyArea(PlatformSurface* dst, const PlatformSurface* src, const PlatformRect& area) {
+    int bpp = BytesPerPixel(dst->layout);
+    size_t rowBytes = static_cast<size_t>(area.right - area.left) * bpp;
+    // Whole rows without padding are one block: a copy that large runs at
+    // memory speed where rows one by one do not.
+    if (rowBytes == static_cast<size_t>(dst->pitch) && dst->pitch == src->pitch) {
+        std::memcpy(&dst->pixels[static_cast<size_t>(area.top) * rowBytes],
+                    &src->pixels[static_cast<size_t>(area.top) * rowBytes],
+                    rowBytes * static_cast<size_t>(area.bottom - area.top));
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&dst->pixels[static_cast<size_t>(y) * dst->pitch + area.left * bpp],
+                    &src->pixels[static_cast<size_t>(y) * src->pitch + area.left * bpp], rowBytes);
+}
+
+// A build with assertions checks that a copy of only the written area left
+// the same pixels a whole copy would have: a write that was not marked
+// shows here, where it would otherwise leave its pixels on the screen.
+void CheckSameAs(const PlatformSurface* dst, const PlatformSurface* src) {
+#ifndef NDEBUG
+    size_t rowBytes = static_cast<size_t>(dst->width) * BytesPerPixel(dst->layout);
+    for (int y = 0; y < dst->height; ++y) {
+        if (std::memcmp(&dst->pixels[static_cast<size_t>(y) * dst->pitch],
+                        &src->pixels[static_cast<size_t>(y) * src->pitch], rowBytes) == 0)
+            continue;
+        std::fprintf(stderr,
+                     "surface: row %d differs after a copy of what was written: "
+                     "a write was not marked\n",
+                     y);
+        std::abort();
+    }
+#else
+    (void)dst, (void)src;
+#endif
+}
+
+// The whole of src over the whole of dst. When dst was last given a whole
+// copy of src, and src has not changed since, only what was written over dst
+// since then differs: a screen that copies its background every frame and
+// draws a little over it costs that little.
+void CopyWhole(PlatformSurface* dst, const PlatformSurface* src) {
+    bool again = src->version != 0 && dst->copiedVersion == src->version;
+    RectList areas = again ? dst->written : RectListOf(Whole(dst));
+    for (int i = 0; i < areas.count; ++i) {
+        CopyArea(dst, src, areas.rects[i]);
+        MarkSurfaceWritten(dst, areas.rects[i]);
+    }
+    dst->written = {};
+    dst->copiedVersion = src->version;
+    if (again) CheckSameAs(dst, src);
+}
+
 } // namespace
 
 int BytesPerPixel(PixelLayout layout) {
@@ -141,6 +203,7 @@ PlatformSurface* CreateSurfaceWithCaps(int width, int height, PixelLayout layout
     // Rows start on 4-byte boundaries, as DirectDraw's did.
     s->pitch = (width * BytesPerPixel(layout) + 3) & ~3;
     s->pixels.assign(static_cast<size_t>(s->pitch) * static_cast<size_t>(height), 0);
+    MarkSurfaceWritten(s, Whole(s));
     return s;
 }
 
@@ -149,9 +212,22 @@ void DestroySurface(PlatformSurface* surface) {
 }
 
 uint8_t* LockSurface(PlatformSurface* surface) {
+    return LockSurfaceArea(surface, nullptr);
+}
+
+uint8_t* LockSurfaceArea(PlatformSurface* surface, const PlatformRect* area) {
     if (!surface) return nullptr;
+    MarkSurfaceWritten(surface, area ? *area : Whole(surface));
     ++surface->lockCount;
     return surface->pixels.data();
+}
+
+void MarkSurfaceWritten(PlatformSurface* surface, const PlatformRect& area) {
+    PlatformRect r = RectClip(area, surface->width, surface->height);
+    if (RectIsEmpty(r)) return;
+    surface->version = ++LastVersion;
+    RectListAdd(&surface->written, r);
+    RectListAdd(&surface->unshown, r);
 }
 
 void UnlockSurface(PlatformSurface* surface) {
@@ -205,6 +281,12 @@ int32_t BlitSurfaceFast(PlatformSurface* dst, int x, int y, PlatformSurface* src
     PlatformRect d{x, y, x + w, y + h};
     if (!Inside(d, dst->width, dst->height)) return DDERR_INVALIDRECT;
     bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && src->hasColorKey;
+    if (!keyed && src != dst && w == dst->width && h == dst->height && w == src->width &&
+        h == src->height && dst->pitch == src->pitch) {
+        CopyWhole(dst, src);
+        return DD_OK;
+    }
+    MarkSurfaceWritten(dst, d);
     int bpp = BytesPerPixel(dst->layout);
     // Whole rows of two surfaces without row padding are one block: a copy
     // that large runs at memory speed where rows one by one do not.
@@ -234,6 +316,7 @@ int32_t BlitSurface(PlatformSurface* dst, const PlatformRect* dstRect, PlatformS
     uint32_t fastFlags = (flags & DDBLT_KEYSRC) ? uint32_t{DDBLTFAST_SRCCOLORKEY} : 0u;
     if (sw == dw && sh == dh) return BlitSurfaceFast(dst, d.left, d.top, src, &s, fastFlags);
     // Stretching takes the nearest source pixel of each destination pixel.
+    MarkSurfaceWritten(dst, d);
     bool keyed = fastFlags && src->hasColorKey;
     int bpp = BytesPerPixel(dst->layout);
     for (int row = 0; row < dh; ++row) {
@@ -254,6 +337,7 @@ int32_t FillSurface(PlatformSurface* dst, const PlatformRect* rect, uint32_t val
     if (!dst) return DDERR_INVALIDPARAMS;
     PlatformRect r = rect ? *rect : Whole(dst);
     if (!Inside(r, dst->width, dst->height)) return DDERR_INVALIDRECT;
+    MarkSurfaceWritten(dst, r);
     int bpp = BytesPerPixel(dst->layout);
     size_t rowBytes = static_cast<size_t>(r.right - r.left) * bpp;
     // A fill whose bytes are all alike, over whole rows without padding, is

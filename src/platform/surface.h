@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/rect_ops.h"
 
 struct PlatformSurface {
     int width = 0, height = 0;
@@ -21,6 +22,15 @@ struct PlatformSurface {
     uint32_t colorKey = 0; // a pixel value in the surface's layout
     int lockCount = 0;
     uint32_t caps = 0; // the DDSCAPS bits the surface was made with
+
+    // What the writes changed (see MarkSurfaceWritten). A version is a
+    // number that no other content of any surface had; 0 is a surface not
+    // made by CreateSurface, which is never trusted to be unchanged.
+    uint64_t version = 0;
+    RectList written;           // since the last whole copy into the surface
+    uint64_t copiedVersion = 0; // the source's version at that copy
+    RectList unshown;           // since the surface was last shown
+    uint64_t shownAt = 0;       // PlatformPresentSurface's count at that show
 };
 
 // PlatformRect, a rectangle in pixels, is declared in platform.h.
@@ -94,9 +104,22 @@ PlatformSurface* CreateSurfaceWithCaps(int width, int height, PixelLayout layout
 void DestroySurface(PlatformSurface* surface);
 
 // The first byte of the pixels for writing, or null for a null surface. Pair
-// with UnlockSurface.
+// with UnlockSurface. The whole surface is marked written.
 uint8_t* LockSurface(PlatformSurface* surface);
+// The same, marking only `area` written (clipped to the surface; null is the
+// whole surface, an empty rectangle nothing): the caller writes only there
+// until it locks again, or marks what else it writes.
+uint8_t* LockSurfaceArea(PlatformSurface* surface, const PlatformRect* area);
 void UnlockSurface(PlatformSurface* surface);
+
+// Records that the pixels of `area` (clipped to the surface) change. Every
+// write to a surface's pixels is marked, before the next blit or show reads
+// the surface: the blits and fills here mark what they write themselves.
+// A whole copy of a surface that copied the same unchanged source last time
+// then copies only what was written over it since, and a shown surface is
+// compared with the last picture only where it was written since it was
+// last shown.
+void MarkSurfaceWritten(PlatformSurface* surface, const PlatformRect& area);
 
 // The surface's size, pitch, caps, pixel format and colour key. A null
 // surface gives an all-zero description.
@@ -110,7 +133,9 @@ void SetSurfaceColorKey(PlatformSurface* surface, bool enable, uint32_t key);
 uint32_t SurfacePixel(const PlatformSurface* surface, int x, int y);
 
 // Fast blit (BltFast): the source rectangle (whole source when null) of src
-// to (x, y) of dst, unscaled. flags: DDBLTFAST_SRCCOLORKEY leaves dst alone
+// to (x, y) of dst, unscaled. A copy of the whole of src over the whole of
+// dst, unkeyed, that follows such a copy of src unchanged since writes only
+// what was written over dst in between. flags: DDBLTFAST_SRCCOLORKEY leaves dst alone
 // wherever the source pixel equals src's colour key. Both surfaces must have
 // the same layout. A source rectangle that is empty or not inside src, or a
 // destination not inside dst, gives DDERR_INVALIDRECT and draws nothing.

@@ -88,6 +88,7 @@ void Dim(PlatformSurface* s, PlatformRect r) {
     if (r.top < 0) r.top = 0;
     if (r.right > s->width) r.right = s->width;
     if (r.bottom > s->height) r.bottom = s->height;
+    MarkSurfaceWritten(s, r);
     int bytes = BytesPerPixel(s->layout);
     for (int y = r.top; y < r.bottom; ++y) {
         uint8_t* p =

@@ -83,6 +83,7 @@ PlatformSurface* CreateRgbBitmap(int width, int height, const uint8_t* pixels, s
     PlatformSurface* s = CreateSurface(width, height, DisplayLayout);
     if (!s) return nullptr;
     int bpp = BytesPerPixel(s->layout);
+    MarkSurfaceWritten(s, {0, 0, width, height});
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = pixels + stride * static_cast<size_t>(height - 1 - y);
         uint8_t* dst = s->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);

@@ -154,6 +154,41 @@ TEST_F(Surfaces, ClippingOnEverySide) {
     DestroySurface(s);
 }
 
+TEST_F(Surfaces, RecordsMarkWrittenOnlyWhatTheyCover) {
+    // What a screen draws over its background every frame is all that is
+    // copied again and compared: a record marks its own rectangle, clipped.
+    struct Case {
+        int x, y;
+        bool blend; // BlendRecord onto ComposeSurface, else a copy onto s
+        PlatformRect marked;
+    } cases[] = {{10, 5, false, {10, 5, 22, 11}},
+                 {60, 30, false, {60, 30, 64, 32}},
+                 {64, 0, false, {0, 0, 0, 0}},
+                 {-2, -1, true, {0, 0, 10, 5}},
+                 {636, 478, true, {636, 478, 640, 480}}};
+    StartDisplay(16);
+    PlatformSurface* s = CreatePlainSurface(64, 32);
+    ASSERT_NE(s, nullptr);
+    ImageRecord rec = Numbered(12, 6);
+    for (const Case& c : cases) {
+        PlatformSurface* target = c.blend ? ComposeSurface : s;
+        target->written = {};
+        if (c.blend)
+            BlendRecord(c.x, c.y, &rec, nullptr);
+        else
+            CopyRecordToSurface(s, c.x, c.y, &rec, nullptr);
+        bool empty = c.marked.right == 0;
+        ASSERT_EQ(target->written.count, empty ? 0 : 1) << c.x << "," << c.y;
+        if (empty) continue;
+        const PlatformRect& m = target->written.rects[0];
+        EXPECT_TRUE(m.left == c.marked.left && m.top == c.marked.top && m.right == c.marked.right &&
+                    m.bottom == c.marked.bottom)
+            << c.x << "," << c.y << ": " << m.left << "," << m.top << "-" << m.right << ","
+            << m.bottom;
+    }
+    DestroySurface(s);
+}
+
 TEST_F(Surfaces, NothingDrawnForEmptyOrOutlyingRectangles) {
     StartDisplay(16);
     PlatformSurface* s = CreatePlainSurface(8, 4);

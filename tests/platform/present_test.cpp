@@ -9,6 +9,12 @@
 
 namespace {
 
+const PlatformRect* ptr(PlatformRect r) {
+    static PlatformRect kept;
+    kept = r;
+    return &kept;
+}
+
 intptr_t Proc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return PlatformDefaultWindowProc(message, wParam, lParam);
 }
@@ -160,6 +166,61 @@ TEST_F(PresentTest, TheLastPictureIsKeptWhetherOrNotItWasShown) {
     EXPECT_FALSE(Shown(s));
     EXPECT_EQ(red(20, 10), 90);
     DestroySurface(s);
+}
+
+TEST_F(PresentTest, ASurfaceIsComparedWhereItWasWrittenUnlessAnotherPictureCameBetween) {
+    PlatformSurface* s = CreateSurface(640, 480, PixelLayout::XRGB8888);
+    PlatformSurface* other = CreateSurface(640, 480, PixelLayout::XRGB8888);
+    ASSERT_TRUE(s && other);
+    for (size_t i = 0; i < s->pixels.size(); ++i)
+        s->pixels[i] = static_cast<uint8_t>(i * 5 + 1);
+    MarkSurfaceWritten(s, {0, 0, 640, 480});
+    FillSurface(other, nullptr, 0x203040);
+    auto shownSurface = [](PlatformSurface* surface) {
+        uint64_t before = PlatformPicturesShown();
+        PlatformPresentSurface(surface);
+        return PlatformPicturesShown() != before;
+    };
+    auto area = [] {
+        PlatformRect a = PlatformLastShownArea();
+        return std::vector<int>{a.left, a.top, a.right, a.bottom};
+    };
+    auto lastIs = [](const PlatformSurface* surface) {
+        PictureView v;
+        v.pixels = surface->pixels.data();
+        v.pitch = surface->pitch;
+        return PlatformLastPictureRgba() == PlatformPictureRgba(v);
+    };
+    EXPECT_TRUE(shownSurface(s));
+    EXPECT_FALSE(shownSurface(s));
+    // A marked one-pixel write: exactly that pixel is shown, and the last
+    // picture is the surface's whole.
+    FillSurface(s, ptr({30, 40, 31, 41}), 0xFFFFFF);
+    EXPECT_TRUE(shownSurface(s));
+    EXPECT_EQ(area(), (std::vector<int>{30, 40, 31, 41}));
+    EXPECT_TRUE(lastIs(s));
+    // A write that leaves the pixels as they were shows nothing.
+    FillSurface(s, ptr({30, 40, 31, 41}), 0xFFFFFF);
+    EXPECT_FALSE(shownSurface(s));
+    // A picture given another way (a video's frame) comes between: the
+    // surface, unwritten since, is shown again whole.
+    EXPECT_TRUE(Shown(other));
+    EXPECT_TRUE(shownSurface(s));
+    EXPECT_EQ(area(), (std::vector<int>{0, 0, 640, 480}));
+    EXPECT_TRUE(lastIs(s));
+    // Another surface with the same picture is compared whole, and so is
+    // the first one after it.
+    BlitSurfaceFast(other, 0, 0, s, nullptr, 0);
+    EXPECT_FALSE(shownSurface(other));
+    EXPECT_FALSE(shownSurface(s));
+    FillSurface(other, ptr({600, 470, 640, 480}), 0);
+    EXPECT_TRUE(shownSurface(other));
+    EXPECT_EQ(area(), (std::vector<int>{600, 470, 640, 480}));
+    EXPECT_TRUE(shownSurface(s));
+    EXPECT_EQ(area(), (std::vector<int>{600, 470, 640, 480}));
+    EXPECT_TRUE(lastIs(s));
+    DestroySurface(s);
+    DestroySurface(other);
 }
 
 } // namespace

@@ -115,6 +115,7 @@ void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
     x1 = std::min(x1, s->width);
     y1 = std::min(y1, s->height);
     if (x0 >= x1 || y0 >= y1) return;
+    MarkSurfaceWritten(s, {x0, y0, x1, y1});
     const int bpp = BytesPerPixel(s->layout);
     const auto pitch = static_cast<size_t>(s->pitch);
     uint8_t* first = s->pixels.data() + static_cast<size_t>(y0) * pitch +
@@ -157,6 +158,7 @@ PIXEL_LOOP void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int 
                           const Ink& ink) {
     const int bpp = BytesPerPixel(s->layout);
     const int gx0 = penX + g.left, gy0 = baseline - g.top;
+    if (!g.spans.empty()) MarkSurfaceWritten(s, {gx0, gy0, gx0 + g.width, gy0 + g.rows});
     uint8_t* base = s->pixels.data();
     for (const GlyphSpan& span : g.spans) {
         int y = gy0 + span.y;
@@ -196,7 +198,9 @@ int MeasureWidth(PlatformFont* font, const char* text, size_t length) {
 PlatformDC* PlatformGetDC(PlatformSurface* surface) {
     auto* dc = new PlatformDC;
     dc->surface = surface;
-    LockSurface(surface);
+    // The drawing calls mark what they write.
+    const PlatformRect nothing{};
+    LockSurfaceArea(surface, &nothing);
     return dc;
 }
 
