@@ -378,20 +378,34 @@ bool ChangedAreaWithin(const PictureView& picture, const PlatformRect& within, P
 void CheckMarked(const PictureView& picture, const RectList& marked) {
 #ifndef NDEBUG
     int bpp = BytesPerPixel(picture.layout);
-    std::vector<uint8_t> covered(static_cast<size_t>(picture.width));
+    size_t rowBytes = static_cast<size_t>(picture.width) * bpp;
+    PlatformRect rects[RectList::Capacity];
+    for (int i = 0; i < marked.count; ++i)
+        rects[i] = RectClip(marked.rects[i], picture.width, picture.height);
     for (int y = 0; y < picture.height; ++y) {
-        std::fill(covered.begin(), covered.end(), 0);
-        for (int i = 0; i < marked.count; ++i) {
-            PlatformRect r = RectClip(marked.rects[i], picture.width, picture.height);
-            if (y >= r.top && y < r.bottom && r.left < r.right)
-                std::fill(covered.begin() + r.left, covered.begin() + r.right, 1);
-        }
         const uint8_t* now = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
         const uint8_t* last = LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch;
-        for (int x = 0; x < picture.width; ++x) {
-            if (covered[x] || std::memcmp(now + x * bpp, last + x * bpp, bpp) == 0) continue;
-            std::fprintf(stderr, "present: pixel %d,%d changed, but was not marked written\n", x,
-                         y);
+        if (std::memcmp(now, last, rowBytes) == 0) continue;
+        // A changed row: the spans of the rectangles that hold it, in
+        // order, and the gaps between them must be as they were.
+        int left[RectList::Capacity + 1], right[RectList::Capacity + 1], n = 0;
+        for (int i = 0; i < marked.count; ++i) {
+            if (y < rects[i].top || y >= rects[i].bottom || rects[i].left >= rects[i].right)
+                continue;
+            int at = n++;
+            for (; at > 0 && left[at - 1] > rects[i].left; --at)
+                left[at] = left[at - 1], right[at] = right[at - 1];
+            left[at] = rects[i].left, right[at] = rects[i].right;
+        }
+        left[n] = right[n] = picture.width;
+        for (int i = 0, x = 0; i <= n; x = std::max(x, right[i]), ++i) {
+            if (left[i] <= x || std::memcmp(now + x * bpp, last + x * bpp,
+                                            static_cast<size_t>(left[i] - x) * bpp) == 0)
+                continue;
+            std::fprintf(stderr,
+                         "present: row %d changed between x %d and %d, which were not "
+                         "marked written\n",
+                         y, x, left[i]);
             std::abort();
         }
     }
