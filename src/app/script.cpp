@@ -272,8 +272,10 @@ bool ScriptBeforeFrame() {
         }
         if (FramesLeft > 0) {
             // Messages posted by the commands (typed text, a close request)
-            // are handled before the frame that should see them.
-            if (PlatformPeekMessage()) return false;
+            // are handled before the frame that should see them. The main
+            // loop has just gathered the window's events: gathering them
+            // again would cost a scripted frame what a played one does not.
+            if (PlatformMessageWaiting()) return false;
             --FramesLeft;
             return true;
         }

@@ -174,6 +174,10 @@ bool PlatformPeekMessage() {
     return !Queue.empty();
 }
 
+bool PlatformMessageWaiting() {
+    return !Queue.empty();
+}
+
 bool PlatformGetMessage(PlatformMessage* out) {
     while (Queue.empty()) {
         // A playing clip shows its pictures while the queue is waited on,

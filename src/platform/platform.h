@@ -140,6 +140,10 @@ void PlatformPostQuit(int exitCode);
 // message is waiting. Never blocks.
 bool PlatformPeekMessage();
 
+// Whether a message is waiting, without gathering the window system's
+// events: for a check made again within the same frame.
+bool PlatformMessageWaiting();
+
 // Takes the oldest message, waiting for one when the queue is empty. Returns
 // false when the message taken is WM_QUIT (its exit code is in wParam).
 bool PlatformGetMessage(PlatformMessage* out);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/big5.h"
 #include "platform/font/font_internal.h"
 #include "platform/pixel_loop.h"
@@ -126,11 +130,58 @@ void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, Rgb c) {
         std::memcpy(first + static_cast<size_t>(y - y0) * pitch, first, bytes);
 }
 
+#if defined(__SSE2__)
+// Two pixels' channels (and the unused byte) in 16-bit lanes, moved toward
+// the ink's by the coverage a, with the arithmetic of the loop below: by
+// |ink - d| * a / 255, truncated, where (p + 1 + (p >> 8)) >> 8 is p / 255
+// for every product p of two bytes.
+inline __m128i BlendTwo(__m128i d, __m128i a, __m128i ink) {
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i up = _mm_cmpgt_epi16(ink, d);
+    __m128i p = _mm_mullo_epi16(_mm_sub_epi16(_mm_max_epi16(ink, d), _mm_min_epi16(ink, d)), a);
+    __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, one), _mm_srli_epi16(p, 8)), 8);
+    return _mm_or_si128(_mm_and_si128(up, _mm_add_epi16(d, q)),
+                        _mm_andnot_si128(up, _mm_sub_epi16(d, q)));
+}
+
+// Four 32-bit pixels at a time; returns how many pixels it blended. Text is
+// drawn every frame of a dialogue, so its blending is most of a page's cost.
+PIXEL_LOOP int BlendFourXrgb(uint8_t* p, const uint8_t* cov, int count, Rgb c) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ink =
+        _mm_set_epi16(0, static_cast<short>(c.r), static_cast<short>(c.g), static_cast<short>(c.b),
+                      0, static_cast<short>(c.r), static_cast<short>(c.g), static_cast<short>(c.b));
+    const __m128i noX = _mm_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, p += 16) {
+        int32_t four;
+        std::memcpy(&four, cov + i, 4);
+        // Each pixel's coverage in the four lanes of its bytes.
+        __m128i a = _mm_cvtsi32_si128(four);
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a);
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i lo = BlendTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero), ink);
+        __m128i hi = BlendTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero), ink);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         _mm_and_si128(_mm_packus_epi16(lo, hi), noX));
+    }
+    return i;
+}
+#endif
+
 // The layout is a constant of each copy of the loop, so that reading and
 // writing a pixel chooses no case per pixel.
 template <PixelLayout Layout>
 PIXEL_LOOP void BlendSpanIn(uint8_t* p, const uint8_t* cov, int count, int bpp, Rgb c) {
-    for (int i = 0; i < count; ++i, p += bpp) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (Layout == PixelLayout::XRGB8888) {
+        i = BlendFourXrgb(p, cov, count, c);
+        p += i * 4;
+    }
+#endif
+    for (; i < count; ++i, p += bpp) {
         int a = cov[i];
         Rgb d = ReadPixel(p, Layout);
         d.r += (c.r - d.r) * a / 255;
