@@ -96,14 +96,6 @@ bool Setting(const char* key, bool fallback) {
     return PortSettingInt(key, fallback ? 1 : 0) != 0;
 }
 
-void PictureOfBackBuffer(PictureView* view) {
-    view->pixels = BackBuffer->pixels.data();
-    view->width = BackBuffer->width;
-    view->height = BackBuffer->height;
-    view->pitch = BackBuffer->pitch;
-    view->layout = BackBuffer->layout;
-}
-
 // "screenshots\YYYYMMDD-HHMMSS.png" beside the saves, with "-2", "-3" ...
 // when a picture of that second is there already.
 void WriteScreenshot() {
@@ -122,9 +114,7 @@ void WriteScreenshot() {
         std::string existing;
         if (!ResolveGamePath(("screenshots\\" + name).c_str(), false, &existing)) break;
     }
-    PictureView view;
-    PictureOfBackBuffer(&view);
-    std::vector<uint8_t> rgba = PlatformPictureRgba(view);
+    std::vector<uint8_t> rgba = PlatformPictureRgba(SurfacePicture(BackBuffer));
     if (!WritePngRgba(dir + "/" + name, 640, 480, rgba.data())) {
         ShowComfortNotice(B5("無法儲存截圖"));
         return;

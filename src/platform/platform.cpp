@@ -483,12 +483,7 @@ void PlatformPresent(const PictureView& picture) {
 
 void PlatformPresentSurface(PlatformSurface* surface) {
     if (!surface) return;
-    PictureView view;
-    view.pixels = surface->pixels.data();
-    view.width = surface->width;
-    view.height = surface->height;
-    view.pitch = surface->pitch;
-    view.layout = surface->layout;
+    PictureView view = SurfacePicture(surface);
     if (!Presentable(view)) return;
     // What was written since this surface was last shown, when nothing else
     // was shown after it, is all that can differ from the last picture.

@@ -223,6 +223,7 @@ uint8_t* LockSurfaceArea(PlatformSurface* surface, const PlatformRect* area) {
 }
 
 void MarkSurfaceWritten(PlatformSurface* surface, const PlatformRect& area) {
+    if (!surface) return;
     PlatformRect r = RectClip(area, surface->width, surface->height);
     if (RectIsEmpty(r)) return;
     surface->version = ++LastVersion;
@@ -264,6 +265,16 @@ void SetSurfaceColorKey(PlatformSurface* surface, bool enable, uint32_t key) {
     if (!surface) return;
     surface->hasColorKey = enable;
     surface->colorKey = enable ? key & PixelMask(surface->layout) : 0;
+}
+
+PictureView SurfacePicture(const PlatformSurface* surface) {
+    PictureView view;
+    view.pixels = surface->pixels.data();
+    view.width = surface->width;
+    view.height = surface->height;
+    view.pitch = surface->pitch;
+    view.layout = surface->layout;
+    return view;
 }
 
 uint32_t SurfacePixel(const PlatformSurface* surface, int x, int y) {

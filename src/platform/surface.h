@@ -112,13 +112,13 @@ uint8_t* LockSurface(PlatformSurface* surface);
 uint8_t* LockSurfaceArea(PlatformSurface* surface, const PlatformRect* area);
 void UnlockSurface(PlatformSurface* surface);
 
-// Records that the pixels of `area` (clipped to the surface) change. Every
-// write to a surface's pixels is marked, before the next blit or show reads
-// the surface: the blits and fills here mark what they write themselves.
-// A whole copy of a surface that copied the same unchanged source last time
-// then copies only what was written over it since, and a shown surface is
-// compared with the last picture only where it was written since it was
-// last shown.
+// Records that the pixels of `area` (clipped to the surface) change; a null
+// surface is ignored. Every write to a surface's pixels is marked before the
+// next blit or show reads the surface (the blits and fills here mark what
+// they write themselves): a whole copy of a surface that copied the same
+// unchanged source last time then copies only what was written over it
+// since, and a shown surface is compared with the last picture only where it
+// was written since it was last shown.
 void MarkSurfaceWritten(PlatformSurface* surface, const PlatformRect& area);
 
 // The surface's size, pitch, caps, pixel format and colour key. A null
@@ -129,15 +129,18 @@ PlatformSurfaceDesc DescribeSurface(const PlatformSurface* surface);
 // pixel value in the surface's layout.
 void SetSurfaceColorKey(PlatformSurface* surface, bool enable, uint32_t key);
 
+// A view of the surface's pixels as a picture to show or convert.
+PictureView SurfacePicture(const PlatformSurface* surface);
+
 // The pixel value at (x, y), 0 outside the surface.
 uint32_t SurfacePixel(const PlatformSurface* surface, int x, int y);
 
 // Fast blit (BltFast): the source rectangle (whole source when null) of src
-// to (x, y) of dst, unscaled. A copy of the whole of src over the whole of
-// dst, unkeyed, that follows such a copy of src unchanged since writes only
-// what was written over dst in between. flags: DDBLTFAST_SRCCOLORKEY leaves dst alone
+// to (x, y) of dst, unscaled. flags: DDBLTFAST_SRCCOLORKEY leaves dst alone
 // wherever the source pixel equals src's colour key. Both surfaces must have
-// the same layout. A source rectangle that is empty or not inside src, or a
+// the same layout. An unkeyed copy of the whole of src over the whole of dst
+// that follows such a copy of the same, unchanged src writes only what was
+// written over dst in between. A source rectangle that is empty or not inside src, or a
 // destination not inside dst, gives DDERR_INVALIDRECT and draws nothing.
 int32_t BlitSurfaceFast(PlatformSurface* dst, int x, int y, PlatformSurface* src,
                         const PlatformRect* srcRect, uint32_t flags);

@@ -37,14 +37,8 @@ class PresentTest : public ::testing::Test {
 
     // Presents the picture and says whether the backend was given it.
     static bool Shown(const PlatformSurface* s) {
-        PictureView v;
-        v.pixels = s->pixels.data();
-        v.width = s->width;
-        v.height = s->height;
-        v.pitch = s->pitch;
-        v.layout = s->layout;
         uint64_t before = PlatformPicturesShown();
-        PlatformPresent(v);
+        PlatformPresent(SurfacePicture(s));
         return PlatformPicturesShown() != before;
     }
 };
@@ -186,10 +180,7 @@ TEST_F(PresentTest, ASurfaceIsComparedWhereItWasWrittenUnlessAnotherPictureCameB
         return std::vector<int>{a.left, a.top, a.right, a.bottom};
     };
     auto lastIs = [](const PlatformSurface* surface) {
-        PictureView v;
-        v.pixels = surface->pixels.data();
-        v.pitch = surface->pitch;
-        return PlatformLastPictureRgba() == PlatformPictureRgba(v);
+        return PlatformLastPictureRgba() == PlatformPictureRgba(SurfacePicture(surface));
     };
     EXPECT_TRUE(shownSurface(s));
     EXPECT_FALSE(shownSurface(s));

@@ -666,10 +666,7 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
     if (!LayOutMessageBox(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
     PlatformSurface* surface = CreateSurface(PictureWidth, PictureHeight, PixelLayout::XRGB8888);
     if (!surface) return 0;
-    PictureView view;
-    view.pixels = surface->pixels.data();
-    view.pitch = surface->pitch;
-    view.layout = PixelLayout::XRGB8888;
+    PictureView view = SurfacePicture(surface);
     const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;
     int focus = 0, hovered = -1, pressed = -1, answer = 0;
     bool draw = true, drawn = false, quitAsked = false;
