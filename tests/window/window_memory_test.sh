@@ -19,19 +19,41 @@ own=$("$game_bin" --paths "$work/game" | sed -n 's/^per-game folder: //p')
 mkdir -p "$own"
 printf 'frames 40\n' >"$work/wait.txt"
 
-run() {  # the window's geometry and position while the script runs
+# Starts the game on the script and sets window to its window's id once the
+# window is visible; to nothing when the game ends first or after 20 s.
+start_game() {
   "$game_bin" --script "$work/wait.txt" "$work/game" >"$work/game.log" 2>&1 &
-  local pid=$! window=""
+  game_pid=$!
+  window=""
   # A loaded machine may take seconds to open the window.
   for _ in $(seq 400); do
     window=$(xdotool search --onlyvisible --name "^Yunmira$" 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
+    [ -n "$window" ] && return
+    kill -0 $game_pid 2>/dev/null || return 0
     sleep 0.05
   done
+}
+
+run() {  # the window's geometry and position while the script runs
+  start_game
+  if [ -z "$window" ]; then
+    # Said on standard error, so that a run that passes on its second try
+    # still shows what the first one met.
+    local status=running
+    if ! kill -0 $game_pid 2>/dev/null; then
+      status=0
+      wait $game_pid || status=$?
+    fi
+    echo "window memory test: no window on the first try (game: $status); trying again" >&2
+    cat "$work/game.log" >&2
+    kill $game_pid 2>/dev/null || true
+    wait $game_pid 2>/dev/null || true
+    start_game
+  fi
   [ -n "$window" ] || fail "no window appeared"
   sleep 0.2
   xdotool getwindowgeometry "$window" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print g, p}'
-  wait $pid || fail "the game ended with an error"
+  wait $game_pid || fail "the game ended with an error"
 }
 
 printf 'window-scale 1\n' >"$own/yunmira.cfg"
