@@ -238,50 +238,62 @@ TEST(MingFont, Big5LineLandsInItsRectangleInItsColour) {
     PlatformDeleteFont(font);
 }
 
-// Smoothed glyphs blend into 32-bit pixels four at a time; 24-bit pixels
-// hold the same channels and blend one by one: both give the same colours,
-// over light and dark pixels alike.
+// Smoothed glyphs are drawn into 32-bit pixels four at a time, row by row;
+// 24-bit pixels hold the same channels and are drawn span by span, one pixel
+// at a time: both give the same colours, over light and dark pixels alike.
+// The unused byte of a 32-bit pixel the glyph does not cover is left as it
+// was.
 TEST(MingFont, SmoothedTextBlendsAlikeInEveryEightBitLayout) {
-    int partial = 0;
+    int partial = 0, kept = 0;
     for (int height : {-12, -18, -20, -24, -30}) {
         PlatformFont* font = PlatformCreateFont(height, B5("新細明體"));
         ASSERT_NE(font, nullptr);
         PlatformSurface* s[2] = {CreateSurface(400, 48, PixelLayout::XRGB8888),
                                  CreateSurface(400, 48, PixelLayout::BGR24)};
+        auto background = [](int x, int y, int channel) {
+            const uint8_t rgb[3] = {static_cast<uint8_t>(x * 7 + y * 3),
+                                    static_cast<uint8_t>(x * 5 ^ y * 11),
+                                    static_cast<uint8_t>(255 - x - y * 9)};
+            return rgb[channel];
+        };
         for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 400; ++x) {
-                uint8_t rgb[3] = {static_cast<uint8_t>(x * 7 + y * 3),
-                                  static_cast<uint8_t>(x * 5 ^ y * 11),
-                                  static_cast<uint8_t>(255 - x - y * 9)};
+            for (int x = 0; x < 400; ++x)
                 for (int l = 0; l < 2; ++l) {
                     uint8_t* p = s[l]->pixels.data() + y * s[l]->pitch + x * (l ? 3 : 4);
-                    p[0] = rgb[2], p[1] = rgb[1], p[2] = rgb[0];
+                    p[0] = background(x, y, 2), p[1] = background(x, y, 1);
+                    p[2] = background(x, y, 0);
+                    if (!l) p[3] = 0x5A;
                 }
-            }
+        // The text starts left of the surface, so that the first glyph is cut.
         const char* text = B5("靈狐洞的小狐狸，月下修煉");
         for (PlatformSurface* surface : s) {
             PlatformDC* dc = PlatformGetDC(surface);
             PlatformSelectFont(dc, font);
             PlatformSetBkMode(dc, TRANSPARENT);
             PlatformSetTextColor(dc, PlatformRgb(140, 30, 220));
-            PlatformTextOut(dc, 3, 4, text, static_cast<int>(std::strlen(text)));
+            PlatformTextOut(dc, -5, 4, text, static_cast<int>(std::strlen(text)));
             PlatformReleaseDC(dc);
         }
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 400; ++x) {
                 const uint8_t* a = s[0]->pixels.data() + y * s[0]->pitch + x * 4;
                 const uint8_t* b = s[1]->pixels.data() + y * s[1]->pitch + x * 3;
-                ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == 0)
+                ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
                     << height << ": " << x << "," << y;
+                bool same = a[2] == background(x, y, 0) && a[1] == background(x, y, 1) &&
+                            a[0] == background(x, y, 2);
+                // A drawn pixel's unused byte is 0; one left alone keeps it.
+                ASSERT_TRUE(a[3] == 0 || (a[3] == 0x5A && same)) << height << ": " << x << "," << y;
                 bool ink = a[2] == 140 && a[1] == 30 && a[0] == 220;
-                uint8_t was = static_cast<uint8_t>(x * 7 + y * 3);
-                if (!ink && a[2] != was) ++partial;
+                if (!ink && !same) ++partial;
+                if (a[3] == 0x5A) ++kept;
             }
         DestroySurface(s[0]);
         DestroySurface(s[1]);
         PlatformDeleteFont(font);
     }
     EXPECT_GT(partial, 200); // the blending was reached, not only solid runs
+    EXPECT_GT(kept, 5 * 400 * 48 / 2);
 }
 
 // Files the process has open now.

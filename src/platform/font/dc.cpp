@@ -144,8 +144,9 @@ inline __m128i BlendTwo(__m128i d, __m128i a, __m128i ink) {
                         _mm_andnot_si128(up, _mm_sub_epi16(d, q)));
 }
 
-// Four 32-bit pixels at a time; returns how many pixels it blended. Text is
-// drawn every frame of a dialogue, so its blending is most of a page's cost.
+// A run of 32-bit pixels under a row of a glyph's coverage, four at a time:
+// a pixel of coverage 0 is left whole, one of 255 becomes the ink, as the
+// spans draw them. Returns how many pixels it drew.
 PIXEL_LOOP int BlendFourXrgb(uint8_t* p, const uint8_t* cov, int count, Rgb c) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i ink =
@@ -156,6 +157,7 @@ PIXEL_LOOP int BlendFourXrgb(uint8_t* p, const uint8_t* cov, int count, Rgb c) {
     for (; i + 4 <= count; i += 4, p += 16) {
         int32_t four;
         std::memcpy(&four, cov + i, 4);
+        if (four == 0) continue;
         // Each pixel's coverage in the four lanes of its bytes.
         __m128i a = _mm_cvtsi32_si128(four);
         a = _mm_unpacklo_epi8(a, a);
@@ -163,8 +165,11 @@ PIXEL_LOOP int BlendFourXrgb(uint8_t* p, const uint8_t* cov, int count, Rgb c) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i lo = BlendTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero), ink);
         __m128i hi = BlendTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero), ink);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                         _mm_and_si128(_mm_packus_epi16(lo, hi), noX));
+        __m128i drawn = _mm_and_si128(_mm_packus_epi16(lo, hi), noX);
+        __m128i untouched = _mm_cmpeq_epi32(a, zero);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(p),
+            _mm_or_si128(_mm_and_si128(untouched, d), _mm_andnot_si128(untouched, drawn)));
     }
     return i;
 }
@@ -174,14 +179,7 @@ PIXEL_LOOP int BlendFourXrgb(uint8_t* p, const uint8_t* cov, int count, Rgb c) {
 // writing a pixel chooses no case per pixel.
 template <PixelLayout Layout>
 PIXEL_LOOP void BlendSpanIn(uint8_t* p, const uint8_t* cov, int count, int bpp, Rgb c) {
-    int i = 0;
-#if defined(__SSE2__)
-    if constexpr (Layout == PixelLayout::XRGB8888) {
-        i = BlendFourXrgb(p, cov, count, c);
-        p += i * 4;
-    }
-#endif
-    for (; i < count; ++i, p += bpp) {
+    for (int i = 0; i < count; ++i, p += bpp) {
         int a = cov[i];
         Rgb d = ReadPixel(p, Layout);
         d.r += (c.r - d.r) * a / 255;
@@ -205,11 +203,41 @@ PIXEL_LOOP void BlendSpan(uint8_t* p, const uint8_t* cov, int count, int bpp, Pi
     }
 }
 
+#if defined(__SSE2__)
+// A glyph on a 32-bit surface, row by row: its smoothed edges make short
+// spans, and four pixels at a time across the whole row cost less than the
+// spans one by one. The pixels come out as the spans draw them.
+PIXEL_LOOP void DrawGlyphRows(PlatformSurface* s, const FontGlyph& g, int gx0, int gy0,
+                              const Ink& ink) {
+    const int from = std::max(0, -gx0), to = std::min(g.width, s->width - gx0);
+    if (from >= to) return;
+    const auto pitch = static_cast<size_t>(s->pitch);
+    for (int y = std::max(0, -gy0); y < g.rows && gy0 + y < s->height; ++y) {
+        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y) * g.width + from;
+        uint8_t* p = s->pixels.data() + static_cast<size_t>(gy0 + y) * pitch +
+                     static_cast<size_t>(gx0 + from) * 4;
+        int count = to - from;
+        int i = BlendFourXrgb(p, cov, count, ink.rgb);
+        for (; i < count; ++i) {
+            if (cov[i] == 0) continue;
+            if (cov[i] == 255)
+                FillSpan(p + i * 4, 1, 4, ink);
+            else
+                BlendSpanIn<PixelLayout::XRGB8888>(p + i * 4, cov + i, 1, 4, ink.rgb);
+        }
+    }
+}
+#endif
+
 PIXEL_LOOP void DrawGlyph(PlatformSurface* s, const FontGlyph& g, int penX, int baseline,
                           const Ink& ink) {
     const int bpp = BytesPerPixel(s->layout);
     const int gx0 = penX + g.left, gy0 = baseline - g.top;
-    if (!g.spans.empty()) MarkSurfaceWritten(s, {gx0, gy0, gx0 + g.width, gy0 + g.rows});
+    if (g.spans.empty()) return;
+    MarkSurfaceWritten(s, {gx0, gy0, gx0 + g.width, gy0 + g.rows});
+#if defined(__SSE2__)
+    if (s->layout == PixelLayout::XRGB8888) return DrawGlyphRows(s, g, gx0, gy0, ink);
+#endif
     uint8_t* base = s->pixels.data();
     for (const GlyphSpan& span : g.spans) {
         int y = gy0 + span.y;
