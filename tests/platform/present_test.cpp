@@ -9,12 +9,6 @@
 
 namespace {
 
-const PlatformRect* ptr(PlatformRect r) {
-    static PlatformRect kept;
-    kept = r;
-    return &kept;
-}
-
 intptr_t Proc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return PlatformDefaultWindowProc(message, wParam, lParam);
 }
@@ -186,12 +180,13 @@ TEST_F(PresentTest, ASurfaceIsComparedWhereItWasWrittenUnlessAnotherPictureCameB
     EXPECT_FALSE(shownSurface(s));
     // A marked one-pixel write: exactly that pixel is shown, and the last
     // picture is the surface's whole.
-    FillSurface(s, ptr({30, 40, 31, 41}), 0xFFFFFF);
+    const PlatformRect pixel{30, 40, 31, 41}, corner{600, 470, 640, 480};
+    FillSurface(s, &pixel, 0xFFFFFF);
     EXPECT_TRUE(shownSurface(s));
     EXPECT_EQ(area(), (std::vector<int>{30, 40, 31, 41}));
     EXPECT_TRUE(lastIs(s));
     // A write that leaves the pixels as they were shows nothing.
-    FillSurface(s, ptr({30, 40, 31, 41}), 0xFFFFFF);
+    FillSurface(s, &pixel, 0xFFFFFF);
     EXPECT_FALSE(shownSurface(s));
     // A picture given another way (a video's frame) comes between: the
     // surface, unwritten since, is shown again whole.
@@ -204,7 +199,7 @@ TEST_F(PresentTest, ASurfaceIsComparedWhereItWasWrittenUnlessAnotherPictureCameB
     BlitSurfaceFast(other, 0, 0, s, nullptr, 0);
     EXPECT_FALSE(shownSurface(other));
     EXPECT_FALSE(shownSurface(s));
-    FillSurface(other, ptr({600, 470, 640, 480}), 0);
+    FillSurface(other, &corner, 0);
     EXPECT_TRUE(shownSurface(other));
     EXPECT_EQ(area(), (std::vector<int>{600, 470, 640, 480}));
     EXPECT_TRUE(shownSurface(s));

@@ -143,13 +143,9 @@ class WrittenArea : public ::testing::TestWithParam<PixelLayout> {
         PlatformRect bound; // what it may mark at most
     };
     std::vector<Writer> Writers() {
-        const PlatformRect part{0, 0, 30, 40};
+        const PlatformRect part{0, 0, 30, 40}, fill{10, 20, 50, 60}, stretched{200, 100, 260, 130};
         return {
-            {"fill",
-             [this] {
-                 FillSurface(dst, ptr({10, 20, 50, 60}), 0x1234);
-             },
-             {10, 20, 50, 60}},
+            {"fill", [=, this] { FillSurface(dst, &fill, 0x1234); }, {10, 20, 50, 60}},
             {"fast blit",
              [=, this] { BlitSurfaceFast(dst, 100, 50, src, &part, 0); },
              {100, 50, 130, 90}},
@@ -157,9 +153,7 @@ class WrittenArea : public ::testing::TestWithParam<PixelLayout> {
              [=, this] { BlitSurfaceFast(dst, 0, 440, src, &part, DDBLTFAST_SRCCOLORKEY); },
              {0, 440, 30, 480}},
             {"stretched blit",
-             [=, this] {
-                 BlitSurface(dst, ptr({200, 100, 260, 130}), src, &part, 0);
-             },
+             [=, this] { BlitSurface(dst, &stretched, src, &part, 0); },
              {200, 100, 260, 130}},
             {"a locked area",
              [this] {
@@ -176,11 +170,6 @@ class WrittenArea : public ::testing::TestWithParam<PixelLayout> {
             {"text off the surface", [this] { Text(100, 900, "AB", OPAQUE); }, {0, 0, 0, 0}},
             {"triangles", [this] { Triangles(400, 300, 420, 310); }, {400, 300, 421, 311}},
         };
-    }
-    static const PlatformRect* ptr(PlatformRect r) {
-        static PlatformRect kept;
-        kept = r;
-        return &kept;
     }
 
     // The whole background over dst: afterwards nothing is marked.
@@ -231,7 +220,8 @@ TEST_P(WrittenArea, AWholeCopyAgainGivesTheSourceWhateverCameBetween) {
         w.write();
     Restore();
     // The source itself changes: its new picture is copied.
-    FillSurface(background, ptr({600, 400, 640, 480}), 0x77);
+    const PlatformRect corner{600, 400, 640, 480};
+    FillSurface(background, &corner, 0x77);
     Restore();
     // Another source between two copies of the background.
     PlatformSurface* other = CreateSurface(640, 480, layout);
