@@ -13,12 +13,14 @@
 #include <cstring>
 
 #include "platform/big5.h"
+#include "platform/install_paths.h"
 
 namespace {
 
 std::string GameDir = ".";
 std::string WriteDir; // the per-game folder ("" when there is no home)
 bool GameDirWritable = true;
+const char* KeptBecause = nullptr; // why a game folder is not written into
 AtomicWriteHook WriteHook = nullptr;
 
 bool Reached(int step) {
@@ -153,8 +155,21 @@ bool SetGameDirectory(const std::string& hostPath) {
     if (!realpath(hostPath.c_str(), buf) || !IsDirectory(buf)) return false;
     GameDir = buf;
     // A folder on a read-only file system, or one whose permissions keep
-    // this user out, is not written into; root writes wherever it may.
-    GameDirWritable = access(GameDir.c_str(), W_OK) == 0;
+    // this user out, is not written into. Neither is one that came with the
+    // program (its files would outlive the package) nor, for root, another
+    // user's folder (root's files there would lock its owner out of them):
+    // root may write anywhere, and would otherwise be the one player whose
+    // saves land in the game folder.
+    struct stat st;
+    if (access(GameDir.c_str(), W_OK) != 0)
+        KeptBecause = "read-only";
+    else if (UnderInstalledPrefix(GameDir))
+        KeptBecause = "installed with the program";
+    else if (geteuid() == 0 && stat(GameDir.c_str(), &st) == 0 && st.st_uid != 0)
+        KeptBecause = "another user's folder";
+    else
+        KeptBecause = nullptr;
+    GameDirWritable = KeptBecause == nullptr;
     std::string users = UserDataDirectory();
     WriteDir = users.empty() ? "" : users + "/" + PerGameName(GameDir);
     return true;
@@ -166,6 +181,10 @@ const std::string& GameDirectory() {
 
 bool GameDirectoryWritable() {
     return GameDirWritable;
+}
+
+const char* GameDirectoryKeptBecause() {
+    return KeptBecause;
 }
 
 const std::string& PerGameDirectory() {

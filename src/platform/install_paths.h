@@ -11,6 +11,11 @@
 // them holds a game.
 std::string DemoGameDirectory();
 
+// True when the absolute host path lies under the prefix the program is
+// installed in: PREFIX of PREFIX/bin/yunmira, and the prefix it was built
+// for (never "/").
+bool UnderInstalledPrefix(const std::string& hostPath);
+
 // True when hostPath looks like a game folder: it holds the engine
 // configuration, the game settings or the item table.
 bool LooksLikeGameFolder(const std::string& hostPath);

@@ -35,11 +35,23 @@ paths=$(cd "$work/elsewhere" && "$prefix/bin/yunmira" --paths)
 grep -q "^game folder: $prefix/share/yunmira/demo" <<<"$paths" || fail "default folder: $paths"
 (cd "$work/elsewhere" && "$prefix/bin/yunmira" --check-data) || fail "the installed demo fails its data check"
 
-# The installed game plays the installed demo headless to its first story.
-printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n' >"$work/play.txt"
+# The installed demo is the package's: nobody writes into it, root included;
+# its saves and marks go to the per-game folder.
+grep -q "^game folder: $prefix/share/yunmira/demo (installed with the program)$" <<<"$paths" ||
+  fail "the installed demo is written into: $paths"
+own=$(sed -n 's/^per-game folder: //p' <<<"$paths")
+grep -q "^the game writes to: $own$" <<<"$paths" || fail "writes elsewhere: $paths"
+installed_before=$(cd "$prefix/share/yunmira/demo" && find . -exec stat -c '%n %s %Y' {} + | sort)
+
+# The installed game plays the installed demo headless to its first story,
+# and saves there.
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nhold F2\nframes 2\nrelease F2\nframes 3\nstate -\n' >"$work/play.txt"
 out=$("$prefix/bin/yunmira" --headless --seed 1 --script "$work/play.txt" "$prefix/share/yunmira/demo" 2>"$work/err") ||
   fail "headless run failed: $(cat "$work/err")"
 grep -q '"screen": *"StoryScreen"' <<<"$out" || fail "no story screen: $out"
+installed_after=$(cd "$prefix/share/yunmira/demo" && find . -exec stat -c '%n %s %Y' {} + | sort)
+[ "$installed_before" = "$installed_after" ] || fail "the installed demo changed: $(diff <(echo "$installed_before") <(echo "$installed_after"))"
+[ -s "$own/quick.sav" ] || fail "the quick save is not in the per-game folder $own"
 
 # The desktop files pass Debian's validators where they are installed.
 if command -v desktop-file-validate >/dev/null; then
