@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/start.h"
 #include "platform/video.h"
 #include "platform/video_writer.h"
 

@@ -12,10 +12,12 @@
 #include "app/mainloop.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "draw/message_box_picture.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/install_paths.h"
-#include "platform/platform.h"
 #include "platform/port_settings.h"
+#include "platform/start.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ int ShowPaths() {
 int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
+    options.messageBoxPicture = &MessageBoxPicture;
     std::string script, record, gameDir = ".";
     bool haveDir = false, checkData = false, paths = false;
     for (int i = 1; i < argc; ++i) {

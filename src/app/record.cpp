@@ -9,7 +9,10 @@
 
 #include "input/dik.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/observer.h"
 
 namespace {
 

@@ -1,9 +1,17 @@
 // backend.h: the record of procedures each backend provides (internal to
 // platform/). The shared parts (queue, window procedure, message log, scripted
-// input, the last picture) live in platform.cpp and call through this record.
+// input) live in platform.cpp and the last picture in picture.cpp; they call
+// through this record.
 #pragma once
 
-#include "platform/platform.h"
+#include <cstdint>
+#include <string>
+
+#include "platform/input.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 struct PlatformBackend {
     bool (*start)(const PlatformOptions& options);
@@ -53,8 +61,12 @@ void PlatformSetComposition(const char* utf8);
 // The running backend's desktop identity (for the instance lock).
 std::string PlatformDesktopIdentity();
 
-// For the backends: the options given to PlatformStart.
-const PlatformOptions& PlatformStartOptions();
+// The backend PlatformStart chose (the headless one before it).
+const PlatformBackend& PlatformRunningBackend();
+
+// For the shared parts: what the window showed is gone (it was made, exposed
+// or resized), and it is given the whole picture next time.
+void PlatformPictureLost();
 
 // Shared by both backends: a monotonic millisecond clock and a precise sleep.
 uint64_t HostMonotonicNs();

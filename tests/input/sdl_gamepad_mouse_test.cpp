@@ -9,8 +9,11 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/messages.h"
 #include "platform/port_settings.h"
+#include "platform/start.h"
+#include "platform/window.h"
 #include "tests/support/support.h"
 
 namespace {

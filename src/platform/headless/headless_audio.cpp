@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/audio_backend.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -6,6 +6,12 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -15,11 +15,17 @@
 
 #include "platform/backend.h"
 #include "platform/big5.h"
-#include "platform/message_box_picture.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 #include "platform/sdl/sdl_gamepad_mouse.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_memory.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -661,18 +667,18 @@ bool InMessageBox = false;
 // close box take Cancel (OK when it is the only button), Tab and the arrow
 // keys move the focus. Returns 0 when the box cannot be drawn.
 int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    const PlatformMessageBoxPicture* picture = PlatformStartOptions().messageBoxPicture;
+    if (!picture) return 0;
     std::string text = Big5FromUtf8(textUtf8), caption = Big5FromUtf8(captionUtf8);
     MessageBoxLayout layout;
-    if (!LayOutMessageBox(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
-    PlatformSurface* surface = CreateSurface(PictureWidth, PictureHeight, PixelLayout::XRGB8888);
-    if (!surface) return 0;
-    PictureView view = SurfacePicture(surface);
+    if (!picture->layOut(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
     const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;
     int focus = 0, hovered = -1, pressed = -1, answer = 0;
     bool draw = true, drawn = false, quitAsked = false;
     while (!answer) {
         if (draw) {
-            if (!DrawMessageBox(surface, text, caption, layout, hovered >= 0 ? hovered : focus)) {
+            PictureView view;
+            if (!picture->draw(text, caption, layout, hovered >= 0 ? hovered : focus, &view)) {
                 if (!drawn) break;
             } else {
                 Present(view, PlatformRect{0, 0, PictureWidth, PictureHeight});
@@ -752,7 +758,7 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
             break;
         }
     }
-    DestroySurface(surface);
+    picture->release();
     // The box's picture, not the game's, is in the texture now.
     ShownTexture = nullptr;
     if (!drawn) return 0;
