@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/port_settings.h"
 #include "display/display.h"
 #include "draw/dc.h"
 #include "frame/frame.h"
@@ -16,7 +17,6 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/png.h"
-#include "platform/port_settings.h"
 #include "platform/rect.h"
 #include "screens/screens.h"
 #include "story/history.h"

@@ -8,6 +8,15 @@
 
 struct PlatformMessageBoxPicture;
 
+// The game window's size and place (window coordinates) and whether it was
+// full screen, kept from one run to the next by the settings' owner.
+struct PlatformWindowMemory {
+    bool placeKnown = false; // width, height, x and y hold a windowed place
+    int width = 0, height = 0, x = 0, y = 0;
+    bool fullScreenKnown = false; // fullScreen holds the state of a placed window
+    bool fullScreen = false;
+};
+
 struct PlatformOptions {
     bool headless = false;
     // The desktop the headless backend pretends to have.
@@ -23,10 +32,17 @@ struct PlatformOptions {
     bool screenSaverActive = true;
     // The 3D device removes hidden surfaces itself and needs no z-buffer.
     bool deviceNeedsNoZBuffer = false;
-    // The real window: the game's keeps its size, place and full-screen
-    // state in the per-game folder between runs, and a gamepad may move its
-    // pointer (port_settings.h); the configurator's window does neither.
+    // gameWindow: the real window is the game's. It starts where `window`
+    // says it was at the end of the last run, else at `windowScale` times
+    // 640 x 480 (1, 2 or 3; 0 fits it to the desktop); a gamepad moves its
+    // pointer when gamepadMouse is on; keepWindow (when set) is given its
+    // size, place and state when it goes. The configurator's window does
+    // none of these.
     bool gameWindow = false;
+    int windowScale = 0;
+    bool gamepadMouse = false;
+    PlatformWindowMemory window;
+    void (*keepWindow)(const PlatformWindowMemory& memory) = nullptr;
     // What draws a message box inside the window (null: the system's box is
     // shown instead).
     const PlatformMessageBoxPicture* messageBoxPicture = nullptr;

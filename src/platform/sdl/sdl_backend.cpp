@@ -113,8 +113,9 @@ SDL_Rect WindowRectOf(int x, int y, int w, int h) {
     return out;
 }
 
-bool Start(const PlatformOptions&) {
+bool Start(const PlatformOptions& options) {
     ClockBaseNs = HostMonotonicNs();
+    StartWindowMemory(options);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The close box is answered by the window event alone, which asks "Quit?".
@@ -193,7 +194,7 @@ bool CreateWindow(const char* captionUtf8) {
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
-    StartGamepadMouse(PlatformStartOptions().gameWindow);
+    StartGamepadMouse(PlatformStartOptions().gameWindow && PlatformStartOptions().gamepadMouse);
     // SDL starts with text input on; the game turns it on for its entry line.
     SDL_StopTextInput();
     return true;
