@@ -458,3 +458,7 @@ bool PlatformVideoOpen() {
 PlatformVideoCounters PlatformVideoStats() {
     return P.counters;
 }
+
+bool PlatformHasVideoDecoder(const char* name) {
+    return name && avcodec_find_decoder_by_name(name) != nullptr;
+}

@@ -19,6 +19,7 @@
 #include "platform/video.h"
 #include "tests/audio/clip_fixtures.h"
 #include "tests/support/support.h"
+#include "tools/demo/video_writer.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ const CodecCase Codecs[] = {
 TEST_F(Video, EveryCodecPlaysItsPicturesAndSoundAndFinishesOnce) {
     for (const CodecCase& c : Codecs) {
         SCOPED_TRACE(std::string(c.video) + "/" + c.audio);
-        if (!PlatformHasVideoEncoder(c.video) || (*c.audio && !PlatformHasVideoEncoder(c.audio)))
+        if (!HasVideoEncoder(c.video) || (*c.audio && !HasVideoEncoder(c.audio)))
             continue; // this FFmpeg cannot make such a clip
         Finished = 0;
         ASSERT_TRUE(WriteClip(Host("clip.avi"), c.video, c.audio, 8));
