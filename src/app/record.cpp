@@ -85,7 +85,12 @@ void OnAnswer(int answer) {
     Line(answer == IDCANCEL ? "answer cancel" : "answer ok");
 }
 
-const PlatformObserver Observer = {OnInput, OnEvent, OnDispatch, OnAnswer};
+const PlatformObserver Observer = {
+    .input = OnInput,
+    .event = OnEvent,
+    .dispatch = OnDispatch,
+    .answer = OnAnswer,
+};
 
 } // namespace
 
