@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
+struct PictureView; // picture.h
 
 enum { MB_OK = 0x0, MB_OKCANCEL = 0x1 };
 enum { IDOK = 1, IDCANCEL = 2 };

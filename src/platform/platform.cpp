@@ -2,12 +2,12 @@
 // window, its message queue, the scripted input, text input, the observer
 // and the message boxes, each calling the running backend.
 
-#include <algorithm>
-#include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/big5.h"
