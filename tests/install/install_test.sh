@@ -18,7 +18,8 @@ for f in bin/yunmira bin/yunmira-setup bin/yunmira-tool \
          share/applications/$app.desktop share/applications/$app.Setup.desktop \
          share/metainfo/$app.metainfo.xml share/icons/hicolor/scalable/apps/$app.svg \
          share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
-         share/man/man6/yunmira.6 share/man/man6/yunmira-setup.6 share/man/man6/yunmira-tool.6; do
+         share/man/man6/yunmira.6 share/man/man6/yunmira-setup.6 share/man/man6/yunmira-tool.6 \
+         share/doc/yunmira/copyright share/doc/yunmira/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 size=$(file -b "$prefix/share/icons/hicolor/48x48/apps/$app.png")
@@ -66,9 +67,28 @@ if command -v appstreamcli >/dev/null; then
 else
   echo "install test: appstreamcli not installed, metainfo not validated"
 fi
+# The copyright names the program, the demo and every library the programs
+# link; the changelog is Debian's, compressed, for this version.
+for who in "the programs" "The demo game" libSDL2 libavcodec libfreetype libfontconfig libpng16 libz; do
+  grep -q "$who" "$prefix/share/doc/yunmira/copyright" || fail "the copyright does not name $who"
+done
+version=$("$prefix/bin/yunmira" --version | cut -d' ' -f2)
+zcat "$prefix/share/doc/yunmira/changelog.gz" | head -1 | grep -q "^yunmira ($version) " ||
+  fail "the changelog does not open with version $version"
+
 if command -v man >/dev/null; then
   for m in yunmira yunmira-setup yunmira-tool; do
     MANWIDTH=80 man -l "$prefix/share/man/man6/$m.6" 2>&1 >/dev/null | grep . && fail "$m.6 has troff warnings"
+  done
+  # The game's manual lists its keys, each with what it does, and names the
+  # hints option, the dialogue's keys and where screenshots go.
+  keys=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null | sed -n '/^KEYS/,/^OPTIONS/p')
+  for k in Esc F5 F6 "Left Shift" "F " "Space, Enter" "Wheel up, Page Up" F2 F3 F12 "A " Alt+Enter K+Y "M, M+N" P+U D+G; do
+    grep -q "^ *$k" <<<"$keys" || fail "the manual's KEYS section lacks $k"
+  done
+  page=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null)
+  for w in new-player-hints turn-page-anywhere "screenshots/YYYYMMDD-HHMMSS.png"; do
+    grep -q -- "$w" <<<"$page" || fail "the manual does not name $w"
   done
 fi
 echo "install test: passed"
