@@ -6,6 +6,9 @@
 // old programs. Sizes are physical pixels, so HiDPI desktops get a sharp
 // picture too.
 #include <SDL.h>
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -163,6 +166,22 @@ bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
            std::strstr(n, "Software Rasterizer");
 }
 
+// True when the machine has a graphics device for GL to draw with (a DRM
+// render node, or NVIDIA's own device), or when a renderer is asked for by
+// name; without one GL can only rasterize on the processor.
+bool HasGraphicsDevice() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return true;
+#ifdef __linux__
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0",
+                             "/dev/dri/card1", "/dev/nvidia0"})
+        if (access(node, F_OK) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 // Makes the hidden window of size w x h and its renderer.
 bool OpenWindow(const char* captionUtf8, int w, int h) {
     Window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -171,7 +190,10 @@ bool OpenWindow(const char* captionUtf8, int w, int h) {
         std::fprintf(stderr, "yunmira: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+    // Without a graphics device GL could draw only on the processor: SDL's
+    // own renderer at once, without making a GL one (and the window anew for
+    // it) only to drop it, a twentieth of a second at start-up.
+    if (HasGraphicsDevice()) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
     if (Renderer && RasterizesOnTheProcessor(Renderer)) {
         SDL_DestroyRenderer(Renderer);
         Renderer = nullptr;
@@ -644,7 +666,7 @@ bool WindowSeen() {
     return Window && !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-void Present(const PictureView& picture, const PlatformRect& area) {
+void ShowPicture(const PictureView& picture, const PlatformRect& area) {
     if (!Renderer) return;
     SDL_Rect r = PictureRect();
     bool nearest = r.w % PictureWidth == 0 && r.h % PictureHeight == 0;
@@ -708,6 +730,19 @@ void Present(const PictureView& picture, const PlatformRect& area) {
         }
     }
     SDL_RenderPresent(Renderer);
+}
+
+// The start-up benchmark (scripts/bench-startup) reads when the first
+// picture reached the window, on the monotonic clock.
+bool FirstPictureShown = false;
+
+void Present(const PictureView& picture, const PlatformRect& area) {
+    ShowPicture(picture, area);
+    if (FirstPictureShown || !Renderer) return;
+    FirstPictureShown = true;
+    if (SDL_getenv("YUNMIRA_STARTUP_LOG"))
+        std::fprintf(stderr, "yunmira: first picture at %llu ns\n",
+                     static_cast<unsigned long long>(HostMonotonicNs()));
 }
 
 // The pointer's place (window coordinates) in the picture.
