@@ -1,10 +1,11 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]
+//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--] [GAME_DIR]
 //   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/data_check.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr const char* HelpText =
-    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]\n"
+    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--] [GAME_DIR]\n"
     "       yunmira --check-data [GAME_DIR]\n"
     "       yunmira --paths [GAME_DIR]\n"
     "       yunmira --help | --version\n"
@@ -37,6 +38,7 @@ constexpr const char* HelpText =
     "  --paths          the game folder, the per-game folder and where the game writes\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
+    "  --               ends the options: a folder named \"-x\" may follow\n"
     "\n"
     "A game folder that cannot be written keeps its saves, switches and settings in\n"
     "$XDG_DATA_HOME/yunmira/ (~/.local/share/yunmira when unset).\n";
@@ -65,11 +67,17 @@ int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
     std::string script, record, gameDir = ".";
-    bool haveDir = false, checkData = false, paths = false;
+    bool haveDir = false, checkData = false, paths = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 >= argc ? nullptr : argv[++i]; };
-        if (a == "--help") {
+        if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+            if (haveDir) return Usage("only one game folder may be given");
+            gameDir = a;
+            haveDir = true;
+        } else if (a == "--") {
+            optionsEnded = true; // what follows is a folder, even one named "-x"
+        } else if (a == "--help") {
             std::fputs(HelpText, stdout);
             return 0;
         } else if (a == "--version") {
@@ -97,19 +105,17 @@ int main(int argc, char** argv) {
             if (*end || !*v || n > 0xFFFFFFFFull)
                 return Usage("--seed needs a number 0..4294967295");
             CommandLineSeed = static_cast<long long>(n);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (!haveDir) {
-            gameDir = a;
-            haveDir = true;
         } else {
-            return Usage("only one game folder may be given");
+            return Usage("unknown option " + a);
         }
     }
     if (checkData && paths) return Usage("--check-data and --paths go alone");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
+    if (!SetGameDirectory(gameDir))
+        return Usage(
+            (std::filesystem::exists(gameDir) ? "not a folder: " : "no such game folder: ") +
+            gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
     if (!script.empty() && !LoadScript(script)) return 2;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -27,7 +28,7 @@ void Load() {
     LoadedFrom = path;
     Settings.clear();
     std::vector<uint8_t> bytes;
-    if (path.empty() || !ReadHostFile(path, MaxSettingsBytes, &bytes)) return;
+    if (path.empty() || !ReadOwnFile(path, MaxSettingsBytes, &bytes)) return;
     std::string text(bytes.begin(), bytes.end());
     size_t at = 0;
     while (at < text.size()) {
@@ -41,6 +42,32 @@ void Load() {
         if (space == std::string::npos || space == 0) continue;
         Settings[line.substr(0, space)] = line.substr(space + 1);
     }
+}
+
+// A key or value that could not be read back as it was: one holding a line
+// break or another control character would become a line of its own.
+bool Writable(const std::string& text, bool isKey) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F || (isKey && c == ' ')) return false;
+    return !(isKey && text.empty());
+}
+
+// The game folder's name for the comment line: control characters as
+// escapes, so that no folder name can start a line.
+std::string CommentText(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -64,28 +91,30 @@ int PortSettingInt(const char* key, int fallback) {
     return *end || n < -1000000 || n > 1000000 ? fallback : static_cast<int>(n);
 }
 
-void SetPortSetting(const char* key, const std::string& value) {
+bool SetPortSetting(const char* key, const std::string& value) {
     Load();
+    if (!Writable(key, true) || !Writable(value, false)) return false;
     if (value.empty())
         Settings.erase(key);
     else
         Settings[key] = value;
+    return true;
 }
 
 bool SavePortSettings() {
     Load();
     std::string path = PortSettingsPath();
     if (path.empty() || !MakeHostDirectories(PerGameDirectory())) return false;
-    std::string text = "# Yunmira's own settings for " + GameDirectory() + "\n";
+    std::string text = "# Yunmira's own settings for " + CommentText(GameDirectory()) + "\n";
     for (const auto& [key, value] : Settings)
         text += key + " " + value + "\n";
-    return WriteHostFileAtomic(path, text.data(), text.size());
+    return WriteOwnFileAtomic(path, text.data(), text.size());
 }
 
 std::string LastGameDirectory() {
     std::string users = UserDataDirectory();
     std::vector<uint8_t> bytes;
-    if (users.empty() || !ReadHostFile(users + "/" + LastGameName, 4096, &bytes)) return "";
+    if (users.empty() || !ReadOwnFile(users + "/" + LastGameName, 4096, &bytes)) return "";
     std::string path(bytes.begin(), bytes.end());
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
         path.pop_back();
@@ -99,5 +128,5 @@ void RememberGameDirectory(const std::string& hostPath) {
     if (users.empty() || !MakeHostDirectories(users)) return;
     if (LastGameDirectory() == hostPath) return;
     std::string text = hostPath + "\n";
-    WriteHostFileAtomic(users + "/" + LastGameName, text.data(), text.size());
+    WriteOwnFileAtomic(users + "/" + LastGameName, text.data(), text.size());
 }

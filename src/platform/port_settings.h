@@ -24,7 +24,10 @@ std::string PortSetting(const char* key);
 int PortSettingInt(const char* key, int fallback);
 
 // Sets a value for this run ("" removes it); SavePortSettings keeps it.
-void SetPortSetting(const char* key, const std::string& value);
+// False, and nothing set, for a key with a space and for a key or value
+// with a line break or another control character, which would not read
+// back as written.
+bool SetPortSetting(const char* key, const std::string& value);
 
 // Writes the settings atomically into the per-game folder, creating it.
 // Returns false when it cannot be written.
