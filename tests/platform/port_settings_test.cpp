@@ -1,0 +1,47 @@
+// The port's own settings, "yunmira.cfg": one "key value" a line, kept so
+// that nothing a value or a game folder's name holds can become a line of
+// its own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/port_settings.h"
+#include "tests/support/support.h"
+
+namespace fs = std::filesystem;
+
+TEST(PortSettings, NoValueOrFolderNameBecomesALineOfItsOwn) {
+    std::string root = MakeTempDir();
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    // A folder whose name carries a setting after a line break.
+    std::string game = root + "/game\nfullscreen 1\nwindow-scale 3";
+    fs::create_directories(game);
+    ASSERT_TRUE(SetGameDirectory(game));
+    ASSERT_TRUE(SetPortSetting("history", "0"));
+    EXPECT_FALSE(SetPortSetting("quick-save", "1\nscreenshots 0"));
+    EXPECT_FALSE(SetPortSetting("quick-save", "1\r"));
+    EXPECT_FALSE(SetPortSetting("two words", "1"));
+    EXPECT_FALSE(SetPortSetting("line\nbreak", "1"));
+    EXPECT_FALSE(SetPortSetting("", "1"));
+    ASSERT_TRUE(SavePortSettings());
+
+    std::string text = ReadTextFile(PortSettingsPath());
+    EXPECT_EQ(text, "# Yunmira's own settings for " + GameDirectory().substr(0, root.size()) +
+                        "/game\\x0afullscreen 1\\x0awindow-scale 3\nhistory 0\n");
+    // Read again from the file, as the next start does.
+    ASSERT_TRUE(SetGameDirectory(root));
+    ASSERT_TRUE(SetGameDirectory(game));
+    EXPECT_EQ(PortSetting("history"), "0");
+    EXPECT_EQ(PortSetting("fullscreen"), "");
+    EXPECT_EQ(PortSetting("window-scale"), "");
+    EXPECT_EQ(PortSetting("quick-save"), "");
+    EXPECT_EQ(PortSetting("screenshots"), "");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
