@@ -33,7 +33,7 @@ constexpr const char* HelpText =
     "  --script FILE    input commands, one per line; the program ends with the script\n"
     "  --seed N         the random generator starts from N (0..4294967295)\n"
     "  --record FILE    writes this session's input as a script that replays it\n"
-    "  --check-data     lists every missing or damaged data file with what uses it;\n"
+    "  --check-data     lists every missing, refused or damaged data file and its user;\n"
     "                   exit 0 when all are there, 1 otherwise\n"
     "  --paths          the game folder, the per-game folder and where the game writes\n"
     "  --help           this text\n"
