@@ -464,10 +464,12 @@ bool LinkGameFile(const char* fromGamePath, const char* toGamePath) {
     RemoveLeftovers(to.folder, to.name);
     std::string temp = FreeTemporary(to.folder, to.name);
     if (!temp.empty() && HostLink(from.path, temp)) {
-        if (HostEntryKindOf(temp) == HOST_REGULAR && HostReplace(temp, to.folder + "/" + to.name))
-            return true;
-        HostRemove(temp);
-        return false;
+        bool replaced =
+            HostEntryKindOf(temp) == HOST_REGULAR && HostReplace(temp, to.folder + "/" + to.name);
+        // A rename onto another name of the same file (a backup that is
+        // already this file) does nothing and leaves the temporary name.
+        if (HostEntryKindOf(temp) != HOST_NONE) HostRemove(temp);
+        return replaced;
     }
     // No hard links here: a copy of the bytes a reader takes.
     std::vector<uint8_t> bytes;

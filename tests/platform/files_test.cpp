@@ -100,6 +100,9 @@ TEST_F(GamePaths, ALinkIsASecondNameThatOutlivesTheFirstBeingReplaced) {
     WriteTextFile(root + "/old.bak", "older");
     ASSERT_TRUE(LinkGameFile("SYSTEM.TVX", "old.bak"));
     EXPECT_EQ(ReadTextFile(root + "/old.bak"), "tvx");
+    // Again, onto a second name that already is this file (a save killed
+    // after its backup): the rename does nothing, and no temporary stays.
+    ASSERT_TRUE(LinkGameFile("SYSTEM.TVX", "old.bak"));
     // The first name gets a new file; the second keeps the old one.
     ASSERT_TRUE(WriteGameFileAtomic("system.tvx", "new", 3));
     EXPECT_EQ(ReadTextFile(root + "/old.bak"), "tvx");
