@@ -25,8 +25,11 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/start.h"
 
 namespace {
 
@@ -522,4 +525,8 @@ bool PlatformVideoOpen() {
 
 PlatformVideoCounters PlatformVideoStats() {
     return P.counters;
+}
+
+bool PlatformHasVideoDecoder(const char* name) {
+    return name && avcodec_find_decoder_by_name(name) != nullptr;
 }

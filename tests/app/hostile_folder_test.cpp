@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/engine_config.h"
+#include "app/port_settings.h"
 #include "game/save_file.h"
 #include "platform/files.h"
-#include "platform/port_settings.h"
 #include "story/gallery_pictures.h"
 #include "tests/support/support.h"
 

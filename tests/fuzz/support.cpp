@@ -15,8 +15,11 @@
 #include "app/engine.h"
 #include "app/mainloop.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/png.h"
+#include "platform/start.h"
 #include "tools/tool/tool.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/port_settings.h"
 #include "platform/files.h"
-#include "platform/port_settings.h"
 #include "tests/support/support.h"
 
 namespace fs = std::filesystem;
