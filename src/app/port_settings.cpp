@@ -1,6 +1,7 @@
 // port_settings.cpp: "yunmira.cfg" in the per-game folder.
 #include "app/port_settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -80,11 +81,22 @@ std::string PortSetting(const char* key) {
 }
 
 int PortSettingInt(const char* key, int fallback) {
+    int n = fallback;
+    return PortSettingInts(key, &n, 1) ? n : fallback;
+}
+
+bool PortSettingInts(const char* key, int* out, int count) {
     std::string v = PortSetting(key);
-    if (v.empty()) return fallback;
-    char* end = nullptr;
-    long n = std::strtol(v.c_str(), &end, 10);
-    return *end || n < -1000000 || n > 1000000 ? fallback : static_cast<int>(n);
+    const char* p = v.c_str();
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        errno = 0;
+        long n = std::strtol(p, &end, 10);
+        if (end == p || errno || n < -1000000 || n > 1000000 || (*end && *end != ' ')) return false;
+        out[i] = static_cast<int>(n);
+        p = end;
+    }
+    return *p == 0;
 }
 
 bool SetPortSetting(const char* key, const std::string& value) {
@@ -126,8 +138,14 @@ void UsePortWindowSettings(PlatformOptions* options) {
     options->windowScale = PortSettingInt("window-scale", 0);
     options->gamepadMouse = PortSettingInt("gamepad-mouse", 0) == 1;
     PlatformWindowMemory& m = options->window;
-    m.placeKnown = std::sscanf(PortSetting("window").c_str(), "%d %d %d %d", &m.width, &m.height,
-                               &m.x, &m.y) == 4;
+    int place[4];
+    m.placeKnown = PortSettingInts("window", place, 4);
+    if (m.placeKnown) {
+        m.width = place[0];
+        m.height = place[1];
+        m.x = place[2];
+        m.y = place[3];
+    }
     m.fullScreenKnown = !PortSetting("fullscreen").empty();
     m.fullScreen = PortSettingInt("fullscreen", 0) == 1;
     options->keepWindow = KeepWindow;

@@ -45,3 +45,38 @@ TEST(PortSettings, NoValueOrFolderNameBecomesALineOfItsOwn) {
     else
         unsetenv("XDG_DATA_HOME");
 }
+
+// The numbers of a setting stay within +-1,000,000, whatever the file holds:
+// a window place beyond that is no place.
+TEST(PortSettings, NumbersBeyondTheirBoundAreNotTaken) {
+    std::string game = MakeTempDir();
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", (game + "/data").c_str(), 1);
+    ASSERT_TRUE(SetGameDirectory(game));
+    struct Case {
+        const char* value;
+        bool known;
+    } cases[] = {
+        {"800 600 10 20", true},
+        {"800 600 -1000000 1000000", true},
+        {"800 600 2147483647 10", false},
+        {"800 600 99999999999999999999 1", false},
+        {"800 600 10", false},
+        {"800 600 10 20 30", false},
+        {"800x600 10 20", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SetPortSetting("window", c.value);
+        PlatformOptions o;
+        UsePortWindowSettings(&o);
+        EXPECT_EQ(o.window.placeKnown, c.known) << c.value;
+    }
+    SetPortSetting("window-scale", "4294967298");
+    EXPECT_EQ(PortSettingInt("window-scale", 7), 7);
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
