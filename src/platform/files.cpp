@@ -122,7 +122,11 @@ struct Lookup {
 bool WalkFolders(const std::string& base, const std::vector<std::string>& components, size_t count,
                  bool make, Lookup* l) {
     if (base.empty() || (make && !MakeHostDirectories(base))) return false;
-    if (!HostCanonicalPath(base, &l->base)) return false;
+    // The game folder is canonical already (SetGameDirectory).
+    if (base == GameDir)
+        l->base = GameDir;
+    else if (!HostCanonicalPath(base, &l->base))
+        return false;
     std::string folder = l->base;
     for (size_t i = 0; i < count; ++i) {
         std::string entry = FindEntry(folder, components[i]);
@@ -131,13 +135,18 @@ bool WalkFolders(const std::string& base, const std::vector<std::string>& compon
             entry = components[i];
             HostMakeFolder(folder + "/" + entry);
         }
-        std::string next;
-        if (!HostCanonicalPath(folder + "/" + entry, &next)) return false;
-        if (!Inside(l->base, next)) {
-            l->state = GAME_FILE_LINK_OUT;
-            return false;
+        // A folder that is no link stays canonical; only a link is resolved.
+        std::string next = folder + "/" + entry;
+        HostEntryKind kind = HostEntryKindOf(next);
+        if (kind == HOST_LINK) {
+            if (!HostCanonicalPath(next, &next)) return false;
+            if (!Inside(l->base, next)) {
+                l->state = GAME_FILE_LINK_OUT;
+                return false;
+            }
+            kind = HostEntryKindOf(next);
         }
-        if (HostEntryKindOf(next) != HOST_FOLDER) return false;
+        if (kind != HOST_FOLDER) return false;
         folder = next;
     }
     l->folder = folder;
