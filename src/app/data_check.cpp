@@ -150,8 +150,16 @@ void CheckSound(const std::string& path, const std::string& user) {
     if (ParseWave(bytes.data(), bytes.size(), &sound) != WAVE_OK) Report(path, "damaged", user);
 }
 
+// A video is read as AVI whatever it holds: one that does not start as an
+// AVI file (a playlist, another container) cannot play.
 void CheckVideo(const std::string& path, const std::string& user) {
-    Present(path, user);
+    if (!Present(path, user)) return;
+    int handle = FileOpen(path.c_str(), FILE_READ);
+    char head[12] = {};
+    bool avi = FileRead(handle, head, sizeof head) == sizeof head &&
+               std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "AVI ", 4) == 0;
+    FileClose(handle);
+    if (!avi) Report(path, "damaged (not an AVI file)", user);
 }
 
 void CheckScreens() {
@@ -166,9 +174,13 @@ void CheckScreens() {
             CheckSound(path, f.User);
             continue;
         }
-        if (ext != ".im4") {
-            // Videos and other files the screens hand on whole: there or not.
+        if (ext == ".avi") {
             CheckVideo(path, f.User);
+            continue;
+        }
+        if (ext != ".im4") {
+            // Other files the screens hand on whole: there or not.
+            Present(path, f.User);
             continue;
         }
         OpenArchive(path, f.User);

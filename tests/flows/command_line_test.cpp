@@ -187,6 +187,7 @@ TEST(CommandLine, DataCheckNamesRefusedFilesAndWaitsOnNone) {
     fs::create_symlink(outside + "/prop.pro", game + "/prop.pro");
     fs::remove(game + "/wav/ES016.wav");
     ASSERT_EQ(mkfifo((game + "/wav/ES016.wav").c_str(), 0600), 0);
+    WriteTextFile(game + "/open.avi", "#EXTM3U\n#EXTINF:1,\n/tmp/outside.avi\n");
     fs::rename(game + "/img/yesno.im4", game + "/img/yesno-real.im4");
     fs::create_symlink("yesno-real.im4", game + "/img/yesno.im4");
     // The first event's music and a video named from outside the folder.
@@ -208,6 +209,7 @@ TEST(CommandLine, DataCheckNamesRefusedFilesAndWaitsOnNone) {
     EXPECT_EQ(r.exitCode, 1);
     for (const char* line : {
              "prop.pro: refused: a link out of the game folder (used by item table)",
+             "open.avi: damaged (not an AVI file) (used by opening video)",
              "wav\\ES016.wav: refused: not a regular file (used by gathering",
              "story\\..\\..\\outside.avi: refused: the name leaves the game folder (used by story "
              "event ",
