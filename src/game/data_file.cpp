@@ -14,7 +14,7 @@ void Report(const char* format, const char* path) {
     std::string text = B5(format);
     size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, path);
-    PlatformMessageBox(text.c_str(), B5("取檔"), MB_OK);
+    PlatformMessageBox(text.c_str(), MessageText("取檔"), MB_OK);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // A font is found by face name through fontconfig and drawn by FreeType. The
 // Ming face names the game asks for ("新細明體", "PMingLiU", "MingLiU") map to
 // AR PL UMing TW, then Noto Serif CJK TC, by a rule loaded from memory when the
-// first font is made. Heights follow CreateFont: positive = cell height,
+// first font is made; the same rule maps "Yunmira Simplified" to AR PL UMing
+// CN, then Noto Serif CJK SC, and "Yunmira Latin" to DejaVu Serif. Heights follow CreateFont: positive = cell height,
 // negative = character (em) height, 0 = a default of 16 pixels em. The pixel
 // size is requested as a nominal size so that a face's embedded bitmap strikes
 // (AR PL UMing has 11 to 16 px) are used where one matches.
@@ -15,7 +16,9 @@
 // A device context (PlatformDC) draws on one surface with a text colour, a
 // background mode and a selected font. Text is Big5 bytes with a length; a
 // byte that does not begin a valid Big5 character is drawn and measured as
-// one replacement mark, and reading never passes the given length.
+// one replacement mark, and reading never passes the given length. A DC
+// whose utf8 is set reads UTF-8 instead (the shown texts of a translation),
+// with the same care for invalid bytes.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,7 @@ struct PlatformDC {
     ColorRef backColor = PlatformRgb(255, 255, 255);
     int backMode = OPAQUE;
     PlatformFont* font = nullptr; // null: the default font
+    bool utf8 = false;            // the text drawn and measured is UTF-8, not Big5
 };
 
 struct PlatformFontMetrics {
@@ -61,6 +65,11 @@ PlatformFont* PlatformCreateFont(int height, const char* faceBig5);
 // Releases a font made by PlatformCreateFont; null is ignored. A DC must not
 // keep it selected afterwards.
 void PlatformDeleteFont(PlatformFont* font);
+
+// Characters that font's face lacks are drawn with fallback's glyphs (on
+// the same baseline) instead of a replacement mark; null removes it. The
+// fallback must outlive font's use.
+void PlatformSetFallbackFont(PlatformFont* font, PlatformFont* fallback);
 
 // The measurements of a font (null: the default font).
 PlatformFontMetrics PlatformGetFontMetrics(PlatformFont* font);

@@ -50,6 +50,20 @@ std::string DemoGameDirectory() {
     return "";
 }
 
+std::string ProgramLanguageDirectory() {
+    std::string bin = ProgramFolder();
+    const std::string candidates[] = {
+        bin.empty() ? "" : bin + "/../share/yunmira/lang",
+        bin.empty() ? "" : bin + "/../lang", // build/src/yunmira beside build/lang
+        std::string(YUNMIRA_DATA_DIR) + "/lang",
+    };
+    for (const std::string& c : candidates) {
+        char real[PATH_MAX];
+        if (!c.empty() && realpath(c.c_str(), real)) return real;
+    }
+    return "";
+}
+
 std::string PlayerGameFolder() {
     if (LooksLikeGameFolder(".")) return ".";
     std::string last = LastGameDirectory();

@@ -11,6 +11,11 @@
 // them holds a game.
 std::string DemoGameDirectory();
 
+// The program's own translations (PREFIX/share/yunmira/lang for an
+// installed program, the build's "lang" folder when run from a build, then
+// the prefix the program was built for): LL/yunmira.mo. "" when none exists.
+std::string ProgramLanguageDirectory();
+
 // True when hostPath looks like a game folder: it holds the engine
 // configuration, the game settings or the item table.
 bool LooksLikeGameFolder(const std::string& hostPath);

@@ -263,6 +263,12 @@ enum { IDOK = 1, IDCANCEL = 2 };
 // PlatformScriptAnswer was called, boxes are answered without being shown.
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons);
 
+// The shown language's form of a message box's text or caption, given and
+// returned in UTF-8; null (the default) shows them as they are. The message
+// log keeps the original Big5.
+using MessageShower = std::string (*)(const std::string& utf8);
+void PlatformSetMessageShower(MessageShower shower);
+
 // From now on message boxes are answered with IDOK or IDCANCEL.
 void PlatformScriptAnswer(int answer);
 

@@ -16,6 +16,7 @@
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
+#include "lang/language.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ int WherePrompt() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = GameState.Hour < 9 ? B5("今天要去哪裡？") : B5("接下來要去哪裡？");
+        UseShownText(dc);
+        const char* text =
+            GameState.Hour < 9 ? OwnText("今天要去哪裡？") : OwnText("接下來要去哪裡？");
         PlatformTextOut(dc, 206, 351, text, static_cast<int>(std::strlen(text)));
         PlatformReleaseDC(dc);
     }

@@ -21,6 +21,7 @@
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
+#include "lang/language.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ int BuyDraw() {
     if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, SelectedItem->Description.c_str(), 20,
+    UseShownText(dc);
+    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, ShownDescription(SelectedItem), 20,
                 ColourQuotes);
     bool tooDear = SelectedItem->Numbers.BuyPrice > GameState.Money;
     PlatformSetTextColor(dc, tooDear ? PlatformRgb(255, 0, 0) : PlatformRgb(0, 0, 255));

@@ -16,6 +16,7 @@
 #include "ui/game_font.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
+#include "lang/language.h"
 
 std::deque<HistoryEntry> DialogueHistory;
 bool HistoryEnabled = false;
@@ -58,7 +59,7 @@ int LineHeight() {
 }
 
 std::string ChoiceText(const HistoryEntry& e) {
-    return B5("→ ") + e.Text;
+    return (ShownAsUtf8() ? "→ " : B5("→ ")) + e.Text;
 }
 
 void MeasureEntries() {
@@ -69,6 +70,7 @@ void MeasureEntries() {
             dc = PlatformGetDC(BackBuffer);
             if (!dc) return;
             if (GameFont) PlatformSelectFont(dc, GameFont);
+            UseShownText(dc);
         }
         int h = LineHeight();
         if (!e.Choice) {
@@ -213,6 +215,7 @@ void Draw() {
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     int y = TextTop, shown = VisibleCount();
     for (int i = 0; i < shown; ++i) {
         const HistoryEntry& e = DialogueHistory[static_cast<size_t>(HistoryFirst + i)];

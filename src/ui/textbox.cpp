@@ -4,6 +4,7 @@
 
 #include "platform/big5.h"
 #include "ui/text.h"
+#include "ui/textbox_shown.h"
 
 namespace {
 
@@ -159,10 +160,12 @@ const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lin
 
 const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
                         uint32_t flags) {
+    if (dc && dc->utf8) return LayOutShownText(dc, box, text, lineHeight, flags, true, nullptr);
     return LayOut(dc, box, text, lineHeight, flags, true, nullptr);
 }
 
 const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
                            int* height) {
+    if (dc && dc->utf8) return LayOutShownText(dc, box, text, lineHeight, 0, false, height);
     return LayOut(dc, box, text, lineHeight, 0, false, height);
 }

@@ -31,6 +31,7 @@ struct PlatformFont {
     void* face = nullptr;
     PlatformFontMetrics metrics;
     std::unordered_map<uint32_t, FontGlyph> glyphs;
+    PlatformFont* fallback = nullptr; // lends the glyphs the face lacks
 };
 
 // The glyph of a code point, rendered on first use. A code point the face

@@ -661,7 +661,7 @@ bool InMessageBox = false;
 // close box take Cancel (OK when it is the only button), Tab and the arrow
 // keys move the focus. Returns 0 when the box cannot be drawn.
 int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
-    std::string text = Big5FromUtf8(textUtf8), caption = Big5FromUtf8(captionUtf8);
+    std::string text = textUtf8, caption = captionUtf8;
     MessageBoxLayout layout;
     if (!LayOutMessageBox(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
     PlatformSurface* surface = CreateSurface(PictureWidth, PictureHeight, PixelLayout::XRGB8888);

@@ -1,0 +1,16 @@
+// po_context.cpp: the contexts of the game's catalogue.
+#include "lang/po_context.h"
+
+#include "platform/big5.h"
+
+std::string StoryTextContext(std::string_view storyPath, std::string_view eventBig5, int number) {
+    size_t slash = storyPath.find_last_of("\\/");
+    std::string file(slash == std::string_view::npos ? storyPath : storyPath.substr(slash + 1));
+    for (char& c : file)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return file + "|" + Utf8FromBig5(eventBig5) + "|" + std::to_string(number);
+}
+
+std::string ItemDescriptionContext(std::string_view itemNameBig5) {
+    return "prop.pro|description|" + Utf8FromBig5(itemNameBig5);
+}

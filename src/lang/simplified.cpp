@@ -1,0 +1,46 @@
+// simplified.cpp: OpenCC behind the one interface the game uses.
+#include "lang/simplified.h"
+
+#include <opencc/opencc.h>
+
+#include <cstdio>
+
+namespace {
+
+// The Taiwan-to-mainland conversion with phrases; OpenCC finds a bare name
+// in its own data folder.
+const char* const ConfigName = "tw2sp.json";
+
+opencc_t Converter = nullptr;
+
+bool Opened() {
+    return Converter && Converter != reinterpret_cast<opencc_t>(-1);
+}
+
+} // namespace
+
+bool StartSimplified() {
+    if (Opened()) return true;
+    Converter = opencc_open(ConfigName);
+    if (!Opened()) {
+        Converter = nullptr;
+        std::fprintf(stderr, "yunmira: the Simplified Chinese conversion cannot start (%s)\n",
+                     opencc_error());
+        return false;
+    }
+    return true;
+}
+
+std::string SimplifiedFromTraditional(std::string_view utf8) {
+    if (!Opened() || utf8.empty()) return std::string(utf8);
+    char* converted = opencc_convert_utf8(Converter, utf8.data(), utf8.size());
+    if (!converted) return std::string(utf8);
+    std::string out(converted);
+    opencc_convert_utf8_free(converted);
+    return out;
+}
+
+void StopSimplified() {
+    if (Opened()) opencc_close(Converter);
+    Converter = nullptr;
+}
