@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "lang/mo_file.h"
+#include "lang/po_context.h"
 #include "lang/simplified.h"
 #include "platform/big5.h"
 #include "platform/files.h"
@@ -55,6 +56,19 @@ std::vector<std::string> LanguageRoots(bool withProgram) {
     return roots;
 }
 
+// One catalogue file; false (said on standard error) when it cannot be read
+// or is damaged.
+bool LoadCatalogueFile(const std::string& path, MoCatalogue* out) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadHostFile(path, MO_FILE_MAX_BYTES, &bytes))
+        why = "it cannot be read or is too large";
+    else if (ReadMoCatalogue(std::move(bytes), out, &why))
+        return true;
+    std::fprintf(stderr, "yunmira: %s is not used: %s\n", path.c_str(), why.c_str());
+    return false;
+}
+
 // The first catalogue of that name for the language; false when none is
 // found or the one found is damaged (said on standard error).
 bool LoadCatalogue(const std::string& code, const char* file, bool withProgram,
@@ -63,15 +77,7 @@ bool LoadCatalogue(const std::string& code, const char* file, bool withProgram,
         for (const std::string& root : LanguageRoots(withProgram)) {
             std::string path = root + "/" + variant + "/" + file;
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec)) continue;
-            std::vector<uint8_t> bytes;
-            std::string why;
-            if (!ReadHostFile(path, MO_FILE_MAX_BYTES, &bytes))
-                why = "it cannot be read or is too large";
-            else if (ReadMoCatalogue(std::move(bytes), out, &why))
-                return true;
-            std::fprintf(stderr, "yunmira: %s is not used: %s\n", path.c_str(), why.c_str());
-            return false;
+            if (std::filesystem::is_regular_file(path, ec)) return LoadCatalogueFile(path, out);
         }
     }
     return false;
@@ -154,12 +160,13 @@ std::string FillTemplate(std::string_view t, const std::vector<std::string>& val
 
 } // namespace
 
-bool StartLanguage(const std::string& code) {
+bool StartLanguage(const std::string& code, const std::string& gameCatalogue) {
     StopLanguage();
     if (IsOriginal(code)) return true;
     std::string bare = CodeVariants(code)[0];
     bool simplified = bare == "zh_CN" || bare == "zh_SG";
-    bool haveGame = LoadCatalogue(code, "game.mo", false, &GameCatalogue);
+    bool haveGame = gameCatalogue.empty() ? LoadCatalogue(code, "game.mo", false, &GameCatalogue)
+                                          : LoadCatalogueFile(gameCatalogue, &GameCatalogue);
     bool haveOwn = LoadCatalogue(code, "yunmira.mo", true, &OwnCatalogue);
     if (simplified && !StartSimplified()) simplified = false;
     if (!haveGame && !haveOwn && !simplified) {
@@ -216,7 +223,7 @@ const char* GameText(std::string_view context, const char* big5) {
     key.append(big5);
     auto it = Shown.find(key);
     if (it != Shown.end()) return it->second.c_str();
-    std::string original = Utf8FromBig5(big5);
+    std::string original = CatalogueText(big5);
     const std::string_view* t = FindTranslation(GameCatalogue, context, original);
     return Remember(std::move(key), Finish(t ? std::string(*t) : original));
 }

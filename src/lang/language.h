@@ -29,7 +29,9 @@
 // A language with neither catalogue nor conversion is refused (false, one
 // line on standard error) and the game's own text is kept. Texts shown
 // before are forgotten: pointers given out earlier become invalid.
-bool StartLanguage(const std::string& code);
+// gameCatalogue, when given, is the host path of the game's catalogue to
+// use instead of the folders' "game.mo" (the tools' check of a translation).
+bool StartLanguage(const std::string& code, const std::string& gameCatalogue = "");
 
 // Back to the game's own text; frees the catalogues and the conversion.
 void StopLanguage();

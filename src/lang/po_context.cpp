@@ -14,3 +14,11 @@ std::string StoryTextContext(std::string_view storyPath, std::string_view eventB
 std::string ItemDescriptionContext(std::string_view itemNameBig5) {
     return "prop.pro|description|" + Utf8FromBig5(itemNameBig5);
 }
+
+std::string CatalogueText(std::string_view big5) {
+    std::string utf8 = Utf8FromBig5(big5), out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) out += utf8[i];
+    return out;
+}

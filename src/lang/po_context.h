@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+// A text of the game (Big5) as its catalogue holds it, the msgid: UTF-8,
+// its line breaks (CR LF in the game's files) written as LF, as translators'
+// tools expect them.
+std::string CatalogueText(std::string_view big5);
+
 // A text of a story event: "FILE|EVENT|N", FILE the story file's name
 // without folders in lower case ("role1.sty"), EVENT the event's name
 // (UTF-8) and N the number of the text within the event, counting its
