@@ -63,6 +63,12 @@ const char* GameText(std::string_view context, const char* big5);
 // stays valid until the language changes.
 const char* OwnText(const char* utf8Literal);
 
+// Marks a literal of the program's own texts for its catalogue where it is
+// kept for OwnText later (a table of words); it is the literal itself.
+constexpr const char* OwnTextMark(const char* utf8Literal) {
+    return utf8Literal;
+}
+
 // The shown form of a message box's text or caption (UTF-8 in and out):
 // the program's catalogue is searched for the text, then for a message
 // with "%s" or "%d" in it that the text was made from, whose translation is
