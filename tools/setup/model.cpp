@@ -2,6 +2,7 @@
 #include "tools/setup/model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -40,8 +41,11 @@ std::string ComfortValue(const SetupState& state, int row, bool on, const char* 
     if (row == RowAutoAdvance) keys = {DIK_A};
     const uint8_t* hot = Block(state) + BlockHotKeysOffset;
     for (int key : keys)
-        if (std::memchr(hot, key, 7))
-            value += std::string(OwnText("（")) + DikName(key) + OwnText("是熱鍵，不可用）");
+        if (std::memchr(hot, key, 7)) {
+            char taken[160];
+            std::snprintf(taken, sizeof taken, OwnText("（%s是熱鍵，不可用）"), DikName(key));
+            value += taken;
+        }
     return value;
 }
 
