@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/font.h"
@@ -21,9 +22,8 @@
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
-#include "ui/textentry.h"
-#include "lang/language.h"
 #include "ui/text.h"
+#include "ui/textentry.h"
 
 ComfortSwitches Comforts;
 std::string ComfortNotice;

@@ -16,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/save_file.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -23,7 +24,6 @@
 #include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
-#include "lang/language.h"
 
 namespace {
 

@@ -71,8 +71,7 @@ bool LoadCatalogueFile(const std::string& path, MoCatalogue* out) {
 
 // The first catalogue of that name for the language; false when none is
 // found or the one found is damaged (said on standard error).
-bool LoadCatalogue(const std::string& code, const char* file, bool withProgram,
-                   MoCatalogue* out) {
+bool LoadCatalogue(const std::string& code, const char* file, bool withProgram, MoCatalogue* out) {
     for (const std::string& variant : CodeVariants(code)) {
         for (const std::string& root : LanguageRoots(withProgram)) {
             std::string path = root + "/" + variant + "/" + file;
@@ -170,7 +169,8 @@ bool StartLanguage(const std::string& code, const std::string& gameCatalogue) {
     bool haveOwn = LoadCatalogue(code, "yunmira.mo", true, &OwnCatalogue);
     if (simplified && !StartSimplified()) simplified = false;
     if (!haveGame && !haveOwn && !simplified) {
-        std::fprintf(stderr, "yunmira: no translation into %s is found; the game's own text is shown\n",
+        std::fprintf(stderr,
+                     "yunmira: no translation into %s is found; the game's own text is shown\n",
                      code.c_str());
         StopLanguage();
         return false;

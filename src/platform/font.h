@@ -4,10 +4,10 @@
 // Ming face names the game asks for ("新細明體", "PMingLiU", "MingLiU") map to
 // AR PL UMing TW, then Noto Serif CJK TC, by a rule loaded from memory when the
 // first font is made; the same rule maps "Yunmira Simplified" to AR PL UMing
-// CN, then Noto Serif CJK SC, and "Yunmira Latin" to DejaVu Serif. Heights follow CreateFont: positive = cell height,
-// negative = character (em) height, 0 = a default of 16 pixels em. The pixel
-// size is requested as a nominal size so that a face's embedded bitmap strikes
-// (AR PL UMing has 11 to 16 px) are used where one matches.
+// CN, then Noto Serif CJK SC, and "Yunmira Latin" to DejaVu Serif. Heights follow CreateFont:
+// positive = cell height, negative = character (em) height, 0 = a default of 16 pixels em. The
+// pixel size is requested as a nominal size so that a face's embedded bitmap strikes (AR PL UMing
+// has 11 to 16 px) are used where one matches.
 //
 // Glyphs from a bitmap strike are one-bit and drawn in the text colour
 // exactly; glyphs of outline sizes are anti-aliased and blended into the

@@ -11,6 +11,7 @@
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
@@ -18,7 +19,6 @@
 #include "story/event_store.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
-#include "lang/language.h"
 
 ScreenProc MapOpenScreens[2] = {};
 
@@ -50,7 +50,8 @@ void StartFirstEventOfDay() {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {
             char text[64];
-            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"), GameState.DayCount);
+            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
+                          GameState.DayCount);
             ShowGameMessage(text);
             GameState.Hour = 5;
             return;

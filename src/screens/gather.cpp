@@ -14,13 +14,13 @@
 #include "game/random.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
-#include "lang/language.h"
 
 Item* SelectedItem = nullptr;
 

@@ -10,13 +10,13 @@
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
-#include "lang/language.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/surfaces.h"
 #include "game/save_file.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/font.h"
@@ -15,7 +16,6 @@
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
-#include "lang/language.h"
 #include "ui/text.h"
 
 namespace {

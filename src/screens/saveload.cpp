@@ -11,6 +11,7 @@
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
@@ -18,7 +19,6 @@
 #include "story/event_store.h"
 #include "story/history.h"
 #include "ui/hotregion.h"
-#include "lang/language.h"
 #include "ui/text.h"
 
 namespace {
@@ -93,8 +93,8 @@ int WriteSlot(int slot) {
     file.Header = header;
     CaptureRunningGame(&file);
     if (!WriteSaveSlot(slot, SaveFileBytes(file))) {
-        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(), MessageText("存檔"),
-                           MB_OK);
+        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(),
+                           MessageText("存檔"), MB_OK);
         return 0;
     }
     SlotHeaders[slot] = header;

@@ -13,6 +13,7 @@
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
@@ -21,7 +22,6 @@
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
-#include "lang/language.h"
 
 namespace {
 
@@ -179,8 +179,7 @@ int BuyDraw() {
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
     UseShownText(dc);
-    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, ShownDescription(SelectedItem), 20,
-                ColourQuotes);
+    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, ShownDescription(SelectedItem), 20, ColourQuotes);
     bool tooDear = SelectedItem->Numbers.BuyPrice > GameState.Money;
     PlatformSetTextColor(dc, tooDear ? PlatformRgb(255, 0, 0) : PlatformRgb(0, 0, 255));
     DrawNumber(dc, 95, 147, SelectedItem->Numbers.BuyPrice);

@@ -13,6 +13,7 @@
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/platform.h"
@@ -22,7 +23,6 @@
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
-#include "lang/language.h"
 
 Item* WorkList[8] = {};
 int32_t RefineRemaining = 0, FlickerTimer = 0, FlickerFrame = 0;

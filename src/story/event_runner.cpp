@@ -10,8 +10,8 @@
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "story/story_screen.h"
 #include "story/shown_text.h"
+#include "story/story_screen.h"
 
 namespace {
 

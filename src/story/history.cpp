@@ -10,13 +10,13 @@
 #include "game/settings.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
-#include "lang/language.h"
 
 std::deque<HistoryEntry> DialogueHistory;
 bool HistoryEnabled = false;

@@ -3,9 +3,9 @@
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "story/event_runner.h"
+#include "story/shown_text.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
-#include "story/shown_text.h"
 
 namespace {
 

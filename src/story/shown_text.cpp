@@ -19,7 +19,8 @@ std::string StoryTextContextOf(const StoryEvent& event, const EventCommand* c) {
     return StoryTextContext(event.File, event.Name, number);
 }
 
-const char* ShownStoryText(const StoryEvent* event, const EventCommand* c, const std::string& big5) {
+const char* ShownStoryText(const StoryEvent* event, const EventCommand* c,
+                           const std::string& big5) {
     if (!ShownAsUtf8() || !event) return big5.c_str();
     return GameText(StoryTextContextOf(*event, c), big5.c_str());
 }

@@ -4,10 +4,10 @@
 
 #include "display/display.h"
 #include "game/game_state.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "story/story_screen.h"
-#include "lang/language.h"
 #include "ui/text.h"
 
 void DrawStatusOverlay() {

@@ -70,9 +70,7 @@ struct Layout {
     }
 
     // What a mark shows in this layout.
-    std::string_view Shown(const Mark& m) const {
-        return quotes && words ? m.inWords : m.text;
-    }
+    std::string_view Shown(const Mark& m) const { return quotes && words ? m.inWords : m.text; }
 
     // The width of [p, p + n) as drawn, its marks as they are shown.
     int DrawnWidth(const char* p, size_t n) const {
@@ -205,8 +203,14 @@ const char* LayOutShownText(PlatformDC* dc, const BoxRect& box, const char* text
         PlatformGetTextExtent(dc, "\u6211", 3, &w, &h);
         lineHeight = h;
     }
-    Layout l{dc,   box,  lineHeight, (flags & ColourQuotes) != 0, ShownInWords(), draw,
-             PlatformGetTextColor(dc), Pen{box.left, box.top, int64_t{box.top} + lineHeight}};
+    Layout l{dc,
+             box,
+             lineHeight,
+             (flags & ColourQuotes) != 0,
+             ShownInWords(),
+             draw,
+             PlatformGetTextColor(dc),
+             Pen{box.left, box.top, int64_t{box.top} + lineHeight}};
     auto finish = [&](const char* rest) {
         if (height) {
             int64_t bottom =

@@ -100,8 +100,8 @@ std::string Playthrough(const std::vector<int>& route, const std::string& shots 
             if (!shots.empty())
                 s += Click(560, 358) + "frames 3\n" + Click(580, 263) + "frames 3\nmove 105 138\n" +
                      shot("items") + Click(310, 355) + "frames 3\nrclick 100 100\nframes 3\n";
-            s += Click(560, 358) + "frames 3\n" + Click(580, 308) +
-                 "frames 3\n" + Click(259, 196) + "frames 3\n" + Click(140, 105) + "frames 5\n";
+            s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(259, 196) +
+                 "frames 3\n" + Click(140, 105) + "frames 5\n";
             s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(382, 196) +
                  "frames 3\n" + Click(140, 105) +
                  "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n" + Morning(row);
@@ -121,8 +121,8 @@ std::string Playthrough(const std::vector<int>& route, const std::string& shots 
     // words, the ending video skipped, the title.
     s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
          Click(320, 240) + "frames 3\nstate -\n" + shot("ending") +
-         "hold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" +
-         "state -\n" + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+         "hold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" + "state -\n" + Click(10, 10) +
+         "until FrameProc 300\nframes 3\nstate -\n";
     return s;
 }
 

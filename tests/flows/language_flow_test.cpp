@@ -27,7 +27,8 @@ std::string ToSlot(bool save) {
     std::string s =
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
-    if (save) s += "hold LSHIFT\nframes 8\nrelease LSHIFT\nframes 2\n" + Click(200, 395) + "frames 3\n";
+    if (save)
+        s += "hold LSHIFT\nframes 8\nrelease LSHIFT\nframes 2\n" + Click(200, 395) + "frames 3\n";
     return s + Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" +
            Click(save ? 259 : 382, 196) + "frames 3\n" + Click(140, 105) +
            "until StoryScreen 100\nframes 3\nstate -\n";

@@ -19,7 +19,7 @@ inline std::string PoEntry(const std::string& context, const std::string& id,
 // false when msgfmt refuses them.
 inline bool WriteCatalogue(const std::string& path, const std::string& entries) {
     std::string po = path + ".po";
-    WriteTextFile(po, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n" +
-                          entries);
+    WriteTextFile(po,
+                  "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n" + entries);
     return RunProgram("/usr/bin/msgfmt", {"-o", path, po}).exitCode == 0;
 }

@@ -69,7 +69,8 @@ TEST_F(LanguageTest, ATranslatedTextAndAMissingOne) {
     EXPECT_STREQ(OwnText("失敗"), "Failed");
     EXPECT_STREQ(OwnText("今天要去哪裡？"), "今天要去哪裡？");
     EXPECT_EQ(ShownMessage("失敗"), "Failed");
-    EXPECT_EQ(ShownMessage("沒有ab.png這張圖"), "No picture ab.png") << "a message made from a template";
+    EXPECT_EQ(ShownMessage("沒有ab.png這張圖"), "No picture ab.png")
+        << "a message made from a template";
     EXPECT_EQ(ShownMessage("沒有"), "沒有");
     EXPECT_EQ(GameCatalogueSize(), 2u);
     std::vector<std::string> offered = AvailableLanguages();

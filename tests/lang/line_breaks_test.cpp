@@ -27,12 +27,9 @@ TEST(LineBreaks, WordsCharactersAndMarks) {
         const char* language;
         const char* cut;
     } cases[] = {
-        {"The fox sleeps.", "en", "The |fox |sleeps."},
-        {"well-known", "en", "well-|known"},
-        {"“Go!” she said", "en", "“Go!” |she |said"},
-        {"你好世界", "zh", "你|好|世|界"},
-        {"他說「走吧」。", "zh", "他|說|「走|吧」。"},
-        {"A\nB", "en", "A\n|B"},
+        {"The fox sleeps.", "en", "The |fox |sleeps."}, {"well-known", "en", "well-|known"},
+        {"“Go!” she said", "en", "“Go!” |she |said"},   {"你好世界", "zh", "你|好|世|界"},
+        {"他說「走吧」。", "zh", "他|說|「走|吧」。"},  {"A\nB", "en", "A\n|B"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cut(c.text, c.language), c.cut) << c.text;

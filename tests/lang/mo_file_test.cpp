@@ -52,13 +52,12 @@ std::vector<uint8_t> HandMade(const std::vector<std::pair<std::string, std::stri
 
 TEST(MoFile, ReadsWhatMsgfmtWrites) {
     std::string dir = MakeTempDir();
-    ASSERT_TRUE(WriteCatalogue(dir + "/a.mo",
-                               PoEntry("", "Quit?", "Beenden?") +
-                                   PoEntry("story.sty|Day 1|1", "你好\\n世界", "Hello\\nworld") +
-                                   PoEntry("other", "你好\\n世界", "Hi") +
-                                   PoEntry("", "untranslated", "") +
-                                   "\nmsgid \"one fox\"\nmsgid_plural \"%d foxes\"\n"
-                                   "msgstr[0] \"ein Fuchs\"\nmsgstr[1] \"%d Füchse\"\n"));
+    ASSERT_TRUE(WriteCatalogue(
+        dir + "/a.mo", PoEntry("", "Quit?", "Beenden?") +
+                           PoEntry("story.sty|Day 1|1", "你好\\n世界", "Hello\\nworld") +
+                           PoEntry("other", "你好\\n世界", "Hi") + PoEntry("", "untranslated", "") +
+                           "\nmsgid \"one fox\"\nmsgid_plural \"%d foxes\"\n"
+                           "msgstr[0] \"ein Fuchs\"\nmsgstr[1] \"%d Füchse\"\n"));
     MoCatalogue c;
     std::string error;
     ASSERT_TRUE(ReadMoCatalogue(Bytes(dir + "/a.mo"), &c, &error)) << error;
@@ -74,10 +73,9 @@ TEST(MoFile, BothByteOrders) {
     for (bool big : {false, true}) {
         MoCatalogue c;
         std::string error;
-        ASSERT_TRUE(ReadMoCatalogue(HandMade({{"", "Content-Type: text/plain; charset=UTF-8\n"},
-                                              {"a\4b", "c"}},
-                                             big),
-                                    &c, &error))
+        ASSERT_TRUE(ReadMoCatalogue(
+            HandMade({{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"a\4b", "c"}}, big), &c,
+            &error))
             << error;
         EXPECT_EQ(Find(c, "a", "b"), "c");
     }

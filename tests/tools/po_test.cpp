@@ -81,14 +81,15 @@ TEST(PoTool, TheTemplateHoldsEveryTextOfTheDemoOnceWithItsContext) {
         std::string bytes = ReadTextFile(f.path().string());
         std::list<StoryEvent> events;
         uint32_t header = 0;
-        ASSERT_TRUE(ParseStoryFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), &header,
-                                   &events));
+        ASSERT_TRUE(
+            ParseStoryFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), &header, &events));
         for (StoryEvent& e : events) {
             e.File = "story\\" + f.path().filename().string();
             for (const EventCommand& c : e.Commands) {
                 if (!IsReadStoryText(c) || PayloadText(&c).empty()) continue;
                 ++texts;
-                auto key = std::make_pair(StoryTextContextOf(e, &c), CatalogueText(PayloadText(&c)));
+                auto key =
+                    std::make_pair(StoryTextContextOf(e, &c), CatalogueText(PayloadText(&c)));
                 EXPECT_TRUE(inTemplate.count(key)) << key.first;
             }
         }
@@ -122,7 +123,8 @@ TEST(PoTool, TheEnglishCataloguesTranslateEveryString) {
     std::string pot = Scratch() + "/demo-all.pot";
     ASSERT_EQ(RunProgram(ToolBinary(), {"po", "extract", BuiltDemo(), pot}).exitCode, 0);
     ExpectAllTranslated(SourceDirectory() + "/data/demo/lang/en.po", pot);
-    std::string own = fs::path(ToolBinary()).parent_path().parent_path().string() + "/po/yunmira.pot";
+    std::string own =
+        fs::path(ToolBinary()).parent_path().parent_path().string() + "/po/yunmira.pot";
     ExpectAllTranslated(SourceDirectory() + "/po/en.po", own);
 }
 
@@ -152,7 +154,8 @@ TEST(PoTool, CheckMeasuresEveryTranslatedText) {
     WriteTextFile(bad, text);
     RunResult r = RunProgram(ToolBinary(), {"po", "check", BuiltDemo(), bad, "en"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find("story.sty|第二天早上|1: page 1 does not fit"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("story.sty|第二天早上|1: page 1 does not fit"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("story.sty|第二天早上|7: the choice row is"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("prop.pro|description|月光石: the description does not fit"),
               std::string::npos)
@@ -160,9 +163,11 @@ TEST(PoTool, CheckMeasuresEveryTranslatedText) {
 }
 
 TEST(PoTool, UpdateKeepsTranslationsAndAddsNewTexts) {
-    std::string old = Scratch() + "/old.po", pot = Scratch() + "/new.pot", out = Scratch() + "/up.po";
+    std::string old = Scratch() + "/old.po", pot = Scratch() + "/new.pot",
+                out = Scratch() + "/up.po";
     const char* header = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-    WriteTextFile(old, std::string(header) + "msgctxt \"a|b|1\"\nmsgid \"你好\"\nmsgstr \"Hello\"\n");
+    WriteTextFile(old,
+                  std::string(header) + "msgctxt \"a|b|1\"\nmsgid \"你好\"\nmsgstr \"Hello\"\n");
     WriteTextFile(pot, std::string(header) + "msgctxt \"a|b|1\"\nmsgid \"你好\"\nmsgstr \"\"\n\n" +
                            "msgctxt \"a|b|2\"\nmsgid \"再見\"\nmsgstr \"\"\n");
     RunResult r = RunProgram(ToolBinary(), {"po", "update", old, pot, out});

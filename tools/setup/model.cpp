@@ -175,8 +175,9 @@ void SetupPressKey(SetupState* state, int dikCode) {
 }
 
 std::string SetupRowLabel(int row) {
-    static const char* const HotKeyUse[7] = {OwnTextMark("音樂開關"), OwnTextMark("未用"), OwnTextMark("未用"), OwnTextMark("音效開關"),
-                                             OwnTextMark("結束遊戲"), OwnTextMark("未用"), OwnTextMark("未用")};
+    static const char* const HotKeyUse[7] = {
+        OwnTextMark("音樂開關"), OwnTextMark("未用"), OwnTextMark("未用"), OwnTextMark("音效開關"),
+        OwnTextMark("結束遊戲"), OwnTextMark("未用"), OwnTextMark("未用")};
     if (row == RowDisplay) return OwnText("顯示模式");
     if (row == RowMusic) return OwnText("音樂");
     if (row == RowEffects) return OwnText("音效");
@@ -207,16 +208,22 @@ std::string SetupRowValue(const SetupState& state, int row) {
             return OwnText("視窗 (固定)");
         }
     }
-    if (row == RowMusic) return OwnText(ConfigInt(block + BlockMusicOffset) ? OwnTextMark("開") : OwnTextMark("關"));
-    if (row == RowEffects) return OwnText(ConfigInt(block + BlockEffectsOffset) ? OwnTextMark("開") : OwnTextMark("關"));
+    if (row == RowMusic)
+        return OwnText(ConfigInt(block + BlockMusicOffset) ? OwnTextMark("開") : OwnTextMark("關"));
+    if (row == RowEffects)
+        return OwnText(ConfigInt(block + BlockEffectsOffset) ? OwnTextMark("開")
+                                                             : OwnTextMark("關"));
     if (row >= RowSlot0 && row < RowSlot0 + 4) {
         int at = SetupSlotDevice(state, row - RowSlot0);
-        return at < 0 ? OwnText("未連接的搖桿") : at == 0 ? OwnText("無")
-                                : ShownFromBig5(state.devices[static_cast<size_t>(at)].name);
+        return at < 0    ? OwnText("未連接的搖桿")
+               : at == 0 ? OwnText("無")
+                         : ShownFromBig5(state.devices[static_cast<size_t>(at)].name);
     }
-    if (row == RowGamepadMouse) return OwnText(state.gamepadMouse ? OwnTextMark("開") : OwnTextMark("關"));
+    if (row == RowGamepadMouse)
+        return OwnText(state.gamepadMouse ? OwnTextMark("開") : OwnTextMark("關"));
     if (row == RowWindowScale)
-        return state.windowScale ? std::to_string(state.windowScale) + OwnText("倍") : OwnText("符合螢幕");
+        return state.windowScale ? std::to_string(state.windowScale) + OwnText("倍")
+                                 : OwnText("符合螢幕");
     if (row == RowHistory || row == RowQuickSave || row == RowScreenshots) {
         bool on = row == RowHistory     ? state.history
                   : row == RowQuickSave ? state.quickSave

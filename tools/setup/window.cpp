@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/font.h"
@@ -12,7 +13,6 @@
 #include "platform/platform.h"
 #include "platform/surface.h"
 #include "tools/setup/model.h"
-#include "lang/language.h"
 #include "tools/setup/setup.h"
 #include "ui/text.h"
 

@@ -270,7 +270,8 @@ int Check(const std::string& game, const std::string& catalogue, const std::stri
         std::error_code ec;
         fs::remove(mo, ec);
     }
-    if (!started || !ShownAsUtf8()) return ToolFail("no translation into " + language + " to check");
+    if (!started || !ShownAsUtf8())
+        return ToolFail("no translation into " + language + " to check");
     CreateGameFont(GameSettings.FontHeight, B5("新細明體"));
     PlatformSurface* probe = CreateSurface(1, 1, PixelLayout::XRGB8888);
     PlatformDC* dc = probe ? PlatformGetDC(probe) : nullptr;

@@ -359,7 +359,8 @@ bool PlatformGetTextExtent(PlatformDC* dc, const char* big5, int length, int* wi
     if (!dc) return false;
     PlatformFont* font = FontOf(dc);
     if (!font) return false;
-    if (width && big5 && length > 0) *width = MeasureWidth(dc, font, big5, static_cast<size_t>(length));
+    if (width && big5 && length > 0)
+        *width = MeasureWidth(dc, font, big5, static_cast<size_t>(length));
     if (height) *height = font->metrics.height;
     return true;
 }

@@ -254,9 +254,10 @@ PlatformFont* PlatformCreateFont(int height, const char* faceBig5) {
     }
     if (IsMingName(family) && !found.traditionalChinese && !WarnedNoMing) {
         WarnedNoMing = true;
-        PlatformMessageBox(MessageText("找不到繁體中文字型（AR PL UMing TW 或 Noto Serif CJK TC），"
-                              "中文無法正確顯示。請安裝 fonts-arphic-uming 或 fonts-noto-cjk。"),
-                           "Yunmira", MB_OK);
+        PlatformMessageBox(
+            MessageText("找不到繁體中文字型（AR PL UMing TW 或 Noto Serif CJK TC），"
+                        "中文無法正確顯示。請安裝 fonts-arphic-uming 或 fonts-noto-cjk。"),
+            "Yunmira", MB_OK);
     }
     FT_Face face = nullptr;
     if (OpenStreamedFace(found.file, found.index, &face) != 0) {
