@@ -2,6 +2,7 @@
 #include "ui/textbox_shown.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,29 @@ int CharLength(const char* p, size_t n) {
 struct Pen {
     int64_t x, y, lineBottom;
 };
+
+// The break opportunities of the runs drawn last: a page is drawn again
+// every frame, and its runs are found here instead of being broken anew.
+struct BrokenRun {
+    std::string text;
+    unsigned language = 0; // LanguageGeneration when it was broken
+    std::vector<char> breaks;
+};
+
+const std::vector<char>& BreaksOf(const char* p, size_t n) {
+    static BrokenRun cache[8];
+    static size_t next = 0;
+    for (const BrokenRun& r : cache)
+        if (r.language == LanguageGeneration() && r.text.size() == n &&
+            std::memcmp(r.text.data(), p, n) == 0)
+            return r.breaks;
+    BrokenRun& r = cache[next];
+    next = (next + 1) % 8;
+    r.text.assign(p, n);
+    r.language = LanguageGeneration();
+    FindLineBreaks(p, n, LineBreakLanguage(), &r.breaks);
+    return r.breaks;
+}
 
 struct Layout {
     PlatformDC* dc;
@@ -180,8 +204,7 @@ struct Layout {
 
     // Lays out a run of text without line or page breaks.
     bool Run(const char* p, size_t n, const char** stop) {
-        std::vector<char> breaks;
-        FindLineBreaks(p, n, LineBreakLanguage(), &breaks);
+        const std::vector<char>& breaks = BreaksOf(p, n);
         size_t start = 0;
         for (size_t i = 0; i < n; ++i) {
             if (breaks[i] == LineBreakNone && i + 1 < n) continue;
