@@ -82,9 +82,8 @@ void Start(StoryEvent* e) {
     StoryScreen();
 }
 
-const char* const DialogueText =
-    "「AAAAAAAA，今天天氣很好，我們一起到山上去採集藥草吧。」"
-    "小狐狸搖了搖尾巴，跟在後面慢慢地走著，一路上看見許多花草。";
+const char* const DialogueText = "「AAAAAAAA，今天天氣很好，我們一起到山上去採集藥草吧。」"
+                                 "小狐狸搖了搖尾巴，跟在後面慢慢地走著，一路上看見許多花草。";
 
 // The game folder's English catalogue of the dialogue's one text.
 void WriteEnglishCatalogue() {

@@ -166,6 +166,9 @@ const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, in
 
 const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
                            int* height) {
-    if (dc && dc->utf8) return LayOutShownText(dc, box, text, lineHeight, 0, false, height);
+    // The marks are measured as they are drawn: a face for Latin text shows
+    // some of them otherwise.
+    if (dc && dc->utf8)
+        return LayOutShownText(dc, box, text, lineHeight, ColourQuotes, false, height);
     return LayOut(dc, box, text, lineHeight, 0, false, height);
 }

@@ -96,9 +96,10 @@ struct Layout {
     // What a mark shows in this layout.
     std::string_view Shown(const Mark& m) const { return quotes && words ? m.inWords : m.text; }
 
-    // The width of [p, p + n) as drawn, its marks as they are shown.
-    int DrawnWidth(const char* p, size_t n) const {
-        int w = 0;
+    // Walks [p, p + n): text(q, k) for each stretch without a mark,
+    // mark(m) for each mark, in order.
+    template <typename Text, typename OnMark>
+    void Walk(const char* p, size_t n, Text text, OnMark mark) const {
         size_t run = 0;
         for (size_t i = 0; i < n;) {
             const Mark* m = quotes ? MarkAt(p + i, n - i) : nullptr;
@@ -106,11 +107,21 @@ struct Layout {
                 i += static_cast<size_t>(CharLength(p + i, n - i));
                 continue;
             }
-            w += Width(p + run, i - run) + Width(Shown(*m).data(), Shown(*m).size());
+            text(p + run, i - run);
+            mark(*m);
             i += m->text.size();
             run = i;
         }
-        return w + Width(p + run, n - run);
+        text(p + run, n - run);
+    }
+
+    // The width of [p, p + n) as drawn, its marks as they are shown.
+    int DrawnWidth(const char* p, size_t n) const {
+        int w = 0;
+        Walk(
+            p, n, [&](const char* q, size_t k) { w += Width(q, k); },
+            [&](const Mark& m) { w += Width(Shown(m).data(), Shown(m).size()); });
+        return w;
     }
 
     void Out(const char* p, size_t n) {
@@ -126,21 +137,13 @@ struct Layout {
     // before it, and the text after it in its own.
     void Put(const char* p, size_t n) {
         drawn = true;
-        size_t run = 0;
-        for (size_t i = 0; i < n;) {
-            const Mark* m = quotes ? MarkAt(p + i, n - i) : nullptr;
-            if (!m) {
-                i += static_cast<size_t>(CharLength(p + i, n - i));
-                continue;
-            }
-            Out(p + run, i - run);
-            if (!m->opens) PlatformSetTextColor(dc, normal);
-            Out(Shown(*m).data(), Shown(*m).size());
-            if (m->opens) PlatformSetTextColor(dc, m->colour);
-            i += m->text.size();
-            run = i;
-        }
-        Out(p + run, n - run);
+        Walk(
+            p, n, [&](const char* q, size_t k) { Out(q, k); },
+            [&](const Mark& m) {
+                if (!m.opens && draw) PlatformSetTextColor(dc, normal);
+                Out(Shown(m).data(), Shown(m).size());
+                if (m.opens && draw) PlatformSetTextColor(dc, m.colour);
+            });
     }
 
     // The bytes of [p, p + n) that fit in width, whole characters, at
