@@ -1,9 +1,9 @@
 // shown_language.cpp: choosing the shown language at start-up.
 #include "app/shown_language.h"
 
+#include "app/port_settings.h"
 #include "lang/language.h"
-#include "platform/platform.h"
-#include "platform/port_settings.h"
+#include "platform/message_box.h"
 
 bool StartShownLanguage(const std::string& commandLineCode) {
     std::string code = commandLineCode.empty() ? PortSetting("language") : commandLineCode;

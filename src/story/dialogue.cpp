@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
 #include "game/settings.h"
@@ -11,7 +12,6 @@
 #include "input/input.h"
 #include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"

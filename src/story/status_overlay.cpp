@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
 #include "story/story_screen.h"
 #include "ui/text.h"
 

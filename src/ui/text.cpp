@@ -7,7 +7,10 @@
 #include <string>
 
 #include "display/display.h"
+#include "draw/dc.h"
 #include "lang/language.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/font.h"
+#include "draw/dc.h"
 #include "ui/rect.h"
 
 // As DrawTextBox (draw set) or MeasureTextBox (draw clear, *height set when

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "app/engine_config.h"
+#include "app/port_settings.h"
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/input_devices.h"
-#include "platform/port_settings.h"
 #include "tests/support/support.h"
 #include "tools/setup/model.h"
 

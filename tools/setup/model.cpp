@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/engine_config.h"
+#include "app/port_settings.h"
 #include "input/dik.h"
 #include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"
-#include "platform/port_settings.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "draw/dc.h"
+#include "draw/surface.h"
 #include "game/item_file.h"
 #include "game/settings.h"
 #include "lang/language.h"
 #include "lang/po_context.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/surface.h"
 #include "story/event_runner.h"
 #include "story/shown_text.h"
 #include "story/story_file.h"
