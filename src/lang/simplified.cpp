@@ -4,12 +4,26 @@
 #include <opencc/opencc.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/install_paths.h"
 
 namespace {
 
-// The Taiwan-to-mainland conversion with phrases; OpenCC finds a bare name
-// in its own data folder.
+// The Taiwan-to-mainland conversion with phrases. A copy of OpenCC's data
+// in the program's own "opencc" folder (where a system has no OpenCC data
+// of its own, as on Windows) is taken first; else OpenCC finds the bare
+// name in its own data folder.
 const char* const ConfigName = "tw2sp.json";
+
+std::string ConfigPath() {
+    std::string own = ProgramDataDirectory("opencc");
+    std::error_code ec;
+    if (!own.empty() && std::filesystem::is_regular_file(own + "/" + ConfigName, ec))
+        return own + "/" + ConfigName;
+    return ConfigName;
+}
 
 opencc_t Converter = nullptr;
 
@@ -21,7 +35,7 @@ bool Opened() {
 
 bool StartSimplified() {
     if (Opened()) return true;
-    Converter = opencc_open(ConfigName);
+    Converter = opencc_open(ConfigPath().c_str());
     if (!Opened()) {
         Converter = nullptr;
         std::fprintf(stderr, "yunmira: the Simplified Chinese conversion cannot start (%s)\n",

@@ -68,6 +68,10 @@ std::string DemoGameDirectory() {
     return ProgramDataFolder("demo", LooksLikeGameFolder);
 }
 
+std::string ProgramDataDirectory(const std::string& name) {
+    return ProgramDataFolder(name, nullptr);
+}
+
 std::string ProgramLanguageDirectory() {
     return ProgramDataFolder("lang", nullptr);
 }
