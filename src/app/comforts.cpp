@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -23,6 +24,7 @@
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 #include "ui/textentry.h"
 
 ComfortSwitches Comforts;
@@ -106,7 +108,7 @@ void WriteScreenshot() {
     std::vector<uint8_t> png;
     if (!MakeGameSubfolder("screenshots") ||
         !EncodePngRgba(640, 480, PlatformPictureRgba(SurfacePicture(BackBuffer)).data(), &png)) {
-        ShowComfortNotice(B5("無法儲存截圖"));
+        ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
     PlatformLocalTime t = PlatformGetLocalTime();
@@ -120,11 +122,11 @@ void WriteScreenshot() {
             path = "screenshots\\" + name;
     }
     if (path.empty() || !WriteGameFileAtomic(path.c_str(), png.data(), png.size())) {
-        ShowComfortNotice(B5("無法儲存截圖"));
+        ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
     LastScreenshot = path;
-    ShowComfortNotice(B5("截圖：") + path.substr(path.find('\\') + 1));
+    ShowComfortNotice(OwnText("截圖：") + path.substr(path.find('\\') + 1));
 }
 
 void SaveUnder(const PlatformRect& r) {
@@ -156,6 +158,7 @@ void DrawNotice() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
     PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
     PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
@@ -167,6 +170,7 @@ void DrawNotice() {
     dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
@@ -190,13 +194,13 @@ void Overlay(bool before) {
 
 void QuickSaveKey() {
     if (!SaveScreenReachable()) return;
-    if (QuickSave()) ShowComfortNotice(B5("快速存檔完成"));
+    if (QuickSave()) ShowComfortNotice(OwnText("快速存檔完成"));
 }
 
 void QuickLoadKey() {
     if (!OnDialoguePage() && !OnTitleMenu()) return;
     if (!QuickSaveExists()) {
-        ShowComfortNotice(B5("沒有快速存檔"));
+        ShowComfortNotice(OwnText("沒有快速存檔"));
         return;
     }
     AskQuickLoad();
@@ -228,7 +232,7 @@ void RunComforts() {
     if (AutoAdvanceOn && OnDialoguePage() &&
         (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))) &&
         !SetAutoAdvance(false))
-        ShowComfortNotice(B5("無法儲存設定"));
+        ShowComfortNotice(OwnText("無法儲存設定"));
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {
             ShotWanted = true;
