@@ -428,12 +428,17 @@ bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* o
     return ReadWhole(FileOpen(gamePath, FILE_READ), maxBytes, out);
 }
 
-bool ReadOwnFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
-    std::string folder, path;
-    if (!HostCanonicalPath(FolderOf(hostPath), &folder) || !HostCanonicalPath(hostPath, &path) ||
-        !Inside(folder, path))
+bool ReadFileInside(const std::string& folder, const std::string& hostPath, size_t maxBytes,
+                    std::vector<uint8_t>* out) {
+    std::string base, path;
+    if (!HostCanonicalPath(folder, &base) || !HostCanonicalPath(hostPath, &path) ||
+        !Inside(base, path))
         return false;
     return ReadWhole(HostOpenRegular(path, false, FILE_READ), maxBytes, out);
+}
+
+bool ReadOwnFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
+    return ReadFileInside(FolderOf(hostPath), hostPath, maxBytes, out);
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) {

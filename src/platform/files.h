@@ -154,3 +154,9 @@ bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t s
 // was.
 bool ReadOwnFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 bool WriteOwnFileAtomic(const std::string& hostPath, const void* data, size_t size);
+
+// Reads a file below a folder of the game's (a catalogue under the game
+// folder's "lang"): only a regular file, through a link only while it stays
+// inside folder.
+bool ReadFileInside(const std::string& folder, const std::string& hostPath, size_t maxBytes,
+                    std::vector<uint8_t>* out);
