@@ -1,5 +1,7 @@
 // daycycle.cpp: the calendar, the start of a place's event, the way back to
 // the map, the end and the start of a day, and the day counter.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "screens/screens.h"
@@ -26,16 +29,8 @@ namespace {
 // Day count of a calendar date. Month 6 goes on from the 92 days of months
 // 3 to 5, so the count keeps growing day by day.
 int32_t DayCountOf(int32_t month, int32_t day) {
-    switch (month) {
-    case 3:
-        return day;
-    case 4:
-        return day + 31;
-    case 5:
-        return day + 61;
-    default:
-        return day + 92;
-    }
+    int64_t before = month == 3 ? 0 : month == 4 ? 31 : month == 5 ? 61 : 92;
+    return static_cast<int32_t>(std::min<int64_t>(before + day, INT32_MAX));
 }
 
 void ShowGameMessage(const char* text) {
@@ -46,14 +41,17 @@ void ShowGameMessage(const char* text) {
 // event qualifies the day goes on from hour 5 without one.
 void StartFirstEventOfDay() {
     while (!StartPlaceEvent(ReturnToMap)) {
-        GameState.Hour += 2;
-        if (GameState.Hour > 21) {
+        // Past 21 with the next two hours: asked before adding, so that no
+        // hour can run past 32 bits.
+        if (GameState.Hour > 19) {
             char text[64];
-            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
+                          GameState.DayCount);
             ShowGameMessage(text);
             GameState.Hour = 5;
             return;
         }
+        GameState.Hour += 2;
     }
 }
 
@@ -76,10 +74,14 @@ const char* HomePlace(int32_t dayCount) {
 }
 
 int AdvanceTime(int hours) {
-    GameState.Hour += hours;
-    if (GameState.Hour < 21) return 1;
+    // A recipe's hours are any 32-bit number: the sum is taken in 64 bits.
+    int64_t hour = int64_t{GameState.Hour} + hours;
+    if (hour < 21) {
+        GameState.Hour = static_cast<int32_t>(std::max<int64_t>(hour, INT32_MIN));
+        return 1;
+    }
     GameState.Hour = 5;
-    ++GameState.Day;
+    if (GameState.Day < INT32_MAX) ++GameState.Day;
     if (GameState.Month == 3 && GameState.Day > 31) {
         GameState.Day = 1;
         GameState.Month = 4;
@@ -119,7 +121,7 @@ int ShowPlaceMap() {
         SetScreen(map);
         return 0;
     }
-    ShowGameMessage(B5("沒有這個村莊"));
+    ShowGameMessage(MessageText("沒有這個村莊"));
     // Staying installed would show the message again every frame. The fox
     // goes back to where a game without a place starts, on map 1; without
     // the map screens the last picture stays.
@@ -141,8 +143,9 @@ int EndOfDay() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, 0);
-        const char* text =
-            GameState.DayCount <= 20 ? B5("明天也要繼續努力喔！") : B5("明天也要努力修練喔！");
+        UseShownText(dc);
+        const char* text = GameState.DayCount <= 20 ? OwnText("明天也要繼續努力喔！")
+                                                    : OwnText("明天也要努力修練喔！");
         PlatformTextOut(dc, 193, 360, text, static_cast<int>(std::strlen(text)));
         PlatformReleaseDC(dc);
     }
