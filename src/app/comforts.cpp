@@ -219,6 +219,9 @@ void LoadComfortSettings() {
     Comforts.QuickSave = Setting("quick-save", true);
     Comforts.Screenshots = Setting("screenshots", true);
     Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
+    Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
+    DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
+    DialogueKeyTurn = false;
     HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
@@ -241,6 +244,9 @@ void RunComforts() {
         if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
         if (OnDialoguePage()) {
+            bool alt = Down(DIK_LMENU) || Down(DIK_RMENU); // Alt+Enter is full screen's
+            if (Comforts.TurnPageAnywhere && !alt && (Pressed(DIK_SPACE) || Pressed(DIK_RETURN)))
+                DialogueKeyTurn = true;
             if (Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
                 bool kept = SetAutoAdvance(!AutoAdvanceOn);
                 ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
