@@ -24,8 +24,8 @@ int PlayEndingVideo();
 // Menu-like screens (title.cpp): FrameProc runs StepProc (when set), clears
 // BackBuffer, runs DrawProc and presents. Pages switch by assigning the two;
 // a step installed by a button click runs once and installs its page's own.
-extern StepProcType StepProc;
-extern StepProcType DrawProc;
+extern ScreenProc StepProc;
+extern ScreenProc DrawProc;
 int FrameProc();
 
 // The title (title.cpp). ShowTitle is the screen after the opening video,
@@ -46,7 +46,7 @@ int StartNewGame();
 // The yes/no dialog over the picture in ComposeSurface: the caller then sets
 // StepProc to YesNoStep and DrawProc to YesNoDraw; a click on "是" or "否"
 // installs yesProc or noProc as StepProc.
-void ShowYesNo(StepProcType yesProc, StepProcType noProc);
+void ShowYesNo(ScreenProc yesProc, ScreenProc noProc);
 int YesNoStep();
 int YesNoDraw();
 
@@ -191,7 +191,7 @@ void ItemPanelLoad();
 // one cell per item up to 25 (regions 3 to 27, itemProc, which may be
 // null). The step calls both procedures itself, with the clicked item as
 // SelectedItem; it does not install them.
-void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc);
+void ItemPanelOpen(ScreenProc itemProc, ScreenProc exitProc);
 // The panel's step: SelectedItem := the item under the mouse (or null),
 // clicks, and the P+U keys that change the hovered item's held count.
 int ItemPanelStep();

@@ -21,8 +21,8 @@
 #include "ui/hotregion.h"
 #include "ui/textentry.h"
 
-StepProcType StepProc = nullptr;
-StepProcType DrawProc = nullptr;
+ScreenProc StepProc = nullptr;
+ScreenProc DrawProc = nullptr;
 
 namespace {
 
@@ -56,12 +56,6 @@ const PlatformSurface* DrawBackground() {
     return nullptr;
 }
 
-// The step a hot region's click installs, or null.
-StepProcType HoveredAction() {
-    if (HoverIndex < 0 || HoverIndex >= HotRegionCount) return nullptr;
-    return HotRegionTable[HoverIndex].Action;
-}
-
 } // namespace
 
 int FrameProc() {
@@ -87,7 +81,7 @@ int ShowTitle() {
 
 int TitleMenu() {
     ClearHotRegions();
-    const StepProcType actions[4] = {NameEntry, OpenLoadScreen, GalleryOpen, QuitConfirm};
+    const ScreenProc actions[4] = {NameEntry, OpenLoadScreen, GalleryOpen, QuitConfirm};
     for (int i = 0; i < 4; ++i)
         SetHotRegion(i, ScreenImages[i], actions[i], TitleButtons[i].x, TitleButtons[i].y, 1, 1);
     StepProc = TitleStep;
@@ -97,8 +91,8 @@ int TitleMenu() {
 
 int TitleStep() {
     HitTestRegions(MousePos.x, MousePos.y, 4);
-    StepProcType action = HoveredAction();
-    if (!MouseLeftClick || !action) return 0;
+    ScreenProc action = ClickedRegionAction();
+    if (!action) return 0;
     PlaySoundFile(HoverIndex == GALLERY ? "wav\\ES023.wav" : "wav\\ES017.wav", 0);
     StepProc = action;
     return 0;
@@ -195,7 +189,7 @@ int Quit() {
     return 0;
 }
 
-void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
+void ShowYesNo(ScreenProc yesProc, ScreenProc noProc) {
     ImageRecord* panel = LoadImageRecord(YESNO_IMAGES, B5("是否底"));
     LoadIfEmpty(&DialogButtonImages[0], YESNO_IMAGES, "是");
     LoadIfEmpty(&DialogButtonImages[1], YESNO_IMAGES, "否");
@@ -208,8 +202,7 @@ void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
 
 int YesNoStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
-    StepProcType action = HoveredAction();
-    if (MouseLeftClick && action) StepProc = action;
+    if (ScreenProc action = ClickedRegionAction()) StepProc = action;
     return 0;
 }
 

@@ -22,10 +22,11 @@ constexpr int32_t SCREEN_ROWS = 480;
 // A row no picture has: the first step of a scroll always draws.
 constexpr int32_t NO_ROW = -2;
 
-void Finish() {
+int Finish() {
     LoadDialogBox();
     StoryStepProc = EventRunner;
     StoryDrawProc = nullptr;
+    return 0;
 }
 
 } // namespace
@@ -95,7 +96,7 @@ void StartLargePicture(const char* payload) {
     StoryStepProc = LargePictureStep;
 }
 
-void LargePictureStep() {
+int LargePictureStep() {
     LargePictureState& lp = LargePicture;
     lp.Elapsed += FrameTime;
     int32_t row;
@@ -106,7 +107,7 @@ void LargePictureStep() {
     } else {
         if (MouseLeftClick) return Finish();
         row = lp.EndRow;
-        if (lp.Source.top == lp.EndRow) return;
+        if (lp.Source.top == lp.EndRow) return 0;
         if (lp.EndRow == -1) {
             lp.EndRow = 0;
             row = 0;
@@ -117,4 +118,5 @@ void LargePictureStep() {
     lp.Source.bottom = row + SCREEN_ROWS;
     BlendRecord(0, 0, StoryLayers[1], &lp.Source);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+    return 0;
 }

@@ -13,8 +13,8 @@
 #include "screens/screens.h"
 #include "story/event_runner.h"
 
-StoryProc StoryStepProc = EventRunner;
-StoryProc StoryDrawProc = nullptr;
+ScreenProc StoryStepProc = EventRunner;
+ScreenProc StoryDrawProc = nullptr;
 ImageRecord* StoryLayers[5] = {};
 ImageRecord* DialogueBoxRecord = nullptr;
 ScreenProc StoryWithoutEventScreen = nullptr;

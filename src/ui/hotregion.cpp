@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "display/display.h"
+#include "input/input.h"
 
 HotRegion HotRegionTable[HotRegionCount];
 int32_t HoverIndex = -1;
@@ -93,6 +94,11 @@ void HitTestUsedRegions(int32_t x, int32_t y) {
         }
     }
     HoverIndex = -1;
+}
+
+ScreenProc ClickedRegionAction() {
+    if (!MouseLeftClick || !ValidIndex(HoverIndex)) return nullptr;
+    return HotRegionTable[HoverIndex].Action;
 }
 
 int32_t DrawRegionCell(int index, int cell, uint32_t bltFlags) {

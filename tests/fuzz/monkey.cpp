@@ -83,8 +83,8 @@ const char* const Texts[] = {"a", "Z9", "靈", "狐仙", "小白", "月光石", 
 
 struct Signature {
     ScreenProc screen = nullptr;
-    StepProcType step = nullptr;
-    StoryProc storyStep = nullptr;
+    ScreenProc step = nullptr;
+    ScreenProc storyStep = nullptr;
     const char* page = nullptr;
     int32_t day = 0, hour = 0;
     bool operator==(const Signature&) const = default;
