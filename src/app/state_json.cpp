@@ -77,9 +77,9 @@ void WriteSound(JsonObject* o) {
 // The story screen: its step, the dialogue (whole, and from the page shown
 // on) and the choice rows registered now.
 void WriteStory(JsonObject* o) {
-    bool story = CurrentScreenProc == StoryScreen;
+    bool story = (ScreenTraitsOf(CurrentScreenProc) & ScreenRunsStory) != 0;
     NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
-    bool talking = story && StoryDrawProc == DialogueDraw;
+    bool talking = ScreenNow(ScreenDrawsDialogue);
     if (talking) {
         o->String("dialogue", Utf8FromBig5(DialogueBuffer));
         o->String("dialogue_page", Utf8FromBig5(DialoguePage ? DialoguePage : ""));
@@ -103,8 +103,8 @@ void WriteStory(JsonObject* o) {
 // The menu-like screens' step and draw procedures, the fox's place and the
 // hovered hot region.
 void WriteScreens(JsonObject* o) {
-    NameOrNull(o, "step", StepProc ? ProcName(StepProc) : nullptr);
-    NameOrNull(o, "draw", DrawProc ? ProcName(DrawProc) : nullptr);
+    NameOrNull(o, "step", ProcName(StepProc));
+    NameOrNull(o, "draw", ProcName(DrawProc));
     if (CurrentPlace)
         o->String("place", Utf8FromBig5(CurrentPlace));
     else
@@ -126,7 +126,7 @@ void WritePlaces(JsonObject* o) {
             *out += "null";
     }
     *out += ']';
-    if (CurrentScreenProc == WorkroomFrame && StepProc == RefineStep)
+    if (ScreenNow(ScreenRefining))
         o->Number("refining_ms", RefineRemaining);
     else
         o->Null("refining_ms");
@@ -233,7 +233,7 @@ void WriteComforts(JsonObject* o) {
         e.Close();
     }
     *out += ']';
-    if (CurrentScreenProc == HistoryScreen) {
+    if (ScreenNow(ScreenHistoryPanel)) {
         o->Number("history_first", HistoryFirst);
         o->Number("history_last_first", HistoryLastFirst());
     } else {

@@ -86,13 +86,11 @@ bool KeyDown(int key) {
     return (KeyState[key] & 0x80) != 0;
 }
 
-// Nothing yet to show: the first frame of a gathering entered straight
-// from a loaded game.
+} // namespace
+
 int DrawNothing() {
     return 0;
 }
-
-} // namespace
 
 int OpenMap1() {
     OpenMap(1, "img\\map1.im4", "wav\\map1.wav", Map1Step);
@@ -133,17 +131,6 @@ int PromptWait() {
     return 0;
 }
 
-namespace {
-
-// What the draw procedure copies whole before anything else, or null.
-const PlatformSurface* MapDrawBackground() {
-    if (DrawProc == MapDraw) return ScreenBackground;
-    if (DrawProc == GatherDraw || DrawProc == GatherResultDraw) return SceneSurface;
-    return nullptr;
-}
-
-} // namespace
-
 int MapFrame() {
     if (StepProc) StepProc();
     if (MouseLeftClick && KeyDown(DIK_K)) {
@@ -155,7 +142,7 @@ int MapFrame() {
             --GameState.DayCount;
         }
     }
-    ClearBackBufferBehind(MapDrawBackground());
+    ClearBackBufferBehind(DrawCover(DrawProc));
     if (DrawProc) DrawProc();
     DrawDayCount();
     DrawFoxFigure();
@@ -217,7 +204,7 @@ int WalkStep() {
 int ArriveAtPlace() {
     // Installed as the screen itself (after a load) the place's own steps
     // need the map's frame to run them.
-    bool asScreen = CurrentScreenProc == ArriveAtPlace;
+    bool asScreen = !(ScreenTraitsOf(CurrentScreenProc) & ScreenRunsMenu);
     if (StartPlaceEvent(ReturnToMap)) return 0;
     const MapPlace* place = FindPlace(CurrentPlace);
     // A place on neither map is a gathering place like any other.

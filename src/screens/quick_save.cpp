@@ -24,6 +24,8 @@ bool FromDialogue = false;
 HotRegion SavedRegions[HotRegionCount];
 int SavedHover = -1;
 
+} // namespace
+
 int QuickLoadNo() {
     if (FromDialogue) {
         std::copy(std::begin(SavedRegions), std::end(SavedRegions), HotRegionTable);
@@ -45,8 +47,6 @@ int QuickLoadYes() {
     return 0;
 }
 
-} // namespace
-
 bool QuickSaveExists() {
     return GameFileExists(SaveFileName(QUICK_SAVE_SLOT).c_str());
 }
@@ -63,7 +63,7 @@ int QuickSave() {
 }
 
 void AskQuickLoad() {
-    FromDialogue = CurrentScreenProc == StoryScreen;
+    FromDialogue = ScreenNow(ScreenRunsStory);
     if (FromDialogue) {
         std::copy(std::begin(HotRegionTable), std::end(HotRegionTable), SavedRegions);
         SavedHover = HoverIndex;

@@ -112,6 +112,9 @@ int Map2Step();
 int WalkStart();
 int WalkStep();
 int ArriveAtPlace();
+// The map's draw for the first frame of a gathering entered straight from a
+// loaded game: nothing yet to show.
+int DrawNothing();
 int PassageToTwo();
 int PassageToOne();
 
@@ -365,20 +368,82 @@ int ResumeLoadedGame();
 // on the current screen; returns 1 when it was written (a failed write has
 // shown its message). AskQuickLoad, on a dialogue page or the title, asks
 // with the game's yes/no dialog and loads on yes; no goes back to where it
-// was asked. QuickLoadDraw is the question's draw procedure.
+// was asked. QuickLoadDraw is the question's draw procedure, QuickLoadYes
+// and QuickLoadNo the steps of its answers.
 bool QuickSaveExists();
 int QuickSave();
 void AskQuickLoad();
 int QuickLoadDraw();
+int QuickLoadYes();
+int QuickLoadNo();
 
-// The name the code gives a screen, step or draw procedure ("StoryScreen",
-// "MapFrame"), or null for a procedure that is not in the table. The state
+// The table of screens (screens/screen_table.cpp): every procedure the game
+// installs, as its screen (SetScreen), as a menu-like screen's step or draw
+// (StepProc, DrawProc), as the story screen's (StoryStepProc, StoryDrawProc)
+// or as a button's action, listed once with its name and what the rest of
+// the program asks of it. The comforts, the state JSON and the frame
+// procedures ask the table, never compare procedures themselves.
+enum ScreenTrait : uint32_t {
+    // A screen that runs StepProc and draws with DrawProc in its frame.
+    ScreenRunsMenu = 1u << 0,
+    // The story screen: runs StoryStepProc and draws with StoryDrawProc.
+    ScreenRunsStory = 1u << 1,
+    // A dialogue page waiting for the player: pages turn by themselves here.
+    ScreenDialoguePage = 1u << 2,
+    // Draws the dialogue's page; the state JSON shows the dialogue then.
+    ScreenDrawsDialogue = 1u << 3,
+    // Quick save is allowed here (when the save screen can be reached: the
+    // dialogue shows its menu button, or the menu is over a dialogue).
+    ScreenQuickSave = 1u << 4,
+    // Quick load may be asked for here.
+    ScreenQuickLoad = 1u << 5,
+    // The dialogue history may be opened here.
+    ScreenHistory = 1u << 6,
+    // A menu over MenuCaller, the screen it was opened from.
+    ScreenMenuOverCaller = 1u << 7,
+    // Goes back to the dialogue page a menu was opened from.
+    ScreenBackToDialogue = 1u << 8,
+    // The workroom's furnace burns; the state JSON shows its clock.
+    ScreenRefining = 1u << 9,
+    // The history panel; the state JSON shows its page.
+    ScreenHistoryPanel = 1u << 10,
+    // A draw that first copies ScreenBackground, or SceneSurface, whole.
+    ScreenCoversBackground = 1u << 11,
+    ScreenCoversScene = 1u << 12,
+};
+
+struct ScreenRecord {
+    const char* Name; // the procedure's name: the state JSON and the scripts use it
+    ScreenProc Proc;
+    uint32_t Traits; // ScreenTrait bits
+};
+
+extern const ScreenRecord ScreenTable[];
+extern const int ScreenTableSize;
+
+// The record of a procedure, or null for null or one that is not in the
+// table.
+const ScreenRecord* FindScreen(ScreenProc proc);
+
+// The name of a procedure ("StoryScreen", "MapFrame"), or null. The state
 // JSON and the script's "until" use it.
-const char* ProcName(void (*proc)());
-
-template <typename R, typename... A> const char* ProcName(R (*proc)(A...)) {
-    return ProcName(reinterpret_cast<void (*)()>(proc));
-}
+const char* ProcName(ScreenProc proc);
 
 // The procedure of a name, or null.
-void (*ProcByName(const char* name))();
+ScreenProc ProcByName(const char* name);
+
+// The traits of a procedure; 0 for one not in the table.
+uint32_t ScreenTraitsOf(ScreenProc proc);
+
+// The traits of where the game is now: those of the current screen and of
+// the step and draw procedures it runs (the menu's when it has
+// ScreenRunsMenu, the story's when it has ScreenRunsStory).
+uint32_t ScreenTraitsNow();
+
+// True when where the game is now has any of the traits.
+bool ScreenNow(uint32_t traits);
+
+// What a draw procedure copies whole before anything else (ScreenBackground
+// or SceneSurface), or null: the frame procedures clear the back buffer
+// only behind the others.
+const PlatformSurface* DrawCover(ScreenProc draw);

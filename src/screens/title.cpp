@@ -49,18 +49,11 @@ void DrawTitleBackground() {
         BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
 }
 
-// What the draw procedure copies whole before anything else, or null.
-const PlatformSurface* DrawBackground() {
-    if (DrawProc == TitleDraw || DrawProc == NameDraw) return ScreenBackground;
-    if (DrawProc == YesNoDraw) return SceneSurface;
-    return nullptr;
-}
-
 } // namespace
 
 int FrameProc() {
     if (StepProc) StepProc();
-    ClearBackBufferBehind(DrawBackground());
+    ClearBackBufferBehind(DrawCover(DrawProc));
     if (DrawProc) DrawProc();
     PresentFrame();
     return 0;
