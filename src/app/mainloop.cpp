@@ -98,10 +98,6 @@ void InitGame() {
     LoadGatherTable("vg\\vg.vg");
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
-    // An event-less story screen opens the map of the fox's place.
-    StoryWithoutEventScreen = ShowPlaceMap;
-    MapOpenScreens[0] = OpenMap1;
-    MapOpenScreens[1] = OpenMap2;
     LoadComfortSettings();
     ClearDialogueHistory();
     SetScreen(PlayOpeningVideo);

@@ -127,7 +127,7 @@ void WritePlaces(JsonObject* o) {
     }
     *out += ']';
     if (ScreenNow(ScreenRefining))
-        o->Number("refining_ms", RefineRemaining);
+        o->Number("refining_ms", Furnace.Remaining);
     else
         o->Null("refining_ms");
 }

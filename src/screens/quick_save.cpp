@@ -43,7 +43,10 @@ int QuickLoadNo() {
 int QuickLoadYes() {
     StepProc = nullptr;
     // A damaged quick save has said so: the player stays where he was.
-    if (!SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT)) QuickLoadNo();
+    if (SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT))
+        SetScreen(ResumeLoadedGame);
+    else
+        QuickLoadNo();
     return 0;
 }
 
@@ -52,14 +55,7 @@ bool QuickSaveExists() {
 }
 
 int QuickSave() {
-    // A save goes back to MenuCaller: here that is the screen saved from.
-    ScreenProc here = CurrentScreenProc;
-    ScreenProc caller = MenuCaller;
-    MenuCaller = here;
-    int saved = SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
-    MenuCaller = caller;
-    SetScreen(here);
-    return saved;
+    return SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
 }
 
 void AskQuickLoad() {

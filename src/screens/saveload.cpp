@@ -16,7 +16,6 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
-#include "story/history.h"
 #include "ui/hotregion.h"
 
 namespace {
@@ -65,9 +64,10 @@ int LoadSlot(int slot) {
     case SLOT_SOUND:
         break;
     }
+    // Nothing of the game left behind goes on into the loaded one.
+    ResetGame();
     ApplySaveFile(file);
     SlotHeaders[slot] = file.Header;
-    SetScreen(ResumeLoadedGame);
     return 1;
 }
 
@@ -96,7 +96,6 @@ int WriteSlot(int slot) {
         return 0;
     }
     SlotHeaders[slot] = header;
-    SetScreen(MenuCaller);
     return 1;
 }
 
@@ -163,8 +162,8 @@ int SaveScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(SystemMenu);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_WRITE, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_WRITE, HoverIndex - 1))
+            SetScreen(MenuCaller);
         return 0;
     }
     DrawBackground();
@@ -179,8 +178,8 @@ int LoadScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(RunningEvent() ? SystemMenu : ShowTitle);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_LOAD, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_LOAD, HoverIndex - 1))
+            SetScreen(ResumeLoadedGame);
         return 0;
     }
     DrawBackground();
@@ -218,8 +217,6 @@ int ResumeLoadedGame() {
     StopAllEvents();
     FreeLoadedEvents();
     FreeAllFigureAnimations();
-    // The history holds what was said in the game left behind.
-    ClearDialogueHistory();
     // An empty saved place is no place at all: the map then opens on map 1
     // instead of refusing "" as a village.
     CurrentPlace = GameState.SavedPlace[0] ? GameState.SavedPlace : nullptr;

@@ -17,6 +17,20 @@
 // EnterStoryClean, StoryScreen, ResumeEventRunner, ReturnFromMenu,
 // StoryVideoWait, StoryVideoFinished) are declared in story/story_screen.h.
 
+// The running game (screens/reset_game.cpp). What one game holds lives as
+// long as the game: GameState, the story flags, the held counts (game/),
+// the running and loaded events, the menu button switch and the dialogue
+// history (story/), and the screens' own below: CurrentPlace, WorkList,
+// SelectedItem, MenuCaller, MenuReturn, the map's figure and destination,
+// the item panel's page and the day badge's search. ResetGame puts all of
+// it back as a program start has it; a new game and a load call it (the
+// load before the slot's record is applied), and so do the tests. What
+// lives for the whole run stays: the tables and the resident events, the
+// settings, the slot headers, the sounds, the comforts. A screen's own
+// state (a menu's page, a panel's pictures, the walk, the furnace) is set
+// by the screen when it starts.
+void ResetGame();
+
 // The return of an event that ends the game: the ending video, then the
 // title.
 int PlayEndingVideo();
@@ -71,10 +85,6 @@ int GalleryViewDraw();
 // The place where the fox is (Big5), or null. The new game and the new day
 // set it to the home place.
 extern const char* CurrentPlace;
-// The set-up screens of world maps 1 and 2, which the map module sets at
-// start-up; while one is null, a place of that map counts as a place on
-// neither map.
-extern ScreenProc MapOpenScreens[2];
 // Hours pass: 1 while the day goes on; 0 when it reached hour 21, after
 // installing EndOfDay (the caller then installs nothing).
 int AdvanceTime(int hours);
@@ -84,15 +94,19 @@ int StartPlaceEvent(ScreenProc returnProc);
 // The return of most events and activities: 2 hours, then the map of
 // CurrentPlace.
 int ReturnToMap();
-// The map of CurrentPlace without spending time; also where the story
-// screen goes when it is entered with no event to run.
+// The map of CurrentPlace without spending time (map 1 without a place; a
+// place on neither map says so and starts over on map 1); also where the
+// story screen goes when it is entered with no event to run.
 int ShowPlaceMap();
 int EndOfDay();
 int EndOfDayWait();
 // Each morning: ending type, home place, the first event of the day.
 int StartNewDay();
 // The story screen's frame: the day badge and DayCount at the top right.
+// A picture that could not be loaded is not looked for again until
+// ResetDayCounter (a new game, a load).
 void DrawDayCounter();
+void ResetDayCounter();
 // The ending type (1..5) that StartNewDay writes into story flag 61.
 int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t money);
 // The home place for a day count: "長老家內" to day 20, then "狐仙廟內".
@@ -131,26 +145,24 @@ extern FigureRecord* CurrentFigure;
 // The walking figure for a walk from (sx, sy) to (tx, ty).
 int WalkFigure(float sx, float sy, float tx, float ty);
 
-// The walk's start, target and time walked so far (milliseconds).
-extern float WalkStartX, WalkStartY, WalkTargetX, WalkTargetY;
-extern int32_t WalkElapsed;
+// The walk's start, target and time walked so far (milliseconds), set when
+// a walk starts.
+struct MapWalkState {
+    float StartX = 0, StartY = 0, TargetX = 0, TargetY = 0;
+    int32_t Elapsed = 0;
+};
+extern MapWalkState MapWalk;
 
 // The gathering record of the place clicked last, or null.
 extern const GatherPlace* DestinationGather;
-
-// The current place's day and night pictures, each may be null.
-extern PlatformSurface* PlaceDayPicture;
-extern PlatformSurface* PlaceNightPicture;
-
-// Milliseconds the map prompt has been shown.
-extern uint32_t PromptTimer;
 
 // The position of CurrentPlace, (196, 173) without one; a name on neither
 // map shows "沒有這個村莊" and stores nothing.
 void FigurePosition(float* x, float* y);
 
-// Place screens: releases the place pictures and loads those of
-// CurrentPlace from "img\village.im4".
+// Place screens: releases the place pictures and loads the day and the
+// night picture of CurrentPlace from "img\village.im4" (either may be
+// missing).
 void LoadPlacePictures();
 
 // Place screens: the night picture (from hour 19) or the day picture onto
@@ -294,9 +306,12 @@ int RefineDraw();
 int RefineResult();
 int RefineResultStep();
 int RefineResultDraw();
-// The refining clock: milliseconds left of the three seconds, and the
-// flicker's timer and frame (0, 1 or 2).
-extern int32_t RefineRemaining, FlickerTimer, FlickerFrame;
+// The refining clock, set when the furnace is lit: milliseconds left of the
+// three seconds, and the flicker's timer and frame (0, 1 or 2).
+struct RefineClock {
+    int32_t Remaining = 0, FlickerTimer = 0, FlickerFrame = 0;
+};
+extern RefineClock Furnace;
 
 // The talks of the place screens: starts event, or the resident event
 // named fallback (Big5) when event is null, with returnProc and the
@@ -342,11 +357,13 @@ int ShopChat();
 int ShopLeave();
 
 // Save and load (screens/saveload.cpp). SaveSlot reads a slot's header
-// (SAVE_READ_HEADER), loads it and installs ResumeLoadedGame (SAVE_LOAD), or
-// saves the running game into it and installs MenuCaller (SAVE_WRITE; the
-// day-start save installs its own screen right after). Returns 1 when it
-// did what was asked; a damaged slot or a failed write has shown its
-// message box and changed nothing. QUICK_SAVE_SLOT is the quick save's.
+// (SAVE_READ_HEADER), loads it as the running game (SAVE_LOAD), or saves the
+// running game into it (SAVE_WRITE). It installs no screen: after a load the
+// caller installs ResumeLoadedGame, after a save the save screen goes back
+// to MenuCaller and the day-start save and the quick save go on where they
+// are. Returns 1 when it did what was asked; a damaged slot or a failed
+// write has shown its message box and changed nothing. QUICK_SAVE_SLOT is
+// the quick save's.
 enum SaveSlotMode { SAVE_READ_HEADER = 0, SAVE_LOAD = 1, SAVE_WRITE = 2 };
 int SaveSlot(int mode, int slot);
 // SlotHeaders of every slot from the files.
@@ -359,8 +376,8 @@ int SaveScreenStep();
 int LoadScreenStep();
 // Draws the used slots' names and dates over either screen.
 void DrawSlotList();
-// After a load: the saved resident event from its start, else the saved
-// place, else the place's event or the map.
+// Installed after a load: the saved resident event from its start, else the
+// saved place, else the place's event or the map.
 int ResumeLoadedGame();
 
 // The port's quick save (screens/quick_save.cpp) in "quick.sav", written and

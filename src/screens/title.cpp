@@ -2,14 +2,12 @@
 // buttons, the entry of the fox's name, the set-up of a new game, the quit
 // dialog and the yes/no dialog the later screens share.
 #include <cstdio>
-#include <cstring>
 
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
 #include "game/game_state.h"
-#include "game/items.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -17,7 +15,6 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
-#include "story/history.h"
 #include "ui/hotregion.h"
 #include "ui/textentry.h"
 
@@ -143,12 +140,9 @@ int StartNewGame() {
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
-    std::memset(StoryFlags, 0, sizeof StoryFlags);
-    ClearItemCounts();
+    ResetGame();
     CurrentPlace = HomePlace(1);
-    ResetGameState();
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
-    ClearDialogueHistory();
     while (!StartPlaceEvent(ReturnToMap)) {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {

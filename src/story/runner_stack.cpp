@@ -31,6 +31,12 @@ void PopAllRunnerFrames() {
     RunnerStack.clear();
 }
 
+void ResetRunningStory() {
+    PopAllRunnerFrames();
+    FreeLoadedEvents();
+    MenuButtonAllowed = 0;
+}
+
 void ClearStoryStore() {
     RunnerStack.clear();
     ResidentEvents.clear();

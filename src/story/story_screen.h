@@ -43,13 +43,10 @@ int EnterStory();
 
 // Screens install it after StartEvent when their own pictures and sounds
 // must go first (loading a game, a new day, a place's event). With no event
-// running (StartEvent found none) it installs StoryWithoutEventScreen.
+// running (StartEvent found none) it installs the map of the fox's place
+// (ShowPlaceMap), so that a failed StartEvent never leaves the player on an
+// empty story screen.
 int EnterStoryClean();
-
-// Where EnterStoryClean goes when no event runs, so that a failed StartEvent
-// never leaves the player on an empty story screen. The day cycle sets it to
-// the world map's return at start-up; until then it is null (no screen).
-extern ScreenProc StoryWithoutEventScreen;
 
 // The screen of a running event.
 int StoryScreen();

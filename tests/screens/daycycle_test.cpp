@@ -73,13 +73,6 @@ TEST(DayCycle, AdvanceTimeEndsTheDayAtHour21AndTurnsTheMonths) {
 
 namespace {
 
-int Map1() {
-    return 0;
-}
-int Map2() {
-    return 0;
-}
-
 class ReturnToMapTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,15 +80,12 @@ class ReturnToMapTest : public ::testing::Test {
         o.headless = true;
         ASSERT_TRUE(PlatformStart(o));
         PlatformScriptAnswer(IDOK);
-        MapOpenScreens[0] = Map1;
-        MapOpenScreens[1] = Map2;
         GameState.Month = 3;
         GameState.Day = 2;
         GameState.Hour = 5;
         before = PlatformMessageLog().size();
     }
     void TearDown() override {
-        MapOpenScreens[0] = MapOpenScreens[1] = nullptr;
         CurrentPlace = nullptr;
         PlatformStop();
     }
@@ -109,8 +99,9 @@ TEST_F(ReturnToMapTest, OpensTheMapOfThePlaceAfterTwoHours) {
         const char* place; // null: no current place
         ScreenProc map;
     } cases[] = {
-        {nullptr, Map1},      {"靈狐洞", Map1},     {"碧喜溫泉", Map1}, {"長老家內", Map1},
-        {"明夷仙洞一", Map1}, {"明夷仙洞二", Map2}, {"狐仙廟內", Map2}, {"廂房", Map2},
+        {nullptr, OpenMap1},    {"靈狐洞", OpenMap1},     {"碧喜溫泉", OpenMap1},
+        {"長老家內", OpenMap1}, {"明夷仙洞一", OpenMap1}, {"明夷仙洞二", OpenMap2},
+        {"狐仙廟內", OpenMap2}, {"廂房", OpenMap2},
     };
     for (const Case& c : cases) {
         std::string place = c.place ? B5u(c.place) : "";
@@ -130,14 +121,8 @@ TEST_F(ReturnToMapTest, APlaceOnNeitherMapIsReportedAndTheFoxStartsOverOnMap1) {
     ReturnToMap();
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"沒有這個村莊"});
     EXPECT_EQ(PlatformMessageLog().back().caption, "Yunmira");
-    EXPECT_EQ(CurrentScreenProc, Map1);
+    EXPECT_EQ(CurrentScreenProc, OpenMap1);
     EXPECT_EQ(CurrentPlace, nullptr);
-    // Without the map screens the message comes once and nothing runs on.
-    MapOpenScreens[0] = nullptr;
-    CurrentPlace = place.c_str();
-    ReturnToMap();
-    EXPECT_EQ(CurrentScreenProc, EmptyScreenProc);
-    EXPECT_EQ(MessagesSince(before).size(), 2u);
 }
 
 TEST_F(ReturnToMapTest, AtHour19TheEndOfDayComesInsteadOfTheMap) {
@@ -278,27 +263,20 @@ TEST(DayCycle, TheEndOfDay20LeadsToTheTempleAndDay19Home) {
 TEST(DayCycle, WithoutAFirstEventTheDayStartsAtItsMorningOnTheMap) {
     std::string dir = MakeTitleFolder("header 0\n");
     static size_t before;
-    static int mapHour;
-    mapHour = 0;
-    Click(3, 10, 10);
-    RunScreens(
-        dir,
-        [] {
-            before = PlatformMessageLog().size();
-            MapOpenScreens[0] = [] {
-                mapHour = GameState.Hour;
-                SetScreen(EmptyScreenProc);
-                return 0;
-            };
-            GameState.Day = 4;
-            GameState.DayCount = 4;
-            GameState.Hour = 19;
-            CurrentPlace = B5("蹇山");
-            SetScreen(ReturnToMap);
-        },
-        10);
-    MapOpenScreens[0] = nullptr;
-    CurrentPlace = nullptr;
-    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"找不到第5天第一個資料"});
-    EXPECT_EQ(mapHour, 5);
+    static std::vector<std::string> messages;
+    int map = -1;
+    AwaitScreen("EndOfDayWait");
+    ClickAt(10, 10);
+    AwaitScreen("OpenMap1", &map);
+    Then([] { messages = MessagesSince(before); });
+    Play(dir, [] {
+        before = PlatformMessageLog().size();
+        GameState.Day = 4;
+        GameState.DayCount = 4;
+        GameState.Hour = 19;
+        CurrentPlace = B5("蹇山");
+        SetScreen(ReturnToMap);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"找不到第5天第一個資料"});
+    EXPECT_EQ(Key(map, "hour"), "5");
 }

@@ -82,6 +82,138 @@ inline void Type(int frame, const std::string& utf8) {
     });
 }
 
+// The plan of a run: input and checks that follow milestones rather than
+// frame numbers, so that a frame more or less of a transition breaks
+// nothing. Each step waits for its milestone, or acts before the next frame.
+// A wait looks at the states from the last milestone or action on: a screen
+// or step that lasted a single frame inside a click is found too.
+namespace plan {
+
+struct Step {
+    std::function<bool(const std::string&)> reached; // null: an action
+    std::function<void()> act;
+    int* at = nullptr; // where the milestone was found (the States index)
+    int frames = 0;    // a wait's limit, an action's frames to run after it
+    std::string what;
+    bool starts = true; // an action that later waits look after
+};
+inline std::vector<Step> Steps;
+inline size_t Next = 0;
+inline int From = 0;   // the first state a wait may find
+inline int Waited = 0; // frames waited for the current step
+inline int Left = 0;   // frames still to run for the last action
+
+// Runs the plan before frame: true when it is done.
+inline bool Drive(int frame) {
+    for (;;) {
+        if (Left > 0) {
+            --Left;
+            return false;
+        }
+        if (Next >= Steps.size()) return true;
+        Step& s = Steps[Next];
+        if (!s.reached) {
+            if (s.act) s.act();
+            if (s.at) *s.at = frame;
+            if (s.starts) From = frame + 1;
+            Left = s.frames;
+            ++Next;
+            continue;
+        }
+        int found = -1;
+        for (int i = From; i <= frame && i < static_cast<int>(States.size()); ++i)
+            if (s.reached(States[i])) {
+                found = i;
+                break;
+            }
+        if (found >= 0) {
+            if (s.at) *s.at = found;
+            From = found;
+            Waited = 0;
+            ++Next;
+            continue;
+        }
+        if (++Waited > s.frames) {
+            ADD_FAILURE() << "not reached within " << s.frames << " frames: " << s.what
+                          << "\nlast state: " << States.back();
+            Next = Steps.size();
+            return true;
+        }
+        return false;
+    }
+}
+
+inline void Add(Step s) {
+    Steps.push_back(std::move(s));
+}
+
+} // namespace plan
+
+// Waits until the state's key holds value (as the JSON writes it: "\"MapFrame\"",
+// "3"); *at, when given, is the state where it was found.
+inline void Await(const std::string& key, const std::string& value, int* at = nullptr,
+                  int frames = 3000) {
+    plan::Add({[=](const std::string& state) { return JsonKey(state, key) == value; }, nullptr, at,
+               frames, key + " " + value});
+}
+inline void AwaitScreen(const std::string& name, int* at = nullptr) {
+    Await("screen", "\"" + name + "\"", at);
+}
+inline void AwaitStep(const std::string& name, int* at = nullptr) {
+    Await("step", "\"" + name + "\"", at);
+}
+inline void AwaitStoryStep(const std::string& name, int* at = nullptr) {
+    Await("story_step", "\"" + name + "\"", at);
+}
+// Until hot region index is registered.
+inline void AwaitRegion(int index, int* at = nullptr) {
+    std::string entry = "{\"index\":" + std::to_string(index) + ",";
+    plan::Add({[=](const std::string& state) {
+                   return JsonKey(state, "regions").find(entry) != std::string::npos;
+               },
+               nullptr, at, 3000, "region " + std::to_string(index)});
+}
+// Until the condition, read from the game itself, holds before a frame.
+inline void AwaitThat(std::function<bool()> condition, const std::string& what, int* at = nullptr) {
+    plan::Add({[=](const std::string&) { return condition(); }, nullptr, at, 3000, what});
+}
+// Runs action before the next frame; *at, when given, is the last state
+// before it.
+inline void Then(std::function<void()> action, int* at = nullptr) {
+    plan::Add({nullptr, std::move(action), at, 0, "action"});
+}
+// *at := the state now, which later waits look after.
+inline void Mark(int* at) {
+    Then([] {}, at);
+}
+// Runs n frames with the input as it stands.
+inline void Frames(int n) {
+    plan::Add({nullptr, nullptr, nullptr, n, "frames"});
+}
+inline void MoveTo(int x, int y) {
+    Then([=] { PlatformScriptMouse(x, y); });
+}
+// Button down for one frame, up for one frame, as the script's "click".
+inline void ClickAt(int x, int y, int button = 0) {
+    plan::Add({nullptr,
+               [=] {
+                   PlatformScriptMouse(x, y);
+                   PlatformScriptButton(button, true);
+               },
+               nullptr, 1, "click"});
+    plan::Add(
+        {nullptr, [=] { PlatformScriptButton(button, false); }, nullptr, 1, "release", false});
+}
+inline void RightClickAt(int x, int y) {
+    ClickAt(x, y, 1);
+}
+inline void TypeText(const std::string& utf8) {
+    Then([=] {
+        for (unsigned char c : Big5FromUtf8(utf8, nullptr))
+            PlatformPostMessage(WM_CHAR, c, 0);
+    });
+}
+
 // Runs frames frames on dir from setup (which installs the first screen;
 // the story file is read again, since the harness empties the story lists).
 inline void RunScreens(const std::string& dir, std::function<void()> setup, int frames) {
@@ -90,10 +222,6 @@ inline void RunScreens(const std::string& dir, std::function<void()> setup, int 
     Setup = std::move(setup);
     RunStory(dir, {[] {
                        LoadStoryFile("story\\story.sty");
-                       // The item table was read again: what pointed into
-                       // the last one points nowhere.
-                       ClearWorkList();
-                       SelectedItem = nullptr;
                        Setup();
                    },
                    [](int frame) {
@@ -103,6 +231,25 @@ inline void RunScreens(const std::string& dir, std::function<void()> setup, int 
                    },
                    frames});
     Actions.clear();
+}
+
+// Runs the plan on dir from setup (as RunScreens), and ends when it is done.
+inline void Play(const std::string& dir, std::function<void()> setup) {
+    States.clear();
+    plan::Next = 0;
+    plan::From = plan::Waited = plan::Left = 0;
+    static std::function<void()> Setup;
+    Setup = std::move(setup);
+    RunStory(dir, {[] {
+                       LoadStoryFile("story\\story.sty");
+                       Setup();
+                   },
+                   [](int frame) {
+                       States.push_back(StateJson());
+                       if (plan::Drive(frame)) PlatformPostMessage(WM_CLOSE, 1, 0);
+                   },
+                   1000000});
+    plan::Steps.clear();
 }
 
 inline std::string Key(const std::string& json, const std::string& key) {

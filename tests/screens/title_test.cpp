@@ -136,25 +136,19 @@ TEST(NewGame, StartsOnDayOneAtHomeAndTriesTheHoursUntilAnEventRuns) {
 TEST(NewGame, WithoutAFirstEventTheMessageIsShownAndTheDayGoesOnFromItsMorning) {
     std::string dir = MakeTitleFolder("header 0\n");
     static size_t before;
-    static int mapHour, mapFrames;
-    mapHour = mapFrames = 0;
-    RunScreens(
-        dir,
-        [] {
-            before = PlatformMessageLog().size();
-            MapOpenScreens[0] = [] {
-                mapHour = GameState.Hour;
-                ++mapFrames;
-                SetScreen(EmptyScreenProc);
-                return 0;
-            };
-            BeginTextEntry(9, 500);
-            TextEntryChar('A');
-            SetScreen(StartNewGame);
-        },
-        6);
-    MapOpenScreens[0] = nullptr;
-    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"找不到第1天第一個資料"});
-    EXPECT_EQ(mapFrames, 1) << "the story screen with nothing to run opens the map";
-    EXPECT_EQ(mapHour, 5);
+    static std::vector<std::string> messages;
+    int map = -1;
+    // The story screen with nothing to run opens the map.
+    AwaitScreen("EnterStoryClean");
+    AwaitScreen("ShowPlaceMap");
+    AwaitScreen("OpenMap1", &map);
+    Then([] { messages = MessagesSince(before); });
+    Play(dir, [] {
+        before = PlatformMessageLog().size();
+        BeginTextEntry(9, 500);
+        TextEntryChar('A');
+        SetScreen(StartNewGame);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"找不到第1天第一個資料"});
+    EXPECT_EQ(Key(map, "hour"), "5");
 }

@@ -142,7 +142,7 @@ TEST(Workroom, RefiningTakesThreeSecondsAndTheFlickerQuickens) {
     std::vector<int> flicker(240, -1);
     for (int f = 0; f < 240; ++f)
         At(f, [&flicker, f] {
-            flicker[f] = FlickerFrame;
+            flicker[f] = Furnace.FlickerFrame;
             if (f == 4) {
                 PlatformScriptMouse(20, 200);
                 PlatformScriptButton(0, true);

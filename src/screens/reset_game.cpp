@@ -1,0 +1,29 @@
+// reset_game.cpp: the one reset of what a game holds.
+#include <cstring>
+
+#include "game/game_state.h"
+#include "game/items.h"
+#include "screens/screens.h"
+#include "story/event_store.h"
+#include "story/history.h"
+
+void ResetGame() {
+    ResetGameState();
+    std::memset(StoryFlags, 0, sizeof StoryFlags);
+    ClearItemCounts();
+    ResetRunningStory();
+    ClearDialogueHistory();
+    CurrentPlace = nullptr;
+    ClearWorkList();
+    SelectedItem = nullptr;
+    MenuCaller = nullptr;
+    MenuReturn = nullptr;
+    // The records' animations belong to the display's list, which the map
+    // frees itself.
+    for (FigureRecord& figure : MapFigures)
+        figure = FigureRecord{};
+    CurrentFigure = nullptr;
+    DestinationGather = nullptr;
+    ItemPanel = ItemPanelPage{};
+    ResetDayCounter();
+}
