@@ -24,6 +24,8 @@ void ResetGame() {
         figure = FigureRecord{};
     CurrentFigure = nullptr;
     DestinationGather = nullptr;
+    MapWalk = MapWalkState{};
+    Furnace = RefineClock{};
     ItemPanel = ItemPanelPage{};
     ResetDayCounter();
 }
