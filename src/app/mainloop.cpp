@@ -90,6 +90,7 @@ bool InitWindow() {
 
 void InitGame() {
     InitDisplaySurfaces();
+    ResetScreens();
     LoadGameSettings();
     FreeItemTable();
     FreeGatherTable();

@@ -1,4 +1,5 @@
-// reset_game.cpp: the one reset of what a game holds.
+// reset_game.cpp: the one reset of what a game holds, and the screens' own
+// state at start-up.
 #include <cstring>
 
 #include "game/game_state.h"
@@ -6,6 +7,7 @@
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
+#include "ui/hotregion.h"
 
 void ResetGame() {
     ResetGameState();
@@ -28,4 +30,10 @@ void ResetGame() {
     Furnace = RefineClock{};
     ItemPanel = ItemPanelPage{};
     ResetDayCounter();
+}
+
+void ResetScreens() {
+    StepProc = nullptr;
+    DrawProc = nullptr;
+    ClearHotRegions();
 }

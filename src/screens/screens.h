@@ -31,6 +31,11 @@
 // by the screen when it starts.
 void ResetGame();
 
+// The screens' own state as a program's start has it: no menu page (StepProc
+// and DrawProc null), no hot region. InitGame calls it, so that a game run
+// again in one process (the tests) starts as the program does.
+void ResetScreens();
+
 // The return of an event that ends the game: the ending video, then the
 // title.
 int PlayEndingVideo();

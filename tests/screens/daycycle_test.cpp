@@ -143,26 +143,23 @@ end
 )");
     static int results[2];
     static ScreenProc screens[2];
-    RunScreens(
-        dir,
-        [] {
-            CurrentPlace = B5("蹇山");
-            SetScreen(EmptyScreenProc);
-            GameState.Hour = 13;
-            results[0] = StartPlaceEvent(ReturnToMap);
-            screens[0] = CurrentScreenProc;
-            GameState.Hour = 15;
-            results[1] = StartPlaceEvent(ReturnToMap);
-            screens[1] = CurrentScreenProc;
-        },
-        4);
-    CurrentPlace = nullptr;
+    int talk = -1;
+    Await("dialogue", "\"夜\"", &talk);
+    Play(dir, [] {
+        CurrentPlace = B5("蹇山");
+        SetScreen(EmptyScreenProc);
+        GameState.Hour = 13;
+        results[0] = StartPlaceEvent(ReturnToMap);
+        screens[0] = CurrentScreenProc;
+        GameState.Hour = 15;
+        results[1] = StartPlaceEvent(ReturnToMap);
+        screens[1] = CurrentScreenProc;
+    });
     EXPECT_EQ(results[0], 0);
     EXPECT_EQ(screens[0], EmptyScreenProc);
     EXPECT_EQ(results[1], 1);
     EXPECT_EQ(screens[1], EnterStoryClean);
-    EXPECT_EQ(Key(3, "running_event"), "\"晚上\"");
-    EXPECT_EQ(Key(3, "dialogue"), "\"夜\"");
+    EXPECT_EQ(Key(talk, "running_event"), "\"晚上\"");
 }
 
 namespace {
@@ -206,34 +203,36 @@ int Flag(const std::string& array, int n) {
 struct DayEnd {
     int textPixels = 0;
     std::vector<uint8_t> picture;
+    int waiting = -1, stillWaiting = -1, morning = -1, talk = -1;
 };
 
 DayEnd EndDay(int32_t day) {
-    static std::string dir;
-    dir = MakeTitleFolder(TWO_HOMES);
     static int32_t endDay;
     endDay = day;
     static DayEnd seen;
     seen = {};
-    At(3, [] {
+    AwaitScreen("EndOfDayWait", &seen.waiting);
+    Then([] {
         seen.textPixels = BlackPixelsOfTheText();
         seen.picture = PlatformLastPictureRgba();
     });
-    Click(5, 10, 10);
-    RunScreens(
-        dir,
-        [] {
-            GameState.Day = endDay;
-            GameState.DayCount = endDay;
-            GameState.Hour = 19;
-            GameState.Mana = 500;
-            GameState.Fame = 400;
-            GameState.Charm = 100;
-            GameState.Sin = 50;
-            CurrentPlace = B5("蹇山");
-            SetScreen(ReturnToMap);
-        },
-        12);
+    Frames(3);
+    Mark(&seen.stillWaiting);
+    ClickAt(10, 10);
+    AwaitScreen("StartNewDay");
+    AwaitScreen("EnterStoryClean", &seen.morning);
+    AwaitStoryStep("DialogueStep", &seen.talk);
+    Play(MakeTitleFolder(TWO_HOMES), [] {
+        GameState.Day = endDay;
+        GameState.DayCount = endDay;
+        GameState.Hour = 19;
+        GameState.Mana = 500;
+        GameState.Fame = 400;
+        GameState.Charm = 100;
+        GameState.Sin = 50;
+        CurrentPlace = B5("蹇山");
+        SetScreen(ReturnToMap);
+    });
     return seen;
 }
 
@@ -241,19 +240,16 @@ DayEnd EndDay(int32_t day) {
 
 TEST(DayCycle, TheEndOfDay20LeadsToTheTempleAndDay19Home) {
     DayEnd d20 = EndDay(20);
-    EXPECT_EQ(Key(2, "screen"), "\"EndOfDayWait\"");
-    EXPECT_EQ(Key(2, "day_count"), "21");
-    EXPECT_EQ(Key(5, "screen"), "\"EndOfDayWait\"") << "it waits for a click";
-    EXPECT_EQ(Key(6, "screen"), "\"StartNewDay\"");
-    EXPECT_EQ(Key(7, "place"), "\"狐仙廟內\"");
-    EXPECT_EQ(Key(7, "hour"), "7") << "hour 5 has no event";
-    EXPECT_EQ(Flag(Key(7, "flags"), 61), 1) << "ending type: X 900, Y 150";
-    EXPECT_EQ(Key(11, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(11, "dialogue"), "\"廟\"");
+    EXPECT_EQ(Key(d20.waiting, "day_count"), "21");
+    EXPECT_EQ(Key(d20.stillWaiting, "screen"), "\"EndOfDayWait\"") << "it waits for a click";
+    EXPECT_EQ(Key(d20.morning, "place"), "\"狐仙廟內\"");
+    EXPECT_EQ(Key(d20.morning, "hour"), "7") << "hour 5 has no event";
+    EXPECT_EQ(Flag(Key(d20.morning, "flags"), 61), 1) << "ending type: X 900, Y 150";
+    EXPECT_EQ(Key(d20.talk, "dialogue"), "\"廟\"");
 
     DayEnd d19 = EndDay(19);
-    EXPECT_EQ(Key(7, "place"), "\"長老家內\"");
-    EXPECT_EQ(Key(11, "dialogue"), "\"家\"");
+    EXPECT_EQ(Key(d19.morning, "place"), "\"長老家內\"");
+    EXPECT_EQ(Key(d19.talk, "dialogue"), "\"家\"");
     // Both texts are written over the panel, and they differ.
     EXPECT_GT(d20.textPixels, 20);
     EXPECT_GT(d19.textPixels, 20);

@@ -249,6 +249,21 @@ inline void Play(const std::string& dir, std::function<void()> setup) {
                        if (plan::Drive(frame)) PlatformPostMessage(WM_CLOSE, 1, 0);
                    },
                    1000000});
+    // The game may end the run itself (its quit): the milestones still
+    // awaited must be among the states it left.
+    for (size_t i = plan::Next; i < plan::Steps.size(); ++i) {
+        plan::Step& s = plan::Steps[i];
+        if (!s.reached) continue;
+        int found = -1;
+        for (int k = plan::From; k < static_cast<int>(States.size()) && found < 0; ++k)
+            if (s.reached(States[k])) found = k;
+        if (found < 0) {
+            ADD_FAILURE() << "the run ended before " << s.what;
+            break;
+        }
+        if (s.at) *s.at = found;
+        plan::From = found;
+    }
     plan::Steps.clear();
 }
 
