@@ -201,10 +201,8 @@ void WriteRegions(JsonObject* o) {
     *out += '[';
     bool first = true;
     for (int i = 0; i < HotRegionCount; ++i) {
+        if (!HotRegionInUse(i)) continue;
         const HotRegion& r = HotRegionTable[i];
-        bool cleared = !r.Cols && !r.Rows && !r.CellWidth && !r.CellHeight && !r.X && !r.Y &&
-                       !r.Right && !r.Bottom && !r.Image && !r.Action && !r.ImageIsSurface;
-        if (cleared) continue;
         if (!first) *out += ',';
         first = false;
         JsonObject e(out);

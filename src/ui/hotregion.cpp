@@ -96,6 +96,13 @@ void HitTestUsedRegions(int32_t x, int32_t y) {
     HoverIndex = -1;
 }
 
+bool HotRegionInUse(int index) {
+    if (!ValidIndex(index)) return false;
+    const HotRegion& r = HotRegionTable[index];
+    return r.Cols || r.Rows || r.CellWidth || r.CellHeight || r.X || r.Y || r.Right || r.Bottom ||
+           r.Image || r.Action || r.ImageIsSurface;
+}
+
 ScreenProc ClickedRegionAction() {
     if (!MouseLeftClick || !ValidIndex(HoverIndex)) return nullptr;
     return HotRegionTable[HoverIndex].Action;

@@ -60,6 +60,11 @@ constexpr int GOOD_Y = 85;
 // A click inside the dialogue's text box turns a page.
 constexpr int TALK_X = 300, TALK_Y = 400;
 
+// A dialogue page turned: once it is shown, a click on its text.
+inline std::string Page() {
+    return "until-story-step DialogueStep\n" + ScriptClick(TALK_X, TALK_Y);
+}
+
 // peachHours: the hours of 桃花露 (7 unless a test needs a shorter day).
 inline void WritePlaceItems(const std::string& dir, int peachHours = 7) {
     ItemFile file;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <map>
+#include <sstream>
 
 #include "app/state_json.h"
 #include "audio/sound.h"
+#include "input/dik.h"
 #include "screens/screens.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/story/story_harness.h"
@@ -212,6 +214,58 @@ inline void TypeText(const std::string& utf8) {
         for (unsigned char c : Big5FromUtf8(utf8, nullptr))
             PlatformPostMessage(WM_CHAR, c, 0);
     });
+}
+
+// Adds an input script's lines to the plan, in the automation script's
+// words: click, rclick, move, frames, hold, release, type and the waits
+// until, until-step, until-story-step and until-region (their frame limits
+// are the plan's own). The places' sequences are written once this way, for
+// these tests and for the game binary's scripts.
+inline void Script(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string word, name;
+        in >> word;
+        int x = 0, y = 0;
+        if (word.empty() || word[0] == '#') continue;
+        if (word == "click" || word == "rclick") {
+            in >> x >> y;
+            ClickAt(x, y, word == "click" ? 0 : 1);
+        } else if (word == "move") {
+            in >> x >> y;
+            MoveTo(x, y);
+        } else if (word == "frames") {
+            in >> x;
+            Frames(x);
+        } else if (word == "hold" || word == "release") {
+            in >> name;
+            int code = DikFromName(name.c_str());
+            bool down = word == "hold";
+            Then([=] { PlatformScriptKey(code, down); });
+        } else if (word == "type") {
+            TypeText(line.substr(line.find("type") + 5));
+        } else if (word == "until") {
+            in >> name;
+            AwaitScreen(name);
+        } else if (word == "until-step") {
+            in >> name;
+            AwaitStep(name);
+        } else if (word == "until-story-step") {
+            in >> name;
+            AwaitStoryStep(name);
+        } else if (word == "until-region") {
+            in >> x;
+            AwaitRegion(x);
+        } else {
+            ADD_FAILURE() << "a script line the tests do not run: " << line;
+        }
+    }
+}
+
+// A script's click.
+inline std::string ScriptClick(int x, int y) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
 // Runs frames frames on dir from setup (which installs the first screen;
