@@ -104,6 +104,8 @@ inline size_t Next = 0;
 inline int From = 0;   // the first state a wait may find
 inline int Waited = 0; // frames waited for the current step
 inline int Left = 0;   // frames still to run for the last action
+// Called before every frame of the run, after its state is recorded.
+inline std::function<void()> EachFrame;
 
 // Runs the plan before frame: true when it is done.
 inline bool Drive(int frame) {
@@ -300,6 +302,7 @@ inline void Play(const std::string& dir, std::function<void()> setup) {
                    },
                    [](int frame) {
                        States.push_back(StateJson());
+                       if (plan::EachFrame) plan::EachFrame();
                        if (plan::Drive(frame)) PlatformPostMessage(WM_CLOSE, 1, 0);
                    },
                    1000000});
@@ -319,6 +322,7 @@ inline void Play(const std::string& dir, std::function<void()> setup) {
         plan::From = found;
     }
     plan::Steps.clear();
+    plan::EachFrame = nullptr;
 }
 
 inline std::string Key(const std::string& json, const std::string& key) {
