@@ -1,9 +1,9 @@
 // screens_harness.h: what the screen tests share: a game folder with the
 // title's, the dialog's and the day's pictures, sounds and a compiled story,
-// and a run of the headless main loop that records the state each frame.
+// and runs of the headless main loop that follow a plan of milestones and
+// record the state each frame.
 #pragma once
 
-#include <map>
 #include <sstream>
 
 #include "app/state_json.h"
@@ -62,27 +62,8 @@ inline std::string MakeTitleFolder(const std::string& story) {
     return dir;
 }
 
-// Input and checks by frame number; the state JSON of every frame, taken
-// before it runs, is kept in States.
+// The state JSON of every frame of a run, taken before it runs.
 inline std::vector<std::string> States;
-inline std::map<int, std::function<void()>> Actions;
-
-inline void At(int frame, std::function<void()> action) {
-    Actions[frame] = std::move(action);
-}
-inline void Click(int frame, int x, int y, int button = 0) {
-    At(frame, [=] {
-        PlatformScriptMouse(x, y);
-        PlatformScriptButton(button, true);
-    });
-    At(frame + 1, [=] { PlatformScriptButton(button, false); });
-}
-inline void Type(int frame, const std::string& utf8) {
-    At(frame, [=] {
-        for (unsigned char c : Big5FromUtf8(utf8, nullptr))
-            PlatformPostMessage(WM_CHAR, c, 0);
-    });
-}
 
 // The plan of a run: input and checks that follow milestones rather than
 // frame numbers, so that a frame more or less of a transition breaks
@@ -192,21 +173,29 @@ inline void Mark(int* at) {
 }
 // Runs n frames with the input as it stands.
 inline void Frames(int n) {
-    plan::Add({nullptr, nullptr, nullptr, n, "frames"});
+    plan::Add({nullptr, nullptr, nullptr, n, "frames", false});
 }
 inline void MoveTo(int x, int y) {
     Then([=] { PlatformScriptMouse(x, y); });
 }
-// Button down for one frame, up for one frame, as the script's "click".
-inline void ClickAt(int x, int y, int button = 0) {
+// Buttons down for one frame, up for one frame, as the script's "click".
+inline void ClickButtonsAt(int x, int y, std::vector<int> buttons) {
     plan::Add({nullptr,
                [=] {
                    PlatformScriptMouse(x, y);
-                   PlatformScriptButton(button, true);
+                   for (int b : buttons)
+                       PlatformScriptButton(b, true);
                },
                nullptr, 1, "click"});
-    plan::Add(
-        {nullptr, [=] { PlatformScriptButton(button, false); }, nullptr, 1, "release", false});
+    plan::Add({nullptr,
+               [=] {
+                   for (int b : buttons)
+                       PlatformScriptButton(b, false);
+               },
+               nullptr, 1, "release", false});
+}
+inline void ClickAt(int x, int y, int button = 0) {
+    ClickButtonsAt(x, y, {button});
 }
 inline void RightClickAt(int x, int y) {
     ClickAt(x, y, 1);
@@ -270,26 +259,9 @@ inline std::string ScriptClick(int x, int y) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// Runs frames frames on dir from setup (which installs the first screen;
-// the story file is read again, since the harness empties the story lists).
-inline void RunScreens(const std::string& dir, std::function<void()> setup, int frames) {
-    States.clear();
-    static std::function<void()> Setup;
-    Setup = std::move(setup);
-    RunStory(dir, {[] {
-                       LoadStoryFile("story\\story.sty");
-                       Setup();
-                   },
-                   [](int frame) {
-                       auto it = Actions.find(frame);
-                       if (it != Actions.end()) it->second();
-                       States.push_back(StateJson());
-                   },
-                   frames});
-    Actions.clear();
-}
-
-// Runs the plan on dir from setup (as RunScreens), and ends when it is done.
+// Runs the plan on dir from setup, which installs the first screen (the
+// story file is read again first, since the harness empties the story
+// lists), and ends when the plan is done.
 inline void Play(const std::string& dir, std::function<void()> setup) {
     States.clear();
     plan::Next = 0;
