@@ -13,8 +13,10 @@
 #include "game/random.h"
 #include "input/input.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
 
 long long CommandLineSeed = -1;
 
@@ -30,7 +32,7 @@ constexpr size_t MaxConfigBytes = 1 << 20;
 bool EngineStarted = false;
 
 void EngineError(const char* utf8) {
-    PlatformMessageBox(B5(utf8), EngineCaption, MB_OK);
+    PlatformMessageBox(MessageText(utf8), EngineCaption, MB_OK);
 }
 
 // Reads the whole configuration; false when it is missing or unusable.

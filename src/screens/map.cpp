@@ -6,13 +6,13 @@
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
@@ -119,7 +119,9 @@ int WherePrompt() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = GameState.Hour < 9 ? B5("今天要去哪裡？") : B5("接下來要去哪裡？");
+        UseShownText(dc);
+        const char* text =
+            GameState.Hour < 9 ? OwnText("今天要去哪裡？") : OwnText("接下來要去哪裡？");
         PlatformTextOut(dc, 206, 351, text, static_cast<int>(std::strlen(text)));
         PlatformReleaseDC(dc);
     }

@@ -9,7 +9,7 @@
 #include "frame/frame.h"
 #include "game/game_state.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 
@@ -25,7 +25,7 @@ PlatformSurface* PlaceDayPicture = nullptr;
 PlatformSurface* PlaceNightPicture = nullptr;
 
 void ShowNoVillage() {
-    PlatformMessageBox(B5("沒有這個村莊"), GameCaption, MB_OK);
+    PlatformMessageBox(MessageText("沒有這個村莊"), GameCaption, MB_OK);
 }
 
 } // namespace

@@ -7,12 +7,13 @@
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "ui/hotregion.h"
@@ -147,7 +148,8 @@ int StartNewGame() {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {
             char text[64];
-            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
+                          GameState.DayCount);
             PlatformMessageBox(text, GameCaption, MB_OK);
             // The day goes on from its morning without a first event; the
             // story screen, finding nothing to run, opens the map.

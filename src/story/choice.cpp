@@ -1,13 +1,14 @@
 // choice.cpp: the rows of a Select waiting for a click.
 #include "display/display.h"
+#include "draw/dc.h"
 #include "game/settings.h"
 #include "input/input.h"
-#include "platform/font.h"
 #include "story/event_store.h"
 #include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 
 std::string ChoiceTexts[64];
 const EventCommand* ChoiceCommands[64];
@@ -30,6 +31,7 @@ int ChoiceDraw() {
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     auto draw = [dc](const HotRegion& r) {
         const char* text = static_cast<const char*>(r.Image);
         PlatformTextOut(dc, r.X, r.Y, text, static_cast<int>(std::char_traits<char>::length(text)));

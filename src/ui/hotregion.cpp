@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/rect.h"
 
 HotRegion HotRegionTable[HotRegionCount];
 int32_t HoverIndex = -1;

@@ -9,6 +9,8 @@
 #include <span>
 
 #include "input/dik.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
 #include "story/event_store.h"
 
 using namespace places_test;

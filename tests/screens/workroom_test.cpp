@@ -8,6 +8,8 @@
 #include <span>
 
 #include "game/settings.h"
+#include "platform/input.h"
+#include "platform/picture.h"
 
 using namespace places_test;
 

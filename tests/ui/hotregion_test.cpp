@@ -3,6 +3,7 @@
 
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/picture.h"
 #include "tests/ui/pixels.h"
 #include "ui/hotregion.h"
 
