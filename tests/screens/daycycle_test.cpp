@@ -84,15 +84,13 @@ class ReturnToMapTest : public ::testing::Test {
         o.headless = true;
         ASSERT_TRUE(PlatformStart(o));
         PlatformScriptAnswer(IDOK);
+        ResetGame();
         GameState.Month = 3;
         GameState.Day = 2;
         GameState.Hour = 5;
         before = PlatformMessageLog().size();
     }
-    void TearDown() override {
-        CurrentPlace = nullptr;
-        PlatformStop();
-    }
+    void TearDown() override { PlatformStop(); }
     size_t before = 0;
 };
 

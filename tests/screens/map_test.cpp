@@ -100,7 +100,6 @@ TEST(MapPlaces, WalkFigureAndPositions) {
     FigurePosition(&x, &y);
     EXPECT_EQ(x, 177) << "a place on neither map leaves the position";
     ASSERT_EQ(MessagesSince(before), std::vector<std::string>{"沒有這個村莊"});
-    CurrentPlace = nullptr;
 }
 
 // Map 1 at hour 9: the prompt, a click on 蹇山, the one-second walk, a

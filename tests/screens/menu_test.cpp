@@ -90,10 +90,8 @@ TEST(GameMenu, ARightClickWithoutACallerDoesNothing) {
     Mark(&right);
     ClickAt(100, 100);
     Mark(&left);
-    Play(dir, [] {
-        MenuCaller = nullptr;
-        SetScreen(GameMenu);
-    });
+    // A fresh game's menu has no caller.
+    Play(dir, [] { SetScreen(GameMenu); });
     for (int at : {right, left}) {
         EXPECT_EQ(Key(at, "screen"), "\"GameMenuFrame\"") << at;
         EXPECT_EQ(Key(at, "sounds_playing"), "[]") << at;

@@ -278,7 +278,7 @@ class SlotFailureTest : public ::testing::Test {
         ASSERT_TRUE(SetGameDirectory(dir));
         PlatformScriptAnswer(IDOK);
         LoadItems(dir);
-        ResetGameState();
+        ResetGame();
         std::strcpy(GameState.FoxName, B5("現在"));
         GameState.Money = 4242;
         StoryFlags[7] = 3;

@@ -22,7 +22,6 @@ void OpenAt(int hour, std::vector<std::pair<const char*, int>> held, const char*
     GameState.Hour = hour;
     for (auto [name, count] : held)
         Named(name)->Held = count;
-    ClearWorkList();
     WorkList[0] = left ? Named(left) : nullptr;
     WorkList[1] = right ? Named(right) : nullptr;
     SetScreen(OpenWorkroom);
