@@ -24,12 +24,12 @@ ScreenProc DrawProc = nullptr;
 
 namespace {
 
-const char* const TITLE_IMAGES = "img\\start.im4";
-const char* const YESNO_IMAGES = "img\\yesno.im4";
+const char* const TitleImages = "img\\start.im4";
+const char* const YesNoImages = "img\\yesno.im4";
 
 // Slots of the title's images among the shared screen image slots; the
 // background has a slot of its own.
-enum TitleSlot { NEW_GAME, CONTINUE, GALLERY, QUIT, NAME_PANEL, NAME_OK };
+enum TitleSlot { NewGameSlot, ContinueSlot, GallerySlot, QuitSlot, NamePanelSlot, NameOkSlot };
 
 struct TitleButton {
     const char* name;
@@ -61,9 +61,9 @@ int ShowTitle() {
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
-    LoadIfEmpty(&ScreenBackground, TITLE_IMAGES, "開始遊戲底圖");
+    LoadIfEmpty(&ScreenBackground, TitleImages, "開始遊戲底圖");
     for (int i = 0; i < 4; ++i)
-        LoadIfEmpty(&ScreenImages[i], TITLE_IMAGES, TitleButtons[i].name);
+        LoadIfEmpty(&ScreenImages[i], TitleImages, TitleButtons[i].name);
     PlayMusic("wav\\start.wav", 1);
     SetScreen(FrameProc);
     StepProc = TitleMenu;
@@ -84,7 +84,7 @@ int TitleStep() {
     HitTestRegions(MousePos.x, MousePos.y, 4);
     ScreenProc action = ClickedRegionAction();
     if (!action) return 0;
-    PlaySoundFile(HoverIndex == GALLERY ? "wav\\ES023.wav" : "wav\\ES017.wav", 0);
+    PlaySoundFile(HoverIndex == GallerySlot ? "wav\\ES023.wav" : "wav\\ES017.wav", 0);
     StepProc = action;
     return 0;
 }
@@ -99,10 +99,10 @@ int NameEntry() {
     ClearHotRegions();
     // Nine bytes with the zero: four Big5 characters.
     BeginTextEntry(9, 500);
-    LoadIfEmpty(&ScreenImages[NAME_PANEL], TITLE_IMAGES, "姓名");
-    LoadIfEmpty(&ScreenImages[NAME_OK], TITLE_IMAGES, "確定");
+    LoadIfEmpty(&ScreenImages[NamePanelSlot], TitleImages, "姓名");
+    LoadIfEmpty(&ScreenImages[NameOkSlot], TitleImages, "確定");
     // No action: the step itself starts the game, and only with a name.
-    SetHotRegion(0, ScreenImages[NAME_OK], nullptr, 433, 171, 1, 1);
+    SetHotRegion(0, ScreenImages[NameOkSlot], nullptr, 433, 171, 1, 1);
     StepProc = NameStep;
     DrawProc = NameDraw;
     return 0;
@@ -123,8 +123,8 @@ int NameStep() {
 
 int NameDraw() {
     DrawTitleBackground();
-    if (ScreenImages[NAME_PANEL])
-        BlitSurfaceFast(BackBuffer, 178, 151, ScreenImages[NAME_PANEL], nullptr,
+    if (ScreenImages[NamePanelSlot])
+        BlitSurfaceFast(BackBuffer, 178, 151, ScreenImages[NamePanelSlot], nullptr,
                         DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PlatformDC* dc = PlatformGetDC(BackBuffer);
@@ -179,9 +179,9 @@ int Quit() {
 }
 
 void ShowYesNo(ScreenProc yesProc, ScreenProc noProc) {
-    ImageRecord* panel = LoadImageRecord(YESNO_IMAGES, B5("是否底"));
-    LoadIfEmpty(&DialogButtonImages[0], YESNO_IMAGES, "是");
-    LoadIfEmpty(&DialogButtonImages[1], YESNO_IMAGES, "否");
+    ImageRecord* panel = LoadImageRecord(YesNoImages, B5("是否底"));
+    LoadIfEmpty(&DialogButtonImages[0], YesNoImages, "是");
+    LoadIfEmpty(&DialogButtonImages[1], YesNoImages, "否");
     if (panel) BlendRecord(199, 99, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     ClearHotRegions();
