@@ -132,10 +132,7 @@ void PlayALongDay() {
     AwaitStep("Map1Step");
     ClickAt(PlaceX(516), PlaceY(86)); // 蹇山
     AwaitStep("GatherStep");
-    ClickAt(GATHER_X, GATHER_Y);
-    AwaitStep("GatherResultStep");
-    ClickAt(10, 10);
-    AwaitStep("GatherStep");
+    Script(Gather());
     // The shop, as the map's arrival opens it: the greeting, then the goods.
     Then([] {
         CurrentPlace = B5("幻異寶居");

@@ -134,6 +134,15 @@ inline std::string GoTo(int x, int y) {
     return ToTheMap() + ScriptClick(PlaceX(x), PlaceY(y));
 }
 
+// At a gathering place: 採集, then the result clicked away; *result is the
+// result's page. What follows is the caller's: the menu again, an event, the
+// end of the day.
+inline void GatherAndClickAway(int* result = nullptr) {
+    ClickAt(GATHER_X, GATHER_Y);
+    AwaitStep("GatherResultStep", result);
+    ClickAt(10, 10);
+}
+
 // At a gathering place: 採集, the result clicked away, the menu again.
 inline std::string Gather() {
     return ScriptClick(GATHER_X, GATHER_Y) + "until-step GatherResultStep\n" + ScriptClick(10, 10) +

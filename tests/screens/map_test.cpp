@@ -223,9 +223,7 @@ TEST(MapFlow, GatherAtNineteenEndsTheDay) {
     std::string dir = MakeMapFolder(NO_EVENTS);
     int result = -1, end = -1;
     AwaitStep("GatherStep");
-    ClickAt(GATHER_X, GATHER_Y);
-    AwaitStep("GatherResultStep", &result);
-    ClickAt(10, 10);
+    GatherAndClickAway(&result);
     AwaitScreen("EndOfDay", &end);
     AwaitScreen("EndOfDayWait");
     Play(dir, [] { ArriveAt("蹇山", 19); });
@@ -281,9 +279,7 @@ end
     size_t before = PlatformMessageLog().size();
     int result = -1, menu = -1;
     AwaitStep("GatherStep");
-    ClickAt(GATHER_X, GATHER_Y);
-    AwaitStep("GatherResultStep", &result);
-    ClickAt(10, 10);
+    GatherAndClickAway(&result);
     AwaitStep("GatherMenu", &menu);
     AwaitScreen("EnterStoryClean");
     Await("running_event", Q("渙水十一點"));

@@ -257,13 +257,14 @@ TEST(Shop, TheMoneyKeys) {
     EXPECT_EQ(Key(given, "money"), "5000");
 }
 
-// With two items of a price the shop offers those two; with none, the
-// goods page has only its "離開".
-TEST(Shop, FewerThanFiveBuyableItems) {
-    std::string dir = MakePlacesFolder();
+namespace {
+
+// An item table of the given names and buying prices, and a visit to its
+// goods page: *panel is the shop's menu, *page the goods page.
+void GoodsOf(const std::string& dir, std::vector<std::pair<const char*, int>> items, int* panel,
+             int* page) {
     ItemFile file;
-    for (auto [name, price] :
-         std::vector<std::pair<const char*, int>>{{"甲", 10}, {"乙", 0}, {"丙", 30}, {"丁", 0}}) {
+    for (auto [name, price] : items) {
         ItemFileRecord r;
         r.Name = B5u(name);
         r.Numbers[7] = price;
@@ -271,11 +272,20 @@ TEST(Shop, FewerThanFiveBuyableItems) {
     }
     std::vector<uint8_t> bytes = ItemFileBytes(file);
     WriteTextFile(dir + "/prop.pro", std::string(bytes.begin(), bytes.end()));
-    int panel = -1, page = -1;
     Script(ShopGreeting());
-    Mark(&panel);
+    Mark(panel);
     Script(TheGoods());
-    Mark(&page);
+    Mark(page);
+}
+
+} // namespace
+
+// With two items of a price the shop offers those two; with none, the
+// goods page has only its "離開".
+TEST(Shop, FewerThanFiveBuyableItems) {
+    std::string dir = MakePlacesFolder();
+    int panel = -1, page = -1;
+    GoodsOf(dir, {{"甲", 10}, {"乙", 0}, {"丙", 30}, {"丁", 0}}, &panel, &page);
     Play(dir, [] { InTheShop("幻異寶居", 9, 100); });
     std::string list = Key(panel, "work_list");
     EXPECT_TRUE(list == "[\"甲\",\"丙\",null,null,null,null,null,null]" ||
@@ -286,17 +296,8 @@ TEST(Shop, FewerThanFiveBuyableItems) {
 
 TEST(Shop, NoBuyableItemLeavesOnlyTheWayOut) {
     std::string dir = MakePlacesFolder();
-    ItemFile file;
-    ItemFileRecord r;
-    r.Name = B5u("乙");
-    file.Records.push_back(r);
-    std::vector<uint8_t> bytes = ItemFileBytes(file);
-    WriteTextFile(dir + "/prop.pro", std::string(bytes.begin(), bytes.end()));
     int panel = -1, page = -1;
-    Script(ShopGreeting());
-    Mark(&panel);
-    Script(TheGoods());
-    Mark(&page);
+    GoodsOf(dir, {{"乙", 0}}, &panel, &page);
     Play(dir, [] { InTheShop("幻異寶居", 9, 100); });
     EXPECT_EQ(Key(panel, "work_list"), "[null,null,null,null,null,null,null,null]");
     EXPECT_EQ(Regions(page), "5 ");
