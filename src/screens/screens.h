@@ -21,14 +21,14 @@
 // long as the game: GameState, the story flags, the held counts (game/),
 // the running and loaded events, the menu button switch and the dialogue
 // history (story/), and the screens' own below: CurrentPlace, WorkList,
-// SelectedItem, MenuCaller, MenuReturn, the map's figure and destination,
-// the item panel's page and the day badge's search. ResetGame puts all of
-// it back as a program start has it; a new game and a load call it (the
-// load before the slot's record is applied), and so do the tests. What
-// lives for the whole run stays: the tables and the resident events, the
-// settings, the slot headers, the sounds, the comforts. A screen's own
-// state (a menu's page, a panel's pictures, the walk, the furnace) is set
-// by the screen when it starts.
+// SelectedItem, MenuCaller, MenuReturn, the map's figures, walk and
+// destination, the furnace's clock, the item panel's page and the day
+// badge's search. ResetGame puts all of it back as a program start has it;
+// a new game and a load call it (the load before the slot's record is
+// applied), and so do the tests. What lives for the whole run stays: the
+// tables and the resident events, the settings, the slot headers, the
+// sounds, the comforts. A screen's own state (a menu's page, its pictures
+// and hot regions) is set by the screen when it starts.
 void ResetGame();
 
 // The screens' own state as a program's start has it: no menu page (StepProc
