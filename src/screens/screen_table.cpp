@@ -1,6 +1,7 @@
 // screen_table.cpp: the table of screens. Every procedure the game installs
 // is listed here once, with its name and what the rest of the program asks
 // of it; a procedure added to the game's flow is added here.
+#include <cstdint>
 #include <cstring>
 
 #include "display/surfaces.h"
@@ -179,12 +180,19 @@ struct Place {
 Place Asked = {};
 uint32_t AskedTraits = 0;
 
+constexpr size_t FoundSlots = 16;
+const ScreenRecord* Found[FoundSlots] = {};
+
 } // namespace
 
 const ScreenRecord* FindScreen(ScreenProc proc) {
     if (!proc) return nullptr;
+    // The frame procedures ask for their draw's record every frame: the
+    // records found last are kept by the procedure's address.
+    const ScreenRecord*& kept = Found[(reinterpret_cast<uintptr_t>(proc) >> 4) % FoundSlots];
+    if (kept && kept->Proc == proc) return kept;
     for (const ScreenRecord& r : ScreenTable)
-        if (r.Proc == proc) return &r;
+        if (r.Proc == proc) return kept = &r;
     return nullptr;
 }
 
