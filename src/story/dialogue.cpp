@@ -101,11 +101,11 @@ void ShowDialogueText(const char* text) {
     StoryDrawProc = DialogueDraw;
 }
 
-void DialogueDraw() {
+int DialogueDraw() {
     if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
-    if (!DialoguePage) return;
+    if (!DialoguePage) return 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
+    if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
@@ -114,6 +114,7 @@ void DialogueDraw() {
     PlatformReleaseDC(dc);
     // Only the drawing knows where the page ends.
     RecordDialoguePage(DialoguePage, DialogueRest);
+    return 0;
 }
 
 uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
@@ -131,7 +132,7 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
     return ms < 12000 ? ms : 12000;
 }
 
-void DialogueStep() {
+int DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
     bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
@@ -146,19 +147,20 @@ void DialogueStep() {
         // The page turns by itself as if the text box were clicked.
         if (AutoAdvanceElapsed >= AutoAdvanceDelay(DialoguePage, DialogueRest)) skip = true;
     }
-    if (!click && !skip) return;
+    if (!click && !skip) return 0;
     if (HoverIndex != 0 && !skip) {
         // The menu button (region 1) opens the game menu, with ReturnFromMenu
         // to come back by; a click elsewhere does nothing.
         if (HoverIndex == 1) OpenGameMenu(ReturnFromMenu);
-        return;
+        return 0;
     }
     AutoAdvanceElapsed = 0;
     if (!DialogueRest) {
         ResumeEventRunner();
-        return;
+        return 0;
     }
     DialoguePage = DialogueRest;
+    return 0;
 }
 
 int ReturnFromMenu() {
