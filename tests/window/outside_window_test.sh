@@ -32,14 +32,7 @@ geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'; }
 run_pass() {  # bare | openbox
   pass=$1
   start_display 1920x1440
-  if [ "$pass" = openbox ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-      sleep 0.05
-    done
-  fi
+  if [ "$pass" = openbox ]; then start_openbox; fi
   rm -rf "$work/game"
   copy_demo "$demo"
   # Played, not scripted: a script would stand in for the keyboard.

@@ -77,12 +77,7 @@ grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" || fail "windowed size lost
 
 # Five launches under openbox: the place kept is the window's own, and the
 # window stands there each time (not lower by the frame's title bar).
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.05
-done
+start_openbox
 printf 'window-scale 1\nwindow 800 600 100 80\nfullscreen 0\n' >"$own/yunmira.cfg"
 for launch in 1 2 3 4 5; do
   start_game

@@ -37,10 +37,17 @@ struct Voice {
 
 SDL_AudioDeviceID Device = 0;
 constexpr int PeriodFrames = 1024;
-// The silent device: the thread, its lock over the voices, and its switch.
-std::thread Silent;
+// The silent device: its lock over the voices, its switch and its thread
+// (stopped at the latest when the program ends).
 std::mutex SilentLock;
 std::atomic<bool> SilentRuns{false};
+struct SilentThread {
+    std::thread thread;
+    ~SilentThread() {
+        SilentRuns = false;
+        if (thread.joinable()) thread.join();
+    }
+} Silent;
 
 // The voices and the stream change only under the lock of whoever mixes.
 void LockVoices() {
@@ -154,7 +161,7 @@ bool Open() {
         std::fprintf(stderr, "yunmira: no sound device (%s); playing without sound\n",
                      SDL_GetError());
         SilentRuns = true;
-        Silent = std::thread(PlaySilently);
+        Silent.thread = std::thread(PlaySilently);
         return true;
     }
     SDL_PauseAudioDevice(Device, 0);
@@ -163,10 +170,8 @@ bool Open() {
 
 void Close() {
     if (Device) SDL_CloseAudioDevice(Device);
-    if (Silent.joinable()) {
-        SilentRuns = false;
-        Silent.join();
-    }
+    SilentRuns = false;
+    if (Silent.thread.joinable()) Silent.thread.join();
     StreamActive = false;
     StreamSamples.clear();
     StreamRead = 0;
