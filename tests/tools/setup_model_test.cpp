@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"
