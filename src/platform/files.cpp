@@ -197,6 +197,11 @@ int FileCreate(const char* gamePath) {
     return fd < 0 ? FILE_ERROR : fd;
 }
 
+int CreateHostOutput(const std::string& hostPath) {
+    int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd < 0 ? FILE_ERROR : fd;
+}
+
 long FileRead(int handle, void* buffer, long size) {
     if (handle < 0 || size < 0) return FILE_ERROR;
     long total = 0;

@@ -64,6 +64,12 @@ int FileOpen(const char* gamePath, FileMode mode);
 // Creates (or empties) a file for writing; returns a handle or FILE_ERROR.
 int FileCreate(const char* gamePath);
 
+// Creates (or empties) a host file that a user names, for an output written
+// as it goes (a recording of a session), and returns a handle for FileWrite
+// and FileClose, or FILE_ERROR. A link or a FIFO at the path is written
+// through, as a shell's redirection would.
+int CreateHostOutput(const std::string& hostPath);
+
 // Reads up to size bytes; returns the count read (0 at the end) or FILE_ERROR.
 long FileRead(int handle, void* buffer, long size);
 
