@@ -3,7 +3,9 @@
 #include "platform/host_paths.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace {
@@ -71,6 +73,16 @@ uint64_t HostTreeBytes(const std::string& hostPath) {
         if (!kind) total += bytes;
     }
     return total;
+}
+
+std::string HostScratchPath(const std::string& stem, const std::string& extension) {
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec) folder = ".";
+    std::random_device random;
+    char part[17];
+    std::snprintf(part, sizeof part, "%08x%08x", random(), random());
+    return Utf8(folder / Native(stem + "-" + part + extension));
 }
 
 std::string HostPathFolder(const std::string& hostPath) {

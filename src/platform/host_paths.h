@@ -39,6 +39,12 @@ bool RemoveHostTree(const std::string& hostPath);
 // cannot be read). Links to folders are not followed.
 uint64_t HostTreeBytes(const std::string& hostPath);
 
+// A name for a scratch file of the tools in the system's folder for
+// temporary files ("/tmp/yunmira-po-check-5f3a09c2e4d17b86.mo" for the stem
+// "yunmira-po-check" and the extension ".mo"), with a random part so that
+// runs side by side do not meet. The file is not made.
+std::string HostScratchPath(const std::string& stem, const std::string& extension);
+
 // The folder part of a path: "a/b/c.txt" gives "a/b", "/c" gives "/", and
 // a bare name "c.txt" gives "".
 std::string HostPathFolder(const std::string& hostPath);

@@ -51,8 +51,8 @@ passes() {
   cp "$work/saved" "$tree/$file"
 }
 
-# Replaces a line of a CMake file (by its text) and expects the check to
-# fail naming that line.
+# Replaces the first text of a CMake file that is from with to, and expects
+# the check to fail naming that line.
 relink() {
   local file=$1 from=$2 to=$3 words=$4
   cp "$tree/$file" "$work/saved"
@@ -85,13 +85,15 @@ plant tools/setup/describe.cpp '#include "tools/tool/tool.h"' "a header of anoth
 plant tools/tool/formats.cpp '#include <sys/stat.h>' "system or library header"
 plant tools/demo/art.cpp '#include <libavcodec/avcodec.h>' "system or library header"
 
-# Links.
-relink tools/CMakeLists.txt "target_link_libraries(yunmira_setup PUBLIC yunmira_config yunmira_input)" \
-  "target_link_libraries(yunmira_setup PUBLIC yunmira_config yunmira_input yunmira_program)" "which holds app"
-relink tools/CMakeLists.txt "target_link_libraries(yunmira_tool PUBLIC yunmira_story)" \
-  "target_link_libraries(yunmira_tool PUBLIC yunmira_app)" "which holds app"
-relink src/CMakeLists.txt "yunmira_module(frame DEPS yunmira_draw)" \
-  "yunmira_module(frame DEPS yunmira_draw yunmira_ui)" "the floor frame links ui"
+# Links: a few words put after the start of a line of the CMake files.
+relink tools/CMakeLists.txt "target_link_libraries(yunmira_setup PUBLIC" \
+  "target_link_libraries(yunmira_setup PUBLIC yunmira_program" "which holds app"
+relink tools/CMakeLists.txt "target_link_libraries(yunmira_tool PUBLIC" \
+  "target_link_libraries(yunmira_tool PUBLIC yunmira_app" "which holds app"
+relink tools/CMakeLists.txt "target_link_libraries(yunmira_video_writer PUBLIC" \
+  "target_link_libraries(yunmira_video_writer PUBLIC yunmira_app" "which holds app"
+relink src/CMakeLists.txt "yunmira_module(frame DEPS" "yunmira_module(frame DEPS yunmira_ui" \
+  "the floor frame links ui"
 plant src/CMakeLists.txt "yunmira_module(extra DEPS yunmira_platform)" "not among the floors"
 
 # Forbidden calls, in a game file and in a tool.
