@@ -300,7 +300,7 @@ bool ScriptBeforeFrame() {
 bool LoadScript(const std::string& hostPath) {
     ScriptPath = hostPath;
     std::vector<uint8_t> bytes;
-    if (!ReadHostFile(hostPath, MaxScriptBytes, &bytes)) {
+    if (!ReadHostInput(hostPath, MaxScriptBytes, &bytes)) {
         std::fprintf(stderr, "%s: cannot open the script\n", hostPath.c_str());
         return false;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/host_paths.h"
@@ -157,4 +158,22 @@ TEST(HostOutputs, AreWrittenAsTheyGoAndThroughALink) {
     EXPECT_EQ(ReadText(root + "/target"), "one\ntwo\n");
     EXPECT_TRUE(fs::is_symlink(root + "/link"));
     EXPECT_EQ(CreateHostOutput(root + "/missing/folder/file"), FILE_ERROR);
+}
+
+TEST(HostInputs, AreReadToTheirEndWhateverTheyAre) {
+    std::string root = MakeTempDir();
+    WriteTextFile(root + "/script", "frames 1\n");
+    ASSERT_EQ(mkfifo((root + "/fifo").c_str(), 0600), 0);
+    std::thread writer([&] { WriteTextFile(root + "/fifo", "from a pipe\n"); });
+    std::vector<uint8_t> bytes = {1};
+    EXPECT_TRUE(ReadHostInput(root + "/fifo", 1 << 20, &bytes));
+    writer.join();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "from a pipe\n");
+    EXPECT_TRUE(ReadHostInput(root + "/script", 1 << 20, &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "frames 1\n");
+    EXPECT_TRUE(ReadHostInput("/dev/null", 1 << 20, &bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(ReadHostInput(root + "/script", 8, &bytes)); // one byte too many
+    EXPECT_TRUE(ReadHostInput(root + "/script", 9, &bytes));
+    EXPECT_FALSE(ReadHostInput(root + "/missing", 1 << 20, &bytes));
 }

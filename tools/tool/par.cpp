@@ -199,6 +199,8 @@ bool ParseLine(const std::vector<std::string>& w, const std::string& folder, Fig
 }
 
 int Build(const std::string& description, const std::string& outPath) {
+    // A folder, a FIFO or a missing file is no description (a folder would
+    // read as an empty one and build an empty figure).
     std::vector<uint8_t> text;
     if (!ReadHostFile(description, MaxDescriptionBytes, &text))
         return Fail(description, "cannot read the description");
