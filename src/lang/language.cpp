@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
 #include <unordered_map>
 
 #include "lang/mo_file.h"

@@ -20,9 +20,9 @@ bool PlatformStartProgram(const char* programName, const std::vector<std::string
 // one argument as it is, with no shell between. The program's standard
 // output is ours, or nothing when quiet. Its standard error is collected in
 // *errors (the first 64 KiB, without the line ends at its end) when errors
-// is given, else it is ours. Both
-// backends run it alike; the game itself only starts programs, with
-// PlatformStartProgram.
+// is given, else it is ours; a program that cannot be started leaves
+// "cannot start PROGRAM" there. Both backends run it alike; the game itself
+// only starts programs, with PlatformStartProgram.
 bool PlatformRunProgram(const std::string& program, const std::vector<std::string>& args,
                         bool quiet, std::string* errors);
 
