@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "display/display.h"
 #include "draw/dc.h"
 #include "frame/frame.h"
