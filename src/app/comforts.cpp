@@ -2,6 +2,7 @@
 // screenshots.
 #include "app/comforts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -23,19 +24,16 @@
 #include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
+#include "ui/game_panel.h"
 #include "ui/hotregion.h"
+#include "ui/notice.h"
 #include "ui/text.h"
 #include "ui/textentry.h"
 
 ComfortSwitches Comforts;
-std::string ComfortNotice;
-int ComfortNoticeLeft = 0;
 std::string LastScreenshot;
 
 namespace {
-
-constexpr int NoticeMs = 2000;
-constexpr int NoticeRight = 632, NoticeTop = 6, NoticePad = 4;
 
 uint8_t KeysWere[256] = {};
 bool ShotWanted = false;
@@ -43,6 +41,11 @@ bool ShotWanted = false;
 // The part of BackBuffer under the notice, put back after presenting.
 PlatformRect NoticeRect;
 std::vector<uint8_t> UnderNotice;
+
+// The notice's picture, made again when its text or the language changes.
+PanelPicture NoticePicture;
+std::string NoticePictureText;
+unsigned NoticePictureLanguage = 0;
 
 // The developer keys of the game's screens (F, K+Y, K+U, P+U, M, M+N,
 // D+G+6+9, D+G, Left Shift).
@@ -148,33 +151,22 @@ void PutBackUnder() {
 }
 
 void DrawNotice() {
-    PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
-    if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
-    int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
-    PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
-    PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
-                   NoticeTop + h + 2 * NoticePad};
-    if (r.left < 0) r.left = 0;
-    PlatformReleaseDC(dc);
+    if (NoticePictureText != NoticeText || NoticePictureLanguage != LanguageGeneration()) {
+        NoticePicture = MakeTextPanel(NoticeText, GamePanelLook::Parchment);
+        NoticePictureText = NoticeText;
+        NoticePictureLanguage = LanguageGeneration();
+    }
+    int left = std::max(NoticeRight - NoticePicture.Width, 0);
+    PlatformRect r{left, NoticeTop, std::min(left + NoticePicture.Width, 640),
+                   std::min(NoticeTop + NoticePicture.Height, 480)};
     SaveUnder(r);
-    FillSurface(BackBuffer, &r, 0);
-    dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
-    if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
-    PlatformSetBkMode(dc, TRANSPARENT);
-    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
-    PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
-    PlatformReleaseDC(dc);
+    DrawPanelPicture(BackBuffer, left, NoticeTop, NoticePicture);
 }
 
 void Overlay(bool before) {
     if (!BackBuffer) return;
     if (!before) {
         PutBackUnder();
-        if (!ShotWanted && ComfortNoticeLeft <= 0) PresentOverlay = nullptr;
         return;
     }
     // The picture as shown, without the notice over it.
@@ -182,7 +174,7 @@ void Overlay(bool before) {
         ShotWanted = false;
         WriteScreenshot();
     }
-    if (ComfortNoticeLeft > 0 && !ComfortNotice.empty()) DrawNotice();
+    if (NoticeShowing()) DrawNotice();
 }
 
 void QuickSaveKey() {
@@ -202,9 +194,7 @@ void QuickLoadKey() {
 } // namespace
 
 void ShowComfortNotice(const std::string& big5) {
-    ComfortNotice = big5;
-    ComfortNoticeLeft = NoticeMs;
-    PresentOverlay = Overlay;
+    ShowNotice(big5);
 }
 
 void LoadComfortSettings() {
@@ -218,10 +208,12 @@ void LoadComfortSettings() {
     HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
+    // The notices and screenshots are laid over every picture shown.
+    PresentOverlay = Overlay;
 }
 
 void RunComforts() {
-    if (ComfortNoticeLeft > 0) ComfortNoticeLeft -= static_cast<int>(FrameTime);
+    CountDownNotice(static_cast<int>(FrameTime));
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
@@ -230,10 +222,7 @@ void RunComforts() {
         !SetAutoAdvance(false))
         ShowComfortNotice(OwnText("無法儲存設定"));
     if (!blocked) {
-        if (Comforts.Screenshots && Pressed(DIK_F12)) {
-            ShotWanted = true;
-            PresentOverlay = Overlay;
-        }
+        if (Comforts.Screenshots && Pressed(DIK_F12)) ShotWanted = true;
         if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
         if (ScreenNow(ScreenDialoguePage) && Comforts.TurnPageAnywhere && !Down(DIK_LMENU) &&
@@ -241,8 +230,9 @@ void RunComforts() {
             DialogueKeyTurn = true; // (Alt+Enter is full screen's)
         if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
             bool kept = SetAutoAdvance(!AutoAdvanceOn);
-            ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
-                              (kept ? "" : B5("（無法儲存設定）")));
+            ShowComfortNotice(std::string(OwnText(AutoAdvanceOn ? OwnTextMark("自動翻頁：開")
+                                                                : OwnTextMark("自動翻頁：關"))) +
+                              (kept ? "" : OwnText("（無法儲存設定）")));
         }
         if (ScreenNow(ScreenHistory) && Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR)))
             OpenDialogueHistory();

@@ -40,13 +40,8 @@ void LoadComfortSettings();
 // the new presses of the comforts' keys.
 void RunComforts();
 
-// The notice drawn in the picture's top right corner ("" when none), and how
-// many more milliseconds it stays.
-extern std::string ComfortNotice; // Big5
-extern int ComfortNoticeLeft;
-
-// Shows a notice for two seconds.
-void ShowComfortNotice(const std::string& big5);
+// Shows a notice (ui/notice.h) of shown text.
+void ShowComfortNotice(const std::string& shown);
 
 // The game path of the last screenshot written ("" when none).
 extern std::string LastScreenshot;

@@ -62,9 +62,11 @@ int Quit();
 // Installed by the name entry's OK: a new game, then its first event.
 int StartNewGame();
 
-// The yes/no dialog over the picture in ComposeSurface: the caller then sets
-// StepProc to YesNoStep and DrawProc to YesNoDraw; a click on "是" or "否"
-// installs yesProc or noProc as StepProc.
+// The yes/no dialog over the picture in ComposeSurface, its panel at
+// (YesNoPanelX, YesNoPanelY): the caller then sets StepProc to YesNoStep and
+// DrawProc to YesNoDraw; a click on "是" or "否" installs yesProc or noProc
+// as StepProc.
+constexpr int YesNoPanelX = 199, YesNoPanelY = 99;
 void ShowYesNo(ScreenProc yesProc, ScreenProc noProc);
 int YesNoStep();
 int YesNoDraw();
@@ -390,7 +392,8 @@ int ResumeLoadedGame();
 // on the current screen; returns 1 when it was written (a failed write has
 // shown its message). AskQuickLoad, on a dialogue page or the title, asks
 // with the game's yes/no dialog and loads on yes; no goes back to where it
-// was asked. QuickLoadDraw is the question's draw procedure, QuickLoadYes
+// was asked; the question stands in a box of the game's parchment above the
+// dialog. QuickLoadDraw is the question's draw procedure, QuickLoadYes
 // and QuickLoadNo the steps of its answers.
 bool QuickSaveExists();
 int QuickSave();
