@@ -1,6 +1,7 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]
+//   yunmira [--headless [--audio FILE]] [--script FILE] [--seed N] [--record FILE]
+//           [GAME_DIR]
 //   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "app/mainloop.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/install_paths.h"
 #include "platform/platform.h"
@@ -20,7 +22,8 @@
 namespace {
 
 constexpr const char* HelpText =
-    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]\n"
+    "usage: yunmira [--headless [--audio FILE]] [--script FILE] [--seed N] [--record FILE]\n"
+    "               [GAME_DIR]\n"
     "       yunmira --check-data [GAME_DIR]\n"
     "       yunmira --paths [GAME_DIR]\n"
     "       yunmira --help | --version\n"
@@ -29,6 +32,7 @@ constexpr const char* HelpText =
     "game, else the game folder given last time, else the installed demo game.\n"
     "\n"
     "  --headless       no window and no sound device; a virtual clock of 15 ms frames\n"
+    "  --audio FILE     headless: writes what the run sounded like as a WAVE file\n"
     "  --script FILE    input commands, one per line; the program ends with the script\n"
     "  --seed N         the random generator starts from N (0..4294967295)\n"
     "  --record FILE    writes this session's input as a script that replays it\n"
@@ -64,7 +68,7 @@ int ShowPaths() {
 int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
-    std::string script, record, gameDir = ".";
+    std::string script, record, audio, gameDir = ".";
     bool haveDir = false, checkData = false, paths = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -85,6 +89,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return Usage("--script needs a file");
             script = v;
+        } else if (a == "--audio") {
+            const char* v = value();
+            if (!v) return Usage("--audio needs a file");
+            audio = v;
         } else if (a == "--record") {
             const char* v = value();
             if (!v) return Usage("--record needs a file");
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
         }
     }
     if (checkData && paths) return Usage("--check-data and --paths go alone");
+    if (!audio.empty() && !options.headless) return Usage("--audio goes with --headless");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
     // A game folder given to a player's run is the one a bare start plays next.
     if (haveDir && !options.headless) RememberGameDirectory(GameDirectory());
     if (!PlatformStart(options)) return 1;
+    if (!audio.empty()) PlatformCaptureAudio(audio);
     StartScript();
     int code = RunGame();
     StopRecording();

@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/figures.h"
 #include "game/random.h"
+#include "game/volumes.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
@@ -80,6 +81,7 @@ bool InitEngine() {
     }
     SetMusicEnabled(ConfigInt(block + BlockMusicOffset) != 0);
     SetEffectsEnabled(ConfigInt(block + BlockEffectsOffset) != 0);
+    LoadVolumes();
     if (!InitInput(block, OnHotKey)) {
         EngineError(" 輸入裝置建立失敗");
         return false;

@@ -22,6 +22,19 @@ constexpr long MaxWaveBytes = 1L << 30;
 bool DeviceOpen = false;
 int32_t MusicSwitch = 1;
 int32_t EffectsSwitch = 1;
+int MusicPercent = 100, EffectsPercent = 100, VideoPercent = 100;
+
+int Step(int percent) {
+    int p = (percent + VOLUME_STEP / 2) / VOLUME_STEP * VOLUME_STEP;
+    return percent < 0 ? 0 : p > 100 ? 100 : p;
+}
+
+// The music's volume for the current music, the effects' for every other.
+void ApplyVolume(const SoundEntry* entry) {
+    if (entry && entry->buffer)
+        PlatformSetSoundBufferVolume(entry->buffer,
+                                     entry == CurrentMusic ? MusicPercent : EffectsPercent);
+}
 
 void SoundErrorBox(const char* big5) {
     PlatformMessageBox(big5, SoundCaption, MB_OK);
@@ -37,6 +50,7 @@ void SoundFileError(const char* path, WaveResult result) {
 
 void PlaySoundEntry(SoundEntry* entry, int loop) {
     if (!entry) return;
+    ApplyVolume(entry);
     PlatformPlaySoundBuffer(entry->buffer, loop != 0);
 }
 
@@ -92,6 +106,8 @@ void ResetSound() {
     CurrentMusic = nullptr;
     MusicLoop = 0;
     MusicSwitch = EffectsSwitch = 1;
+    MusicPercent = EffectsPercent = 100;
+    SetVideoVolume(100);
 }
 
 int InitSound() {
@@ -185,7 +201,10 @@ SoundEntry* PlayMusic(const char* path, int start) {
     }
     if (!CurrentMusic || CurrentMusic->fileName != path) {
         StopEntry(CurrentMusic);
+        SoundEntry* was = CurrentMusic;
         CurrentMusic = LoadSound(path);
+        ApplyVolume(was);
+        ApplyVolume(CurrentMusic);
     }
     if (start) RestartMusic(1);
     return CurrentMusic;
@@ -225,4 +244,32 @@ void ToggleEffects() {
 
 int EffectsEnabled() {
     return EffectsSwitch;
+}
+
+void SetMusicVolume(int percent) {
+    MusicPercent = Step(percent);
+    ApplyVolume(CurrentMusic);
+}
+
+int MusicVolume() {
+    return MusicPercent;
+}
+
+void SetEffectsVolume(int percent) {
+    EffectsPercent = Step(percent);
+    for (const SoundEntry& e : SoundList)
+        if (&e != CurrentMusic) ApplyVolume(&e);
+}
+
+int EffectsVolume() {
+    return EffectsPercent;
+}
+
+void SetVideoVolume(int percent) {
+    VideoPercent = Step(percent);
+    PlatformSetAudioStreamVolume(VideoPercent);
+}
+
+int VideoVolume() {
+    return VideoPercent;
 }

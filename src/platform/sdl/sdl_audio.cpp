@@ -1,44 +1,26 @@
-// sdl_audio.cpp: the sound device through SDL, and the mixer.
+// sdl_audio.cpp: the sound device through SDL.
 //
 // The device runs at the game's output format, 22050 Hz 16-bit stereo; SDL
 // converts that to what the hardware takes. Each sound is converted once,
-// when its buffer is made, to that format with SDL's converter. The device's
-// callback adds up every playing buffer and clips the sum at the 16-bit
-// limits. The main thread changes the voices only while the device is locked.
-// A video's sound is one more voice, a stream that the main thread tops up
-// while the device plays it; its count of frames handed to the device is the
-// video's clock.
+// when its buffer is made, to that format. The device's callback runs the
+// mixer (audio_mixer.h); the main thread changes the voices only while the
+// device is locked. A video's sound is the mixer's stream, which the main
+// thread tops up while the device plays it; its count of frames handed to
+// the device is the video's clock.
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <vector>
 
 #include "platform/audio_backend.h"
+#include "platform/audio_mixer.h"
 
 namespace {
 
-constexpr int OutputRate = 22050;
-constexpr int OutputChannels = 2;
-
-struct Voice {
-    std::vector<int16_t> samples; // interleaved stereo
-    size_t position = 0;          // in samples
-    bool playing = false;
-    bool loop = false;
-};
-
 SDL_AudioDeviceID Device = 0;
-std::map<int, Voice> Voices;
-int NextHandle = 1;
 
-// The stream: samples from StreamRead on are still to be played.
-bool StreamActive = false;
-std::vector<int16_t> StreamSamples;
-size_t StreamRead = 0;
-// The device plays one period while the next is mixed: the frames mixed
-// in the period before the last one are what sounds now.
+// The device plays one period while the next is mixed: the stream frames
+// mixed in the period before the last one are what sounds now.
 uint64_t StreamHeardBase = 0; // frames of the periods played out
 uint64_t StreamPrevTaken = 0; // frames of the period playing now
 uint64_t StreamLastTaken = 0; // frames of the period being mixed
@@ -48,60 +30,20 @@ uint64_t NowNs() {
     return SDL_GetPerformanceCounter() * 1000000000ull / SDL_GetPerformanceFrequency();
 }
 
-// Adds the stream's next samples to sum; called for each chunk.
-void MixStream(int32_t* sum, size_t n) {
-    if (!StreamActive) return;
-    size_t take = StreamSamples.size() - StreamRead;
-    if (take > n) take = n;
-    const int16_t* src = StreamSamples.data() + StreamRead;
-    for (size_t k = 0; k < take; ++k)
-        sum[k] += src[k];
-    StreamRead += take;
-    StreamLastTaken += take / OutputChannels;
-}
-
 void Mix(void*, Uint8* stream, int length) {
     StreamHeardBase += StreamPrevTaken;
     StreamPrevTaken = StreamLastTaken;
-    StreamLastTaken = 0;
     StreamPeriodNs = NowNs();
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    size_t count = static_cast<size_t>(length) / sizeof(int16_t);
-    constexpr size_t Chunk = 512;
-    int32_t sum[Chunk];
-    for (size_t done = 0; done < count; done += Chunk) {
-        size_t n = count - done < Chunk ? count - done : Chunk;
-        std::memset(sum, 0, sizeof sum);
-        for (auto& [handle, v] : Voices) {
-            size_t i = 0;
-            while (v.playing && i < n && !v.samples.empty()) {
-                size_t take = v.samples.size() - v.position;
-                if (take > n - i) take = n - i;
-                const int16_t* src = v.samples.data() + v.position;
-                for (size_t k = 0; k < take; ++k)
-                    sum[i + k] += src[k];
-                i += take;
-                v.position += take;
-                if (v.position >= v.samples.size()) {
-                    v.position = 0;
-                    if (!v.loop) v.playing = false;
-                }
-            }
-        }
-        MixStream(sum, n);
-        for (size_t k = 0; k < n; ++k) {
-            int32_t s = sum[k];
-            out[done + k] = static_cast<int16_t>(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
-        }
-    }
+    size_t frames = static_cast<size_t>(length) / sizeof(int16_t) / MIXER_CHANNELS;
+    StreamLastTaken = MixerMix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
-    want.freq = OutputRate;
+    want.freq = MIXER_RATE;
     want.format = AUDIO_S16SYS;
-    want.channels = OutputChannels;
+    want.channels = MIXER_CHANNELS;
     want.samples = 1024;
     want.callback = Mix;
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -113,7 +55,7 @@ bool OpenDevice() {
 }
 
 bool Open() {
-    Voices.clear();
+    MixerReset();
     if (!OpenDevice()) {
         // No sound card or no sound server: play on without sound.
         std::fprintf(stderr, "yunmira: no sound device (%s); playing without sound\n",
@@ -127,110 +69,61 @@ bool Open() {
 
 void Close() {
     if (Device) SDL_CloseAudioDevice(Device);
-    StreamActive = false;
-    StreamSamples.clear();
-    StreamRead = 0;
     Device = 0;
-    Voices.clear();
+    MixerReset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-SDL_AudioFormat SourceFormat(const PlatformWaveFormat& f) {
-    if (f.formatTag == 3) return AUDIO_F32LSB;
-    switch (f.bitsPerSample) {
-    case 8:
-        return AUDIO_U8;
-    case 16:
-        return AUDIO_S16LSB;
-    default:
-        return AUDIO_S32LSB; // 24-bit samples are widened first
-    }
-}
-
 int CreateBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t size) {
-    std::vector<uint8_t> widened;
-    if (format.formatTag == 1 && format.bitsPerSample == 24) {
-        // SDL has no 24-bit samples: each becomes the top of a 32-bit one.
-        widened.resize(size / 3 * 4);
-        for (size_t i = 0, o = 0; i + 3 <= size; i += 3, o += 4) {
-            widened[o] = 0;
-            widened[o + 1] = data[i];
-            widened[o + 2] = data[i + 1];
-            widened[o + 3] = data[i + 2];
-        }
-        data = widened.data();
-        size = widened.size();
-    }
-    if (size > 0x7FFFFFFF / 16) return 0;
-    SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, SourceFormat(format), static_cast<Uint8>(format.channels),
-                                  static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
-                                  OutputChannels, OutputRate);
-    if (built < 0) return 0;
-    std::vector<uint8_t> work(size * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(work.data(), data, size);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(size);
-    bool ok = built == 0 || SDL_ConvertAudio(&cvt) == 0;
-    int length = built == 0 ? static_cast<int>(size) : cvt.len_cvt;
-    Voice v;
-    if (ok) {
-        v.samples.resize(static_cast<size_t>(length) / sizeof(int16_t));
-        std::memcpy(v.samples.data(), work.data(), v.samples.size() * sizeof(int16_t));
-    }
-    if (!ok) return 0;
-    // A sound too short to leave a sample at the output rate still plays
-    // (and ends) like any other.
-    if (v.samples.empty()) v.samples.assign(OutputChannels, 0);
-    int handle = NextHandle++;
+    std::vector<int16_t> samples;
+    if (!MixerConvert(format, data, size, &samples)) return 0;
     SDL_LockAudioDevice(Device);
-    Voices[handle] = std::move(v);
+    int handle = MixerAddVoice(std::move(samples));
     SDL_UnlockAudioDevice(Device);
     return handle;
 }
 
 void ReleaseBuffer(int buffer) {
-    Voice gone;
+    std::vector<int16_t> gone; // freed after the lock is given back
     SDL_LockAudioDevice(Device);
-    auto it = Voices.find(buffer);
-    if (it != Voices.end()) {
-        gone = std::move(it->second); // freed after the lock is given back
-        Voices.erase(it);
-    }
+    MixerRemoveVoice(buffer, &gone);
     SDL_UnlockAudioDevice(Device);
 }
 
 void Play(int buffer, bool loop) {
     SDL_LockAudioDevice(Device);
-    auto it = Voices.find(buffer);
-    if (it != Voices.end()) {
-        it->second.position = 0;
-        it->second.playing = true;
-        it->second.loop = loop;
-    }
+    MixerPlay(buffer, loop);
     SDL_UnlockAudioDevice(Device);
 }
 
 void Stop(int buffer) {
     SDL_LockAudioDevice(Device);
-    auto it = Voices.find(buffer);
-    if (it != Voices.end()) it->second.playing = false;
+    MixerStop(buffer);
     SDL_UnlockAudioDevice(Device);
 }
 
 bool Playing(int buffer) {
     SDL_LockAudioDevice(Device);
-    auto it = Voices.find(buffer);
-    bool playing = it != Voices.end() && it->second.playing;
+    bool playing = MixerPlaying(buffer);
     SDL_UnlockAudioDevice(Device);
     return playing;
 }
 
+void SetVolume(int buffer, int percent) {
+    SDL_LockAudioDevice(Device);
+    MixerSetVolume(buffer, percent);
+    SDL_UnlockAudioDevice(Device);
+}
+
+void SetStreamVolume(int percent) {
+    SDL_LockAudioDevice(Device);
+    MixerSetStreamVolume(percent);
+    SDL_UnlockAudioDevice(Device);
+}
+
 bool OpenStream() {
     SDL_LockAudioDevice(Device);
-    StreamActive = true;
-    StreamSamples.clear();
-    StreamRead = 0;
+    MixerOpenStream();
     StreamHeardBase = StreamPrevTaken = StreamLastTaken = 0;
     StreamPeriodNs = NowNs();
     SDL_UnlockAudioDevice(Device);
@@ -239,12 +132,7 @@ bool OpenStream() {
 
 void QueueStream(const int16_t* samples, size_t frames) {
     SDL_LockAudioDevice(Device);
-    if (StreamRead > 0 && StreamRead >= StreamSamples.size() / 2) {
-        StreamSamples.erase(StreamSamples.begin(),
-                            StreamSamples.begin() + static_cast<ptrdiff_t>(StreamRead));
-        StreamRead = 0;
-    }
-    StreamSamples.insert(StreamSamples.end(), samples, samples + frames * OutputChannels);
+    MixerQueueStream(samples, frames);
     SDL_UnlockAudioDevice(Device);
 }
 
@@ -255,29 +143,39 @@ uint64_t StreamPlayed() {
     uint64_t base = StreamHeardBase, playing = StreamPrevTaken, at = StreamPeriodNs;
     SDL_UnlockAudioDevice(Device);
     uint64_t now = NowNs();
-    uint64_t since = now > at ? (now - at) * OutputRate / 1000000000ull : 0;
+    uint64_t since = now > at ? (now - at) * MIXER_RATE / 1000000000ull : 0;
     return base + (since < playing ? since : playing);
 }
 
 uint64_t StreamQueued() {
     SDL_LockAudioDevice(Device);
-    uint64_t left = (StreamSamples.size() - StreamRead) / OutputChannels;
+    uint64_t left = MixerStreamQueued();
     SDL_UnlockAudioDevice(Device);
     return left;
 }
 
 void CloseStream() {
-    std::vector<int16_t> gone;
+    std::vector<int16_t> gone; // freed after the lock is given back
     SDL_LockAudioDevice(Device);
-    StreamActive = false;
-    gone.swap(StreamSamples); // freed after the lock is given back
-    StreamRead = 0;
+    MixerCloseStream(&gone);
     SDL_UnlockAudioDevice(Device);
 }
 
 } // namespace
 
 const PlatformAudioBackend SdlAudioBackend = {
-    Open,    Close,      CreateBuffer, ReleaseBuffer, Play,         Stop,
-    Playing, OpenStream, QueueStream,  StreamPlayed,  StreamQueued, CloseStream,
+    .open = Open,
+    .close = Close,
+    .createBuffer = CreateBuffer,
+    .releaseBuffer = ReleaseBuffer,
+    .play = Play,
+    .stop = Stop,
+    .playing = Playing,
+    .setVolume = SetVolume,
+    .openStream = OpenStream,
+    .queueStream = QueueStream,
+    .streamPlayed = StreamPlayed,
+    .streamQueued = StreamQueued,
+    .closeStream = CloseStream,
+    .setStreamVolume = SetStreamVolume,
 };
