@@ -10,6 +10,7 @@
 #include "game/gather.h"
 #include "game/images.h"
 #include "game/items.h"
+#include "game/play_time.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/platform.h"
@@ -143,6 +144,8 @@ int RunGame() {
         PollFrame();
         RunComforts();
         CurrentScreenProc();
+        CountPlayTime(FrameTime);
+        if (SlotPictureWaiting()) TakePendingSlotPicture();
         ++FrameCount;
     }
 }

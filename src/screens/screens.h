@@ -356,6 +356,18 @@ int SaveScreenStep();
 int LoadScreenStep();
 // Draws the used slots' names and dates over either screen.
 void DrawSlotList();
+// Between the list's columns: the hovered slot's picture, day, place and
+// play time from the port's file beside it; nothing for a slot without
+// that file (one the game itself saved), a black picture and no time for a
+// damaged one.
+void DrawHoveredSlotDetail();
+// The day-start save takes its picture from the first page, choice or map
+// of the morning it resumes at: the app's frame loop calls
+// TakePendingSlotPicture after every frame while SlotPictureWaiting, and it
+// takes the picture once such a frame has been shown (a load or the title
+// first drop it).
+void TakePendingSlotPicture();
+bool SlotPictureWaiting();
 // After a load: the saved resident event from its start, else the saved
 // place, else the place's event or the map.
 int ResumeLoadedGame();

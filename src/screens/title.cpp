@@ -10,6 +10,7 @@
 #include "display/surfaces.h"
 #include "game/game_state.h"
 #include "game/items.h"
+#include "game/play_time.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -73,6 +74,7 @@ int FrameProc() {
 }
 
 int ShowTitle() {
+    StopPlayClock();
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
@@ -162,6 +164,7 @@ int StartNewGame() {
     ResetGameState();
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
     ClearDialogueHistory();
+    StartPlayClock(0);
     while (!StartPlaceEvent(ReturnToMap)) {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {

@@ -1,7 +1,9 @@
 // The save and load screens and the way a loaded game goes on, run through
 // the headless main loop in this process. The game menu's system menu opens
 // the two screens; here the tests install them as it would.
+#include "game/play_time.h"
 #include "game/save_file.h"
+#include "game/slot_info.h"
 #include "tests/screens/screens_harness.h"
 
 using namespace screens_test;
@@ -437,4 +439,183 @@ TEST(SaveLoad, EachMorningIsSavedIntoSlotTen) {
     EXPECT_EQ(Key(3, "screen"), "\"StoryScreen\"");
     EXPECT_EQ(Key(3, "running_event"), "\"早晨\"");
     EXPECT_NE(Key(3, "slots").find("\"name\":\"晨狐\",\"level\":3"), std::string::npos);
+}
+
+namespace {
+
+// The picture the info file of a slot holds, or empty.
+std::vector<uint8_t> KeptPicture(int slot, uint64_t* playTime = nullptr) {
+    SaveFile f;
+    if (ReadSaveSlot(slot, &f) != SLOT_SOUND) return {};
+    SlotInfo info;
+    if (ReadSlotInfo(slot, SaveFileBytes(f), &info) != SLOT_INFO_SOUND) return {};
+    if (playTime) *playTime = info.PlayTimeMs;
+    return info.Rgb;
+}
+
+// The panel between the columns: the picture's box and the three lines.
+constexpr int PanelX = 319 - SLOT_PICTURE_WIDTH / 2, PanelY = 100;
+constexpr int LinesY = 194, LinesH = 60;
+
+// Whether the last picture shows the picture rgb in the panel's box.
+bool PanelShows(const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> shown = PlatformLastPictureRgba();
+    for (int y = 0; y < SLOT_PICTURE_HEIGHT; ++y)
+        for (int x = 0; x < SLOT_PICTURE_WIDTH; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (shown[(size_t(PanelY + y) * 640 + PanelX + x) * 4 + c] !=
+                    rgb[(size_t(y) * SLOT_PICTURE_WIDTH + x) * 3 + c])
+                    return false;
+    return true;
+}
+
+} // namespace
+
+TEST(SlotPictures, ASaveKeepsThePictureFrozenBehindTheMenuAndThePlayTime) {
+    std::string dir = MakeSaveFolder();
+    static std::vector<uint8_t> dialogue, saveScreen;
+    static int textOnPanel, textBeside;
+    static uint64_t clockAtSave;
+    // The first page; the menu freezes it; the save screen over it.
+    At(5, [] {
+        dialogue = ShrinkPicture(PlatformLastPictureRgba(), 640, 480);
+        OpenGameMenu(ReturnFromMenu);
+    });
+    At(7, [] { SetScreen(OpenSaveScreen); });
+    At(9, [] { saveScreen = ShrinkPicture(PlatformLastPictureRgba(), 640, 480); });
+    Click(10, SlotX(4), SlotY(4));
+    At(10, [] {
+        clockAtSave = PlayTimeMs; // the frame that saves counts after it
+        PlatformScriptMouse(SlotX(4), SlotY(4));
+        PlatformScriptButton(0, true);
+    });
+    // The load screen with slot 4 hovered: its picture, day, place and time.
+    At(14, [] {
+        PlayTimeMs = 1;
+        SetScreen(OpenLoadScreen);
+    });
+    At(16, [] { PlatformScriptMouse(SlotX(4), SlotY(4)); });
+    At(18, [] {
+        textOnPanel = PixelsOf(PanelX - 20, LinesY, SLOT_PICTURE_WIDTH + 40, LinesH, 128, 128, 255);
+        textBeside =
+            PixelsOf(PanelX - 20, LinesY + LinesH, SLOT_PICTURE_WIDTH + 40, 20, 128, 128, 255);
+    });
+    Click(19, SlotX(4), SlotY(4));
+    RunScreens(
+        dir,
+        [] {
+            LoadItems(GameDirectory());
+            GameState.DayCount = 12;
+            CurrentPlace = B5("長老家內");
+            StartPlayClock(3723000);
+            ASSERT_EQ(StartPlaceEvent(ReturnToMap), 1);
+        },
+        24);
+    CurrentPlace = nullptr;
+    MenuCaller = nullptr;
+    uint64_t kept = 0;
+    std::vector<uint8_t> picture = KeptPicture(4, &kept);
+    ASSERT_EQ(picture.size(), size_t(SLOT_PICTURE_WIDTH) * SLOT_PICTURE_HEIGHT * 3);
+    EXPECT_EQ(picture, dialogue) << "the dialogue as frozen behind the menu";
+    EXPECT_NE(picture, saveScreen);
+    EXPECT_EQ(kept, clockAtSave);
+    EXPECT_GE(kept, 3723000u + 10 * 15) << "the clock ran through the frames before the save";
+    EXPECT_TRUE(std::filesystem::exists(dir + "/f04.sav.info"));
+    EXPECT_EQ(Key(18, "hover"), "5");
+    EXPECT_GT(textOnPanel, 40) << "day, place and play time in the hovered slot's colour";
+    EXPECT_EQ(textBeside, 0);
+    // Loaded: the clock goes on from the kept time.
+    EXPECT_EQ(Key(20, "screen"), "\"ResumeLoadedGame\"");
+    EXPECT_EQ(PlayTimeMs >= kept && PlayTimeMs < kept + 1000, true) << PlayTimeMs;
+}
+
+TEST(SlotPictures, TheHoveredSlotShowsItsPictureAndASlotWithoutItsFileShowsAsItDid) {
+    std::string dir = MakeSaveFolder();
+    WriteSlot(dir, 0, 2, "長老家內", ""); // saved by the game itself
+    WriteSlot(dir, 1, 2, "長老家內", ""); // with a sound file
+    WriteSlot(dir, 2, 2, "長老家內", ""); // with a damaged one
+    WriteSlot(dir, 3, 2, "長老家內", ""); // with the file of an earlier save
+    static std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(dir + "/f01.sav", 1 << 20, &bytes));
+    SlotInfo info;
+    info.PlayTimeMs = 45000;
+    info.Width = SLOT_PICTURE_WIDTH;
+    info.Height = SLOT_PICTURE_HEIGHT;
+    info.Rgb.assign(size_t(info.Width) * info.Height * 3, 0);
+    for (size_t i = 0; i < info.Rgb.size(); i += 3)
+        info.Rgb[i] = static_cast<uint8_t>(i % 251); // a red ramp
+    ASSERT_TRUE(SetGameDirectory(dir));
+    ASSERT_TRUE(WriteSlotInfo(1, bytes, info));
+    static std::vector<uint8_t> picture = info.Rgb;
+    WriteTextFile(dir + "/f02.sav.info", "YMSLOT\0\1 and then nothing that reads");
+    std::vector<uint8_t> earlier(bytes);
+    earlier[200] ^= 1;
+    ASSERT_TRUE(WriteSlotInfo(3, earlier, info));
+    static int panel[4], black[4];
+    static bool shows1;
+    for (int s = 0; s < 4; ++s) {
+        At(3 + 3 * s, [s] { PlatformScriptMouse(SlotX(s), SlotY(s)); });
+        At(5 + 3 * s, [s] {
+            // The load screen's own colour (20, 40, 20) is everywhere in
+            // the panel of a slot that has nothing to show.
+            panel[s] =
+                1 + SLOT_PICTURE_WIDTH * SLOT_PICTURE_HEIGHT -
+                PixelsOf(PanelX, PanelY, SLOT_PICTURE_WIDTH, SLOT_PICTURE_HEIGHT, 20, 40, 20);
+            black[s] = PixelsOf(PanelX, PanelY, SLOT_PICTURE_WIDTH, SLOT_PICTURE_HEIGHT, 0, 0, 0);
+            if (s == 1) shows1 = PanelShows(picture);
+        });
+    }
+    RunScreens(
+        dir, [] { SetScreen(OpenLoadScreen); }, 16);
+    EXPECT_EQ(panel[0], 1) << "the game's own save: nothing drawn";
+    EXPECT_TRUE(shows1) << "the kept picture";
+    EXPECT_EQ(black[2], SLOT_PICTURE_WIDTH * SLOT_PICTURE_HEIGHT) << "damaged: no picture";
+    EXPECT_EQ(panel[3], 1) << "the file of another save counts as none";
+}
+
+TEST(SlotPictures, APictureFileThatCannotBeWrittenNeverCostsTheSave) {
+    std::string dir = MakeSaveFolder();
+    std::filesystem::create_directory(dir + "/f05.sav.info");
+    static int saved;
+    static size_t messages;
+    RunScreens(
+        dir,
+        [] {
+            messages = PlatformMessageLog().size();
+            MenuCaller = Shown;
+            testing::internal::CaptureStderr();
+            saved = SaveSlot(SAVE_WRITE, 5);
+            std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("f05.sav.info could not be written"), std::string::npos) << err;
+        },
+        2);
+    MenuCaller = nullptr;
+    EXPECT_EQ(saved, 1);
+    SaveFile f;
+    EXPECT_EQ(ReadSaveSlot(5, &f), SLOT_SOUND);
+    EXPECT_EQ(MessagesSince(messages), std::vector<std::string>{});
+}
+
+TEST(SlotPictures, TheDayStartSaveTakesThePictureOfItsMorning) {
+    std::string dir = MakeSaveFolder();
+    static std::vector<uint8_t> morning;
+    static bool waitedAtStart;
+    At(1, [] { waitedAtStart = SlotPictureWaiting(); });
+    At(5, [] { morning = ShrinkPicture(PlatformLastPictureRgba(), 640, 480); });
+    RunScreens(
+        dir,
+        [] {
+            GameState.Day = 25;
+            GameState.DayCount = 25;
+            StartPlayClock(60000);
+            SetScreen(StartNewDay);
+        },
+        6);
+    EXPECT_TRUE(waitedAtStart);
+    EXPECT_EQ(Key(4, "dialogue"), "\"早安\"");
+    uint64_t kept = 0;
+    EXPECT_EQ(KeptPicture(DAY_START_SLOT, &kept), morning) << "the first page of the day";
+    EXPECT_GE(kept, 60000u);
+    EXPECT_LT(kept, 60000u + 100);
+    EXPECT_FALSE(SlotPictureWaiting());
 }
