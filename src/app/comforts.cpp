@@ -17,7 +17,10 @@
 #include "platform/png.h"
 #include "platform/port_settings.h"
 #include "screens/screens.h"
+#include "story/event_runner.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
+#include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
@@ -62,10 +65,27 @@ bool Pressed(int code) {
     return Down(code) && !KeysWere[code] && !IsHotKey(code);
 }
 
-bool AnyNewPress() {
-    for (int code = 1; code < 256; ++code)
-        if (Down(code) && !KeysWere[code]) return true;
+// A new press of a key that is none of the comforts' own on a dialogue
+// page (A, S and Ctrl leave auto-advance on).
+bool OtherNewPress() {
+    for (int code = 1; code < 256; ++code) {
+        bool ours = !IsHotKey(code) && (code == DIK_A || code == DIK_S || code == DIK_LCONTROL ||
+                                        code == DIK_RCONTROL);
+        if (Down(code) && !KeysWere[code] && !ours) return true;
+    }
     return false;
+}
+
+bool CtrlHeld() {
+    return (Down(DIK_LCONTROL) && !IsHotKey(DIK_LCONTROL)) ||
+           (Down(DIK_RCONTROL) && !IsHotKey(DIK_RCONTROL));
+}
+
+// The story screen running its event or showing a page: where S's
+// skipping goes on. Anywhere else the game waits for the player.
+bool StoryRunsOn() {
+    return CurrentScreenProc == StoryScreen &&
+           (StoryStepProc == EventRunner || StoryStepProc == DialogueStep);
 }
 
 bool OnDialoguePage() {
@@ -211,6 +231,10 @@ void LoadComfortSettings() {
     Comforts.QuickSave = Setting("quick-save", true);
     Comforts.Screenshots = Setting("screenshots", true);
     Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
+    Comforts.Skip = Setting("skip", true);
+    SkipUnseen = Setting("skip-unseen", false);
+    SkipHeld = SkipToggled = false;
+    LoadSeenPages();
     HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
@@ -221,9 +245,10 @@ void RunComforts() {
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
-    if (AutoAdvanceOn && OnDialoguePage() &&
-        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))))
+    if (AutoAdvanceOn && OnDialoguePage() && (MouseLeftClick || MouseRightClick || OtherNewPress()))
         SetAutoAdvance(false);
+    SkipHeld = Comforts.Skip && !blocked && CtrlHeld();
+    if (SkipToggled && !StoryRunsOn()) SkipToggled = false;
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {
             ShotWanted = true;
@@ -237,6 +262,10 @@ void RunComforts() {
                 ShowComfortNotice(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關"));
             }
             if (Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR))) OpenDialogueHistory();
+            if (Comforts.Skip && Pressed(DIK_S)) {
+                SkipToggled = !SkipToggled;
+                ShowComfortNotice(B5(SkipToggled ? "略過已讀：開" : "略過已讀：關"));
+            }
         }
     }
     std::memcpy(KeysWere, KeyState, sizeof KeysWere);

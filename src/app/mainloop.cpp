@@ -17,6 +17,7 @@
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
 #include "story/story_screen.h"
 #include "ui/textentry.h"
 
@@ -118,6 +119,7 @@ void ShutdownGame() {
     FreeItemTable();
     FreeStoryEngine();
     ReleaseHistoryPicture();
+    SaveSeenPages();
 }
 
 int RunGame() {

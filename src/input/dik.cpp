@@ -38,8 +38,9 @@ int DikFromName(const char* name) {
         int code;
     };
     static constexpr Named Names[] = {
-        {"ESC", DIK_ESCAPE},   {"LSHIFT", DIK_LSHIFT},  {"SPACE", DIK_SPACE},
-        {"ENTER", DIK_RETURN}, {"BACKSPACE", DIK_BACK},
+        {"ESC", DIK_ESCAPE},     {"LSHIFT", DIK_LSHIFT},  {"SPACE", DIK_SPACE},
+        {"ENTER", DIK_RETURN},   {"BACKSPACE", DIK_BACK}, {"LCTRL", DIK_LCONTROL},
+        {"RCTRL", DIK_RCONTROL},
     };
     for (const Named& n : Names)
         if (std::strcmp(n.name, name) == 0) return n.code;

@@ -10,8 +10,11 @@
 #include "input/input.h"
 #include "platform/font.h"
 #include "screens/screens.h"
+#include "story/event_runner.h"
 #include "story/event_store.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
+#include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
@@ -22,8 +25,44 @@ const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
+bool SkipHeld = false;
+bool SkipToggled = false;
+bool SkipUnseen = false;
 
 namespace {
+
+// The seen pages' key of the text shown, the number of its page shown now,
+// whether that page has been shown (and so marked seen) and whether it had
+// been seen before.
+uint64_t TextKey = 0;
+int PageNumber = 0;
+bool PageShown = false;
+bool PageWasSeen = false;
+
+void StartPages(const char* rawText) {
+    const RunnerFrame* running = RunningEvent();
+    const StoryEvent* event = running ? running->Event : nullptr;
+    TextKey = SeenTextKey(event ? event->File : "", event ? event->Name : "", rawText);
+    PageNumber = 0;
+    PageShown = false;
+}
+
+// The page has been drawn: it counts as seen from now on.
+void NotePageShown() {
+    if (PageShown) return;
+    uint64_t key = SeenPageKey(TextKey, PageNumber);
+    PageWasSeen = PageSeen(key);
+    MarkPageSeen(key);
+    PageShown = true;
+}
+
+// Whether the page shown turns by skipping; an unseen one stops S's.
+bool SkipThisPage() {
+    if (!SkipWanted() || !PageShown) return false;
+    if (PageWasSeen || SkipUnseen) return true;
+    SkipToggled = false;
+    return false;
+}
 
 BoxRect TextBox() {
     const int32_t* r = GameSettings.TextRect;
@@ -56,6 +95,7 @@ void CopyDialogue(const char* text) {
 
 void ShowDialogueText(const char* text) {
     CopyDialogue(text ? text : "");
+    StartPages(text ? text : "");
     // The name field holds 64 bytes; it is read up to its zero or its end.
     char name[sizeof GameState.FoxName + 1] = {};
     std::memcpy(name, GameState.FoxName, sizeof GameState.FoxName);
@@ -84,6 +124,21 @@ void DialogueDraw() {
     PlatformReleaseDC(dc);
     // Only the drawing knows where the page ends.
     RecordDialoguePage(DialoguePage, DialogueRest);
+    NotePageShown();
+}
+
+bool SkipWanted() {
+    return SkipHeld || SkipToggled;
+}
+
+bool ShownPageWasSeen() {
+    return PageShown && PageWasSeen;
+}
+
+bool SkippingNow() {
+    if (!SkipWanted() || CurrentScreenProc != StoryScreen) return false;
+    if (StoryStepProc == EventRunner) return true;
+    return StoryStepProc == DialogueStep && (!PageShown || PageWasSeen || SkipUnseen);
 }
 
 uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
@@ -104,7 +159,7 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
 void DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
-    bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
+    bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0 || SkipThisPage();
     if (AutoAdvanceOn) {
         AutoAdvanceElapsed += FrameTime;
         // The page turns by itself as if the text box were clicked.
@@ -123,6 +178,8 @@ void DialogueStep() {
         return;
     }
     DialoguePage = DialogueRest;
+    ++PageNumber;
+    PageShown = false;
 }
 
 int ReturnFromMenu() {

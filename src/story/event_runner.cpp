@@ -10,6 +10,7 @@
 #include "platform/big5.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "story/seen_pages.h"
 #include "story/story_screen.h"
 
 namespace {
@@ -212,4 +213,6 @@ void EventRunner() {
     }
     SetScreen(frame->Return);
     StopAllEvents();
+    // What was read in the event is kept when it ends.
+    SaveSeenPages();
 }
