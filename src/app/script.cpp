@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/png.h"
 #include "screens/screens.h"
+#include "story/story_screen.h"
 
 namespace {
 
@@ -246,9 +247,13 @@ void Execute(const Command& c) {
     }
 }
 
+// The screen is the one named, or the story screen's step is.
 bool UntilReached() {
+    const std::string& wanted = Commands[Next - 1].text;
     const char* name = ProcName(CurrentScreenProc);
-    return name && Commands[Next - 1].text == name;
+    if (name && wanted == name) return true;
+    const char* step = CurrentScreenProc == StoryScreen ? ProcName(StoryStepProc) : nullptr;
+    return step && wanted == step;
 }
 
 // The frame hook: true when the next frame may run.
