@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/sound.h"
 #include "display/display.h"
 #include "frame/frame.h"
 #include "input/dik.h"
@@ -37,6 +38,9 @@ constexpr int NoticeMs = 2000;
 constexpr int NoticeRight = 632, NoticeTop = 6, NoticePad = 4;
 
 uint8_t KeysWere[256] = {};
+// The volumes as the settings file holds them.
+int KeptVolumes[VOLUME_KINDS] = {100, 100, 100};
+const char* const VolumeSettings[VOLUME_KINDS] = {"music-volume", "effects-volume", "video-volume"};
 bool ShotWanted = false;
 
 // The part of BackBuffer under the notice, put back after presenting.
@@ -240,7 +244,32 @@ void LoadComfortSettings() {
     std::memset(KeysWere, 0, sizeof KeysWere);
 }
 
+void LoadVolumeSettings() {
+    for (int k = 0; k < VOLUME_KINDS; ++k) {
+        auto kind = static_cast<VolumeKind>(k);
+        SetVolume(kind, PortSettingInt(VolumeSettings[k], 100));
+        KeptVolumes[k] = Volume(kind);
+    }
+}
+
+namespace {
+
+void KeepChangedVolumes() {
+    bool changed = false;
+    for (int k = 0; k < VOLUME_KINDS; ++k) {
+        int now = Volume(static_cast<VolumeKind>(k));
+        if (now == KeptVolumes[k]) continue;
+        KeptVolumes[k] = now;
+        SetPortSetting(VolumeSettings[k], std::to_string(now));
+        changed = true;
+    }
+    if (changed) SavePortSettings();
+}
+
+} // namespace
+
 void RunComforts() {
+    KeepChangedVolumes();
     if (ComfortNoticeLeft > 0) ComfortNoticeLeft -= static_cast<int>(FrameTime);
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops

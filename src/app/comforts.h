@@ -37,8 +37,15 @@ extern ComfortSwitches Comforts;
 void LoadComfortSettings();
 
 // Called each frame after PollFrame, before the screen procedure: acts on
-// the new presses of the comforts' keys.
+// the new presses of the comforts' keys, and keeps a volume changed since
+// the last frame (by the sound options or the options page).
 void RunComforts();
+
+// The volumes of the port's settings given to the sound module:
+//   music-volume 0..100, effects-volume 0..100, video-volume 0..100
+// (steps of 10, default 100). Called by InitEngine once the sound device is
+// open.
+void LoadVolumeSettings();
 
 // The notice drawn in the picture's top right corner ("" when none), and how
 // many more milliseconds it stays.

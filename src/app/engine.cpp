@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "app/comforts.h"
 #include "app/engine_config.h"
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "display/display.h"
 #include "display/figures.h"
 #include "game/random.h"
-#include "game/volumes.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
@@ -81,7 +81,7 @@ bool InitEngine() {
     }
     SetMusicEnabled(ConfigInt(block + BlockMusicOffset) != 0);
     SetEffectsEnabled(ConfigInt(block + BlockEffectsOffset) != 0);
-    LoadVolumes();
+    LoadVolumeSettings();
     if (!InitInput(block, OnHotKey)) {
         EngineError(" 輸入裝置建立失敗");
         return false;

@@ -258,9 +258,9 @@ void WriteComforts(JsonObject* o) {
     o->Number("play_time_ms", static_cast<long long>(PlayTimeMs));
     o->Key("volumes");
     JsonObject volumes(o->out);
-    volumes.Number("music", MusicVolume());
-    volumes.Number("effects", EffectsVolume());
-    volumes.Number("video", VideoVolume());
+    volumes.Number("music", Volume(VOLUME_MUSIC));
+    volumes.Number("effects", Volume(VOLUME_EFFECTS));
+    volumes.Number("video", Volume(VOLUME_VIDEO));
     volumes.Close();
 }
 

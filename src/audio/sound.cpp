@@ -107,7 +107,7 @@ void ResetSound() {
     MusicLoop = 0;
     MusicSwitch = EffectsSwitch = 1;
     MusicPercent = EffectsPercent = 100;
-    SetVideoVolume(100);
+    SetVolume(VOLUME_VIDEO, 100);
 }
 
 int InitSound() {
@@ -246,30 +246,26 @@ int EffectsEnabled() {
     return EffectsSwitch;
 }
 
-void SetMusicVolume(int percent) {
-    MusicPercent = Step(percent);
-    ApplyVolume(CurrentMusic);
+void SetVolume(VolumeKind kind, int percent) {
+    switch (kind) {
+    case VOLUME_MUSIC:
+        MusicPercent = Step(percent);
+        ApplyVolume(CurrentMusic);
+        break;
+    case VOLUME_EFFECTS:
+        EffectsPercent = Step(percent);
+        for (const SoundEntry& e : SoundList)
+            if (&e != CurrentMusic) ApplyVolume(&e);
+        break;
+    default:
+        VideoPercent = Step(percent);
+        PlatformSetAudioStreamVolume(VideoPercent);
+        break;
+    }
 }
 
-int MusicVolume() {
-    return MusicPercent;
-}
-
-void SetEffectsVolume(int percent) {
-    EffectsPercent = Step(percent);
-    for (const SoundEntry& e : SoundList)
-        if (&e != CurrentMusic) ApplyVolume(&e);
-}
-
-int EffectsVolume() {
-    return EffectsPercent;
-}
-
-void SetVideoVolume(int percent) {
-    VideoPercent = Step(percent);
-    PlatformSetAudioStreamVolume(VideoPercent);
-}
-
-int VideoVolume() {
-    return VideoPercent;
+int Volume(VolumeKind kind) {
+    return kind == VOLUME_MUSIC     ? MusicPercent
+           : kind == VOLUME_EFFECTS ? EffectsPercent
+                                    : VideoPercent;
 }

@@ -91,14 +91,12 @@ void SetEffectsEnabled(int on);
 void ToggleEffects();
 int EffectsEnabled();
 
-// The volumes, 0 to 100 in steps of 10 (a value between is rounded to the
-// nearest step; the default is 100). A change is heard at once, without a
-// jump, in what plays now. The switches stay as they are: a volume of 0 is
-// silence with the music still "on".
+// The volumes of the music, of the effects (every sound that is not the
+// current music) and of the videos' sound, 0 to 100 in steps of 10 (a value
+// between is rounded to the nearest step; the default is 100). A change is
+// heard at once, without a jump, in what plays now. The switches stay as
+// they are: a volume of 0 is silence with the music still "on".
+enum VolumeKind { VOLUME_MUSIC, VOLUME_EFFECTS, VOLUME_VIDEO, VOLUME_KINDS };
 constexpr int VOLUME_STEP = 10;
-void SetMusicVolume(int percent);
-int MusicVolume();
-void SetEffectsVolume(int percent);
-int EffectsVolume();
-void SetVideoVolume(int percent);
-int VideoVolume();
+void SetVolume(VolumeKind kind, int percent);
+int Volume(VolumeKind kind);

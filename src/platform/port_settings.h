@@ -12,7 +12,7 @@
 //   screenshots 0|1          F12 screenshots
 //   auto-advance-key 0|1     A switches auto-advance
 //   auto-advance 0|1         whether dialogue pages turn by themselves
-//   music-volume 0..100      the volumes, in steps of 10 (see game/volumes.h)
+//   music-volume 0..100      the volumes, in steps of 10 (see app/comforts.h)
 //   effects-volume 0..100
 //   video-volume 0..100
 #pragma once

@@ -292,19 +292,19 @@ TEST_F(Sound, TheVolumesScaleTheMusicAndTheEffectsApart) {
     Put("wav/long.wav", ValidWave(22050 * 3));
     PlayMusic("wav/music1.wav", 1); // 0 ms: the music at 100
     Wait(200);
-    SetMusicVolume(50); // 200 ms: a quarter
+    SetVolume(VOLUME_MUSIC, 50); // 200 ms: a quarter
     Wait(200);
-    SetMusicVolume(0); // 400 ms: the effect alone, at 0.09
-    SetEffectsVolume(30);
+    SetVolume(VOLUME_MUSIC, 0); // 400 ms: the effect alone, at 0.09
+    SetVolume(VOLUME_EFFECTS, 30);
     PlaySoundFile("wav/long.wav", 0);
     Wait(200);
-    SetEffectsVolume(100); // 600 ms: the effect at 100
+    SetVolume(VOLUME_EFFECTS, 100); // 600 ms: the effect at 100
     Wait(200);
-    SetEffectsVolume(0); // 800 ms: the music alone again
-    SetMusicVolume(100);
+    SetVolume(VOLUME_EFFECTS, 0); // 800 ms: the music alone again
+    SetVolume(VOLUME_MUSIC, 100);
     Wait(200);
-    EXPECT_EQ(MusicVolume(), 100);
-    EXPECT_EQ(EffectsVolume(), 0);
+    EXPECT_EQ(Volume(VOLUME_MUSIC), 100);
+    EXPECT_EQ(Volume(VOLUME_EFFECTS), 0);
     EXPECT_EQ(MusicEnabled(), 1);
     EXPECT_EQ(EffectsEnabled(), 1) << "a volume is not a switch";
     ShutdownSound();
@@ -317,10 +317,10 @@ TEST_F(Sound, TheVolumesScaleTheMusicAndTheEffectsApart) {
     EXPECT_NEAR(Loudness(s, 700), 20000, 200);
     EXPECT_NEAR(Loudness(s, 900), 20000, 200);
     // Values between the steps go to the nearest step.
-    SetMusicVolume(44);
-    EXPECT_EQ(MusicVolume(), 40);
-    SetMusicVolume(-3);
-    EXPECT_EQ(MusicVolume(), 0);
-    SetVideoVolume(1000);
-    EXPECT_EQ(VideoVolume(), 100);
+    SetVolume(VOLUME_MUSIC, 44);
+    EXPECT_EQ(Volume(VOLUME_MUSIC), 40);
+    SetVolume(VOLUME_MUSIC, -3);
+    EXPECT_EQ(Volume(VOLUME_MUSIC), 0);
+    SetVolume(VOLUME_VIDEO, 1000);
+    EXPECT_EQ(Volume(VOLUME_VIDEO), 100);
 }
