@@ -181,3 +181,10 @@ const char* DikName(int code) {
         if (k.code == code) return k.name;
     return nullptr;
 }
+
+int DikFromKeyName(const char* name) {
+    if (!name || !*name) return 0;
+    for (const KeyName& k : KeyNames)
+        if (std::strcmp(k.name, name) == 0) return k.code;
+    return 0;
+}

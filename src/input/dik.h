@@ -67,3 +67,7 @@ int DikFromName(const char* name);
 // "Numpad 7"), or null for a code no key has. The configurator shows and
 // offers these.
 const char* DikName(int code);
+
+// The key code of a name DikName gives ("F1", "Left Ctrl"), or 0. The port's
+// settings name keys so.
+int DikFromKeyName(const char* name);

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int Width = 640, Height = 480;
-constexpr int RowTop = 34, RowStep = 18, RowLeft = 40, RowRight = 600, ValueLeft = 280;
-constexpr int ButtonTop = 426, ButtonHeight = 32, ButtonWidth = 120;
+constexpr int RowTop = 30, RowStep = 16, RowLeft = 40, RowRight = 600, ValueLeft = 280;
+constexpr int ButtonTop = 446, ButtonHeight = 28, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
 
 bool Closing = false;
@@ -63,7 +63,8 @@ void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, i
     for (int row = 0; row < RowCount; ++row) {
         int y = RowTop + row * RowStep;
         if (row == hoverRow ||
-            (state.waitingHotKey >= 0 && row - RowHotKey0 == state.waitingHotKey))
+            (state.waitingHotKey >= 0 && row - RowHotKey0 == state.waitingHotKey) ||
+            (state.waitingOptionsKey && row == RowOptionsKey))
             Fill(s, RowLeft - 10, y - 2, RowRight - RowLeft + 10, RowStep - 2, 0x28406A);
         Text(dc, RowLeft, y, SetupRowLabel(row), PlatformRgb(220, 220, 220));
         Text(dc, ValueLeft, y, SetupRowValue(state, row), PlatformRgb(255, 255, 255));
@@ -78,7 +79,7 @@ void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, i
         Text(dc, ButtonLefts[i] + (ButtonWidth - w) / 2, ButtonTop + (ButtonHeight - h) / 2, label,
              PlatformRgb(255, 255, 255));
     }
-    if (!status.empty()) Text(dc, RowLeft, ButtonTop - 26, status, PlatformRgb(160, 255, 160));
+    if (!status.empty()) Text(dc, RowLeft, ButtonTop - 15, status, PlatformRgb(160, 255, 160));
 }
 
 // The devices the player slots may get, as the game lists them.
@@ -112,7 +113,7 @@ int RunSetupWindow() {
     ShutdownInput();
 
     PlatformSurface* surface = CreateSurface(Width, Height, PixelLayout::XRGB8888);
-    PlatformFont* font = PlatformCreateFont(-16, B5("新細明體"));
+    PlatformFont* font = PlatformCreateFont(-14, B5("新細明體"));
     PlatformDC* dc = PlatformGetDC(surface);
     PlatformSelectFont(dc, font);
     PlatformSetBkMode(dc, TRANSPARENT);
