@@ -1,6 +1,7 @@
 // comforts.cpp: the keys of the port's comforts, their notices and the
 // screenshots.
 #include "app/comforts.h"
+#include "app/options_page.h"
 
 #include <cstdio>
 #include <cstring>
@@ -70,11 +71,11 @@ bool Pressed(int code) {
 }
 
 // A new press of a key that is none of the comforts' own on a dialogue
-// page (A, S and Ctrl leave auto-advance on).
+// page (A, S, Ctrl and the options key leave auto-advance on).
 bool OtherNewPress() {
     for (int code = 1; code < 256; ++code) {
         bool ours = !IsHotKey(code) && (code == DIK_A || code == DIK_S || code == DIK_LCONTROL ||
-                                        code == DIK_RCONTROL);
+                                        code == DIK_RCONTROL || IsOptionsKey(code));
         if (Down(code) && !KeysWere[code] && !ours) return true;
     }
     return false;
@@ -239,6 +240,7 @@ void LoadComfortSettings() {
     SkipUnseen = Setting("skip-unseen", false);
     SkipHeld = SkipToggled = false;
     LoadSeenPages();
+    LoadOptionsKey();
     HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
@@ -283,6 +285,7 @@ void RunComforts() {
             ShotWanted = true;
             PresentOverlay = Overlay;
         }
+        OptionsKeyOpensPage(Pressed);
         if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
         if (OnDialoguePage()) {

@@ -3,6 +3,7 @@
 
 #include "app/comforts.h"
 #include "app/engine.h"
+#include "app/options_page.h"
 #include "app/record.h"
 #include "audio/video.h"
 #include "display/display.h"
@@ -119,6 +120,7 @@ void ShutdownGame() {
     FreeItemTable();
     FreeStoryEngine();
     ReleaseHistoryPicture();
+    ReleaseOptionsPage();
     SaveSeenPages();
 }
 

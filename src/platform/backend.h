@@ -38,6 +38,10 @@ struct PlatformBackend {
     void (*present)(const PictureView& picture, const PlatformRect& area);
     // Text used to keep one copy per desktop ("" when none applies).
     std::string (*desktopIdentity)();
+    // The window's size by a scale (0 fit), full screen, and whether it is.
+    void (*setWindowScale)(int scale);
+    void (*setFullScreen)(bool on);
+    bool (*fullScreen)();
 };
 
 extern const PlatformBackend SdlBackend;

@@ -121,6 +121,16 @@ void PlatformPlaceWindow(WindowPlacement placement, int x, int y);
 // (GetClientRect and ClientToScreen).
 void PlatformClientOrigin(int* x, int* y);
 
+// The port's own window options, as Alt+Enter and the configurator's
+// window scale give them, changed while the game runs: the window's size as
+// a whole multiple (1, 2 or 3) of the picture or, for 0, the largest that
+// fits in three quarters of the desktop, kept about the window's centre (a
+// window in full screen takes it when it leaves full screen); full screen
+// on or off. The headless backend only remembers them.
+void PlatformSetWindowScale(int scale);
+void PlatformSetFullScreen(bool on);
+bool PlatformFullScreen();
+
 // Whether the screen saver may start, and switching it (the game keeps it off
 // while it runs).
 bool PlatformScreenSaverActive();

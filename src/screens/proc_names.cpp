@@ -159,6 +159,7 @@ const NamedProc Table[] = {
     PROC(ResumeLoadedGame),
     // The port's own: the dialogue history and the quick load's question.
     PROC(HistoryScreen),
+    PROC(OptionsPage),
     PROC(QuickLoadDraw),
 };
 

@@ -383,6 +383,10 @@ int QuickSave();
 void AskQuickLoad();
 int QuickLoadDraw();
 
+// The port's options page over the game (app/options_page.h), installed by
+// the app's comforts on the options key.
+int OptionsPage();
+
 // The name the code gives a screen, step or draw procedure ("StoryScreen",
 // "MapFrame"), or null for a procedure that is not in the table. The state
 // JSON and the script's "until" use it.

@@ -25,6 +25,7 @@ const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
+int AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
 bool SkipHeld = false;
 bool SkipToggled = false;
 bool SkipUnseen = false;
@@ -153,7 +154,11 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
         p += TextCharLength(p);
     }
     uint32_t ms = 1500 + 80 * chars;
-    return ms < 12000 ? ms : 12000;
+    if (ms > 12000) ms = 12000;
+    // In tenths, slowest first.
+    static constexpr uint32_t Tenths[AUTO_ADVANCE_SPEEDS] = {20, 15, 10, 7, 5};
+    int speed = AutoAdvanceSpeed < 1 ? 1 : AutoAdvanceSpeed > 5 ? 5 : AutoAdvanceSpeed;
+    return ms * Tenths[speed - 1] / 10;
 }
 
 void DialogueStep() {

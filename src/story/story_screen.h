@@ -90,7 +90,11 @@ void DialogueDraw();
 // for the player as it always did.
 extern bool AutoAdvanceOn;
 extern uint32_t AutoAdvanceElapsed;
-// 1500 ms and 80 ms for each character of the page, at most 12 s.
+// The speed, 1 (slowest) to 5 (fastest); 3 is the delay below as it is.
+constexpr int AUTO_ADVANCE_SPEEDS = 5, AUTO_ADVANCE_NORMAL = 3;
+extern int AutoAdvanceSpeed;
+// 1500 ms and 80 ms for each character of the page, at most 12 s, at the
+// normal speed; times 2, 1.5, 0.7 and 0.5 at speeds 1, 2, 4 and 5.
 uint32_t AutoAdvanceDelay(const char* page, const char* rest);
 
 // Given to the game menu as the screen to come back to during a dialogue.

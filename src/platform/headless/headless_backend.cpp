@@ -119,6 +119,18 @@ std::string DesktopIdentity() {
     return "headless:" + GameDirectory();
 }
 
+bool FullScreen = false;
+
+void SetWindowScale(int) {}
+
+void SetFullScreen(bool on) {
+    FullScreen = on;
+}
+
+bool IsFullScreen() {
+    return FullScreen;
+}
+
 } // namespace
 
 const PlatformBackend HeadlessBackend = {
@@ -146,4 +158,7 @@ const PlatformBackend HeadlessBackend = {
     WindowSeen,
     Present,
     DesktopIdentity,
+    SetWindowScale,
+    SetFullScreen,
+    IsFullScreen,
 };

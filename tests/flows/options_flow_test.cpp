@@ -1,0 +1,145 @@
+// The port's options page over the game, through the game binary, headless,
+// on the demo: F1 opens it over a dialogue page and closes it (F1 again or
+// a right click) onto the page exactly as it stood, while it is open the
+// game underneath stands still; each row changes its option at once and
+// keeps it in the port's settings; a key of the settings opens it instead
+// of F1, and a hot key on it opens nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/engine_config.h"
+#include "input/dik.h"
+#include "platform/files.h"
+#include "platform/port_settings.h"
+#include "tests/flows/demo_game.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using demo_flow::DemoGame;
+using demo_flow::StateLines;
+
+const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
+                             "3\nclick 300 180\nframes 3\ntype 小白\n"
+                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
+
+std::string Press(const std::string& key) {
+    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
+}
+
+// A click on row r of the page: its value (a step forward) or its back
+// arrow.
+std::string Forward(int r) {
+    return "click 420 " + std::to_string(148 + 26 * r + 10) + "\nframes 2\n";
+}
+std::string Back(int r) {
+    return "click 360 " + std::to_string(148 + 26 * r + 10) + "\nframes 2\n";
+}
+enum { Scale, FullScreen, Speed, SkipUnseen, History, QuickSave, Music, Effects, Video };
+
+// The keys of the state that tell where the game stands.
+const char* const Where[] = {"story_step", "running_event", "dialogue_page", "choices",
+                             "hover",      "regions",       "history",       "auto_advance",
+                             "mana",       "day_count"};
+
+class OptionsFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        const std::string& demo = DemoGame(&error);
+        ASSERT_EQ(error, "");
+        game = MakeTempDir() + "/demo";
+        fs::copy(demo, game, fs::copy_options::recursive);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedHome = old ? old : "";
+        hadHome = old != nullptr;
+        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
+        SetGameDirectory(game);
+        settings = PortSettingsPath();
+        fs::create_directories(PerGameDirectory());
+    }
+    void TearDown() override {
+        if (hadHome)
+            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    std::vector<std::string> Run(const std::string& script) {
+        RunResult r = RunHeadless(game, script, {"--seed", "7"});
+        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+        err = r.err;
+        return StateLines(r.out);
+    }
+    std::string game, settings, err, savedHome;
+    bool hadHome = false;
+};
+
+} // namespace
+
+TEST_F(OptionsFlow, TheGameUnderThePageStandsStillAndGoesOnAsItStood) {
+    // Auto-advance on: the page would turn while the options page is open if
+    // the game ran underneath.
+    WriteTextFile(settings, "auto-advance 1\n");
+    std::string shots = MakeTempDir();
+    std::string script = std::string(NEW_GAME) + "state -\nshot " + shots + "/before.png\n" +
+                         Press("F1") + "state -\nframes 400\nstate -\n" + Press("F1") +
+                         "state -\nshot " + shots + "/after.png\n" + Press("F1") +
+                         "rclick 50 50\nframes 2\nstate -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 5u) << err;
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"OptionsPage\"");
+    EXPECT_EQ(JsonKey(s[2], "screen"), "\"OptionsPage\"");
+    for (int i : {3, 4}) {
+        EXPECT_EQ(JsonKey(s[i], "screen"), "\"StoryScreen\"") << i;
+        for (const char* key : Where)
+            EXPECT_EQ(JsonKey(s[i], key), JsonKey(s[0], key)) << i << " " << key;
+    }
+    EXPECT_EQ(ReadTextFile(shots + "/after.png"), ReadTextFile(shots + "/before.png"))
+        << "the picture as it was";
+}
+
+TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
+    std::string script = std::string(NEW_GAME) + Press("F1") + Forward(Scale) + Forward(Scale) +
+                         Forward(FullScreen) + Forward(Speed) + Forward(SkipUnseen) +
+                         Forward(History) + Forward(QuickSave) + Back(Music) + Back(Music) +
+                         Back(Effects) + Back(Video) + Forward(Video) + Back(Video) +
+                         "frames 2\nstate -\n" + Press("F1") + "wheel 1\nframes 2\nstate -\n" +
+                         Press("F2") + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 3u) << err;
+    EXPECT_EQ(JsonKey(s[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
+    std::string kept = ReadTextFile(settings);
+    for (const char* line :
+         {"window-scale 2\n", "auto-advance-speed 4\n", "skip-unseen 1\n", "history 0\n",
+          "quick-save 0\n", "music-volume 80\n", "effects-volume 90\n", "video-volume 90\n"})
+        EXPECT_NE(kept.find(line), std::string::npos) << line << " in " << kept;
+    // The history and quick save are off at once: the wheel opens nothing,
+    // F2 saves nothing.
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[2], "notice"), "null");
+    EXPECT_FALSE(fs::exists(game + "/quick.sav"));
+    // The next run starts with them.
+    std::vector<std::string> next = Run(std::string(NEW_GAME) + "state -\n");
+    ASSERT_EQ(next.size(), 1u) << err;
+    EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
+}
+
+TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {
+    WriteTextFile(settings, "options-key F9\n");
+    std::vector<std::string> s =
+        Run(std::string(NEW_GAME) + Press("F1") + "state -\n" + Press("F9") + "state -\n");
+    ASSERT_EQ(s.size(), 2u) << err;
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[1], "screen"), "\"OptionsPage\"");
+    // Hot key 2 (which does nothing in the game) on F1.
+    WriteTextFile(settings, "");
+    std::string config = ReadTextFile(game + "/system.tvx");
+    config[ConfigEngineBlockOffset + BlockHotKeysOffset + 1] = static_cast<char>(DIK_F1);
+    WriteTextFile(game + "/system.tvx", config);
+    s = Run(std::string(NEW_GAME) + Press("F1") + "state -\n");
+    ASSERT_EQ(s.size(), 1u) << err;
+    EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
+}
