@@ -4,7 +4,7 @@
 // skipping what was read (Ctrl held, or S on a dialogue page).
 //
 // Each is switched on or off in the port's settings ("yunmira.cfg", see
-// platform/port_settings.h):
+// app/port_settings.h):
 //
 //   history 0|1            the dialogue history (default 1)
 //   quick-save 0|1         F2 and F3 (default 1)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/comforts.h"
+#include "app/port_settings.h"
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "display/display.h"
@@ -14,8 +15,8 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
-#include "platform/port_settings.h"
+#include "platform/picture.h"
+#include "platform/window.h"
 #include "screens/screens.h"
 #include "story/history.h"
 #include "story/skip.h"

@@ -4,12 +4,15 @@
 
 #include "platform/audio.h"
 
+// One backend's procedures for the sound device (see audio.h for what the
+// game asks of them).
 struct PlatformAudioBackend {
-    // Opens the device (or its stand-in); false when none opens.
+    // Opens the device (or the silent stand-in). False when nothing opens.
     bool (*open)();
-    // Releases every buffer and the stream and closes the device.
+    // Releases every buffer and closes the device.
     void (*close)();
-    // A buffer of the sound's bytes (whole frames); its handle, 0 on failure.
+    // Makes a buffer of a whole sound in the given format; its handle (above
+    // 0), or 0 when the format cannot be played.
     int (*createBuffer)(const PlatformWaveFormat& format, const uint8_t* data, size_t size);
     // Stops and frees a buffer.
     void (*releaseBuffer)(int buffer);
@@ -17,17 +20,18 @@ struct PlatformAudioBackend {
     void (*play)(int buffer, bool loop);
     // Stops a buffer.
     void (*stop)(int buffer);
-    // Whether a buffer plays.
+    // True while a buffer plays.
     bool (*playing)(int buffer);
     // A buffer's volume, 0 to 100, reached without a jump while it plays.
     void (*setVolume)(int buffer, int percent);
-    // Opens the stream of a video's sound, empty.
+    // Opens the stream a video feeds (22050 Hz 16-bit stereo). False
+    // without a device.
     bool (*openStream)();
-    // Appends interleaved stereo frames to the stream.
+    // Appends interleaved stereo sample frames to the stream.
     void (*queueStream)(const int16_t* samples, size_t frames);
-    // Frames of the stream heard so far.
+    // Sample frames of the stream heard so far.
     uint64_t (*streamPlayed)();
-    // Frames of the stream queued and not yet heard.
+    // Sample frames queued and not yet heard.
     uint64_t (*streamQueued)();
     // Drops what is queued and closes the stream.
     void (*closeStream)();

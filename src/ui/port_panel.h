@@ -6,8 +6,8 @@
 #pragma once
 
 #include "display/image_archive.h"
-#include "platform/font.h"
-#include "platform/surface.h"
+#include "draw/dc.h"
+#include "draw/surface.h"
 
 struct PortPanelStyle {
     uint8_t Fill[3] = {247, 231, 206}; // a parchment, without a picture

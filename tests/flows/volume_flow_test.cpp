@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/port_settings.h"
 #include "platform/files.h"
-#include "platform/port_settings.h"
 #include "tests/flows/demo_game.h"
 #include "tests/support/support.h"
 

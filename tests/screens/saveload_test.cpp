@@ -4,6 +4,9 @@
 #include "game/play_time.h"
 #include "game/save_file.h"
 #include "game/slot_info.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 #include "tests/screens/screens_harness.h"
 
 using namespace screens_test;

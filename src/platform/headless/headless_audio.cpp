@@ -15,8 +15,8 @@
 
 #include "platform/audio_backend.h"
 #include "platform/audio_mixer.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 
 namespace {
 

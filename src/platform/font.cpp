@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "platform/big5.h"
-#include "platform/font/font_internal.h"
-#include "platform/platform.h"
+#include "platform/font.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -291,6 +291,9 @@ bool PlatformAddFontFile(const char* hostPath) {
     return FcConfigAppFontAddFile(Config, reinterpret_cast<const FcChar8*>(hostPath)) == FcTrue;
 }
 
+namespace {
+
+// Fills in the glyph's spans from its coverage.
 void BuildGlyphSpans(FontGlyph* g) {
     g->spans.clear();
     for (int y = 0; y < g->rows; ++y) {
@@ -309,6 +312,8 @@ void BuildGlyphSpans(FontGlyph* g) {
         }
     }
 }
+
+} // namespace
 
 PlatformFont* DefaultFont() {
     if (!Default) Default = PlatformCreateFont(0, nullptr);
