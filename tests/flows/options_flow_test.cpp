@@ -19,16 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
-
-const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                             "3\nclick 300 180\nframes 3\ntype 小白\n"
-                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
-
-std::string Press(const std::string& key) {
-    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
-}
+using namespace demo_flow;
 
 // A click on row r of the page: its value (a step forward) or its back
 // arrow.
@@ -45,46 +36,16 @@ const char* const Where[] = {"story_step", "running_event", "dialogue_page", "ch
                              "hover",      "regions",       "history",       "auto_advance",
                              "mana",       "day_count"};
 
-class OptionsFlow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string error;
-        const std::string& demo = DemoGame(&error);
-        ASSERT_EQ(error, "");
-        game = MakeTempDir() + "/demo";
-        fs::copy(demo, game, fs::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-        SetGameDirectory(game);
-        settings = PortSettingsPath();
-        fs::create_directories(PerGameDirectory());
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-    std::vector<std::string> Run(const std::string& script) {
-        RunResult r = RunHeadless(game, script, {"--seed", "7"});
-        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
-        err = r.err;
-        return StateLines(r.out);
-    }
-    std::string game, settings, err, savedHome;
-    bool hadHome = false;
-};
+class OptionsFlow : public demo_flow::DemoCopy {};
 
 } // namespace
 
 TEST_F(OptionsFlow, TheGameUnderThePageStandsStillAndGoesOnAsItStood) {
     // Auto-advance on: the page would turn while the options page is open if
     // the game ran underneath.
-    WriteTextFile(settings, "auto-advance 1\n");
+    WriteSettings("auto-advance 1\n");
     std::string shots = MakeTempDir();
-    std::string script = std::string(NEW_GAME) + "state -\nshot " + shots + "/before.png\n" +
+    std::string script = std::string(NewGame) + "state -\nshot " + shots + "/before.png\n" +
                          Press("F1") + "state -\nframes 400\nstate -\n" + Press("F1") +
                          "state -\nshot " + shots + "/after.png\n" + Press("F1") +
                          "rclick 50 50\nframes 2\nstate -\n";
@@ -102,7 +63,7 @@ TEST_F(OptionsFlow, TheGameUnderThePageStandsStillAndGoesOnAsItStood) {
 }
 
 TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
-    std::string script = std::string(NEW_GAME) + Press("F1") + Forward(Scale) + Forward(Scale) +
+    std::string script = std::string(NewGame) + Press("F1") + Forward(Scale) + Forward(Scale) +
                          Forward(FullScreen) + Forward(Speed) + Forward(SkipUnseen) +
                          Forward(History) + Forward(QuickSave) + Back(Music) + Back(Music) +
                          Back(Effects) + Back(Video) + Forward(Video) + Back(Video) +
@@ -111,7 +72,7 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
-    std::string kept = ReadTextFile(settings);
+    std::string kept = ReadTextFile(SettingsPath());
     for (const char* line :
          {"window-scale 2\n", "auto-advance-speed 4\n", "skip-unseen 1\n", "history 0\n",
           "quick-save 0\n", "music-volume 80\n", "effects-volume 90\n", "video-volume 90\n"})
@@ -122,24 +83,24 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     EXPECT_EQ(JsonKey(s[2], "notice"), "null");
     EXPECT_FALSE(fs::exists(game + "/quick.sav"));
     // The next run starts with them.
-    std::vector<std::string> next = Run(std::string(NEW_GAME) + "state -\n");
+    std::vector<std::string> next = Run(std::string(NewGame) + "state -\n");
     ASSERT_EQ(next.size(), 1u) << err;
     EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
 }
 
 TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {
-    WriteTextFile(settings, "options-key F9\n");
+    WriteSettings("options-key F9\n");
     std::vector<std::string> s =
-        Run(std::string(NEW_GAME) + Press("F1") + "state -\n" + Press("F9") + "state -\n");
+        Run(std::string(NewGame) + Press("F1") + "state -\n" + Press("F9") + "state -\n");
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"OptionsPage\"");
     // Hot key 2 (which does nothing in the game) on F1.
-    WriteTextFile(settings, "");
+    WriteSettings("");
     std::string config = ReadTextFile(game + "/system.tvx");
     config[ConfigEngineBlockOffset + BlockHotKeysOffset + 1] = static_cast<char>(DIK_F1);
     WriteTextFile(game + "/system.tvx", config);
-    s = Run(std::string(NEW_GAME) + Press("F1") + "state -\n");
+    s = Run(std::string(NewGame) + Press("F1") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
 }

@@ -55,38 +55,16 @@ std::string Playthrough(bool holdCtrl) {
     return s;
 }
 
-class Replay : public ::testing::Test {
+class Replay : public demo_flow::DemoCopy {
   protected:
-    void SetUp() override {
-        std::string error;
-        const std::string& demo = DemoGame(&error);
-        ASSERT_EQ(error, "");
-        game = MakeTempDir() + "/demo";
-        fs::copy(demo, game, fs::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-        SetGameDirectory(game);
-        fs::create_directories(PerGameDirectory());
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
     // Runs a playthrough; its states, and how long it took.
     std::vector<std::string> Play(bool holdCtrl, const char* settings, double* seconds) {
-        WriteTextFile(PortSettingsPath(), settings);
+        WriteSettings(settings);
         auto start = std::chrono::steady_clock::now();
-        RunResult r = RunHeadless(game, Playthrough(holdCtrl), {"--seed", "19"});
+        std::vector<std::string> states = Run(Playthrough(holdCtrl), {"--seed", "19"});
         *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return StateLines(r.out);
+        return states;
     }
-    std::string game, savedHome;
-    bool hadHome = false;
 };
 
 int Number(const std::string& state, const char* key) {

@@ -19,70 +19,30 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
-// A new game of the fox "小白" up to its first dialogue page.
-const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                             "3\nclick 300 180\nframes 3\ntype 小白\n"
-                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
-// A click on the dialogue's text box; the first option row of the Select.
-const char* const TURN = "click 300 400\nframes 3\n";
-const char* const FIRST_OPTION = "click 300 395\nframes 3\n";
 // The first morning has five pages before its choice.
 constexpr int PagesBeforeChoice = 5;
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
 
 int Number(const std::string& state, const char* key) {
     return std::atoi(JsonKey(state, key).c_str());
 }
 
-class SkipFlow : public ::testing::Test {
+class SkipFlow : public demo_flow::DemoCopy {
   protected:
-    void SetUp() override {
-        std::string error;
-        const std::string& demo = DemoGame(&error);
-        ASSERT_EQ(error, "");
-        game = MakeTempDir() + "/demo";
-        fs::copy(demo, game, fs::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-    std::vector<std::string> Run(const std::string& script) {
-        RunResult r = RunHeadless(game, script, {"--seed", "7"});
-        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
-        err = r.err;
-        return StateLines(r.out);
-    }
     // The first run: the first morning read page by page up to its choice.
     void ReadTheFirstMorning() {
         std::vector<std::string> s =
-            Run(std::string(NEW_GAME) + Repeat(TURN, PagesBeforeChoice) + "state -\n");
+            Run(std::string(NewGame) + Repeat(TurnPage, PagesBeforeChoice) + "state -\n");
         ASSERT_EQ(s.size(), 1u) << err;
         ASSERT_NE(JsonKey(s[0], "choices"), "[]") << s[0];
         EXPECT_EQ(Number(s[0], "seen_pages"), PagesBeforeChoice);
         EXPECT_EQ(JsonKey(s[0], "skipping"), "false");
     }
     std::string SeenFile() {
-        SetGameDirectory(game);
+        PerGame();
         return SeenPagesPath();
     }
-    std::string game, err, savedHome;
-    bool hadHome = false;
 };
 
 } // namespace
@@ -91,7 +51,7 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
     ReadTheFirstMorning();
     ASSERT_TRUE(fs::exists(SeenFile())) << "kept when the game ended";
     // Ctrl held from the first page: a page a frame up to the choice.
-    std::string script = std::string(NEW_GAME) + "state -\nhold LCTRL\nframes 1\nstate -\n" +
+    std::string script = std::string(NewGame) + "state -\nhold LCTRL\nframes 1\nstate -\n" +
                          "frames " + std::to_string(PagesBeforeChoice + 2) + "\nstate -\n" +
                          "frames 20\nstate -\n";
     std::vector<std::string> s = Run(script);
@@ -107,7 +67,7 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
     // The skipped pages are in the history as shown.
     EXPECT_EQ(JsonKey(s[3], "history"), [&] {
         std::vector<std::string> first =
-            Run(std::string(NEW_GAME) + Repeat(TURN, PagesBeforeChoice) + "state -\n");
+            Run(std::string(NewGame) + Repeat(TurnPage, PagesBeforeChoice) + "state -\n");
         return first.empty() ? std::string() : JsonKey(first[0], "history");
     }());
     EXPECT_EQ(Number(s[3], "seen_pages"), PagesBeforeChoice);
@@ -116,8 +76,8 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
 TEST_F(SkipFlow, SkippingStopsAtAPageNotReadBeforeAndCtrlGoesOnAfterIt) {
     ReadTheFirstMorning();
     // The choice, then Ctrl held: the pages after it were never read.
-    std::string script = std::string(NEW_GAME) + "hold LCTRL\nframes 12\n" + FIRST_OPTION +
-                         "frames 10\nstate -\n" + TURN + "frames 1\nstate -\n";
+    std::string script = std::string(NewGame) + "hold LCTRL\nframes 12\n" + FirstOption +
+                         "frames 10\nstate -\n" + TurnPage + "frames 1\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "story_step"), "\"DialogueStep\"");
@@ -130,8 +90,8 @@ TEST_F(SkipFlow, SkippingStopsAtAPageNotReadBeforeAndCtrlGoesOnAfterIt) {
 TEST_F(SkipFlow, SSwitchesSkippingOnAndAStopSwitchesItOff) {
     ReadTheFirstMorning();
     std::string press = "hold S\nframes 1\nrelease S\nframes 1\n";
-    std::string script = std::string(NEW_GAME) + press + "state -\nframes 10\nstate -\n" +
-                         FIRST_OPTION + "frames 10\nstate -\n";
+    std::string script = std::string(NewGame) + press + "state -\nframes 10\nstate -\n" +
+                         FirstOption + "frames 10\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"略過已讀：開\"");
@@ -154,7 +114,7 @@ TEST_F(SkipFlow, APageWhoseTextChangedCountsAsNotRead) {
     WriteTextFile(text, source);
     RunResult compiled = RunToolInProcess({"sty", "compile", text, game + "/story/story.sty"});
     ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
-    std::vector<std::string> s = Run(std::string(NEW_GAME) + "hold LCTRL\nframes 10\nstate -\n");
+    std::vector<std::string> s = Run(std::string(NewGame) + "hold LCTRL\nframes 10\nstate -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "choices"), "[]") << "it stopped before the choice";
     EXPECT_NE(JsonKey(s[0], "dialogue_page").find("醒了嗎？"), std::string::npos) << s[0];
@@ -162,10 +122,8 @@ TEST_F(SkipFlow, APageWhoseTextChangedCountsAsNotRead) {
 }
 
 TEST_F(SkipFlow, TheOptionSkipsPagesNotReadBeforeToo) {
-    SetGameDirectory(game);
-    fs::create_directories(PerGameDirectory());
-    WriteTextFile(PerGameDirectory() + "/yunmira.cfg", "skip-unseen 1\n");
-    std::vector<std::string> s = Run(std::string(NEW_GAME) + "hold LCTRL\nframes 10\nstate -\n");
+    WriteSettings("skip-unseen 1\n");
+    std::vector<std::string> s = Run(std::string(NewGame) + "hold LCTRL\nframes 10\nstate -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_NE(JsonKey(s[0], "choices"), "[]") << "nothing read, skipped all the same";
     EXPECT_EQ(Number(s[0], "seen_pages"), PagesBeforeChoice);
@@ -173,10 +131,9 @@ TEST_F(SkipFlow, TheOptionSkipsPagesNotReadBeforeToo) {
 
 TEST_F(SkipFlow, SwitchedOffCtrlAndSDoNothing) {
     ReadTheFirstMorning();
-    SetGameDirectory(game);
-    WriteTextFile(PerGameDirectory() + "/yunmira.cfg", "skip 0\n");
+    WriteSettings("skip 0\n");
     std::vector<std::string> s =
-        Run(std::string(NEW_GAME) + "state -\nhold LCTRL\nhold S\n" + "frames 10\nstate -\n");
+        Run(std::string(NewGame) + "state -\nhold LCTRL\nhold S\n" + "frames 10\nstate -\n");
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[1], "dialogue_page"), JsonKey(s[0], "dialogue_page"));
     EXPECT_EQ(JsonKey(s[1], "skipping"), "false");

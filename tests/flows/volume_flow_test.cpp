@@ -58,53 +58,28 @@ double Loudness(const std::vector<int16_t>& s, double a, double b) {
     return n ? std::sqrt(sum / n) : 0;
 }
 
-class VolumeFlow : public ::testing::Test {
+class VolumeFlow : public demo_flow::DemoCopy {
   protected:
-    void SetUp() override {
-        std::string error;
-        const std::string& demo = DemoGame(&error);
-        ASSERT_EQ(error, "");
-        game = MakeTempDir() + "/demo";
-        fs::copy(demo, game, fs::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-        SetGameDirectory(game);
-        settings = PortSettingsPath();
-        fs::create_directories(PerGameDirectory());
-        heard = MakeTempDir();
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
     // Runs the script, keeping its sound as NAME.wav; its states.
-    std::vector<std::string> Run(const std::string& script, const std::string& name) {
-        RunResult r =
-            RunHeadless(game, script, {"--seed", "5", "--audio", heard + "/" + name + ".wav"});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return StateLines(r.out);
+    std::vector<std::string> Heard(const std::string& script, const std::string& name) {
+        return Run(script, {"--seed", "5", "--audio", heard + "/" + name + ".wav"});
     }
-    std::string game, settings, heard, savedHome;
-    bool hadHome = false;
+    std::string heard = MakeTempDir();
 };
 
 } // namespace
 
 TEST_F(VolumeFlow, TheMusicsVolumeIsHeardAtOnceAndKeptForTheNextRun) {
     std::vector<std::string> a =
-        Run(TITLE + std::string(SOUND_OPTIONS) + FiveClicks(MusicLabel), "a");
+        Heard(TITLE + std::string(SOUND_OPTIONS) + FiveClicks(MusicLabel), "a");
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(JsonKey(a[1], "volumes"), "{\"music\":100,\"effects\":100,\"video\":100}");
-    EXPECT_FALSE(fs::exists(settings)) << "nothing changed, nothing written";
+    EXPECT_FALSE(fs::exists(SettingsPath())) << "nothing changed, nothing written";
     std::vector<std::string> c =
-        Run(TITLE + std::string(SOUND_OPTIONS) + FiveClicks(MusicDown), "c");
+        Heard(TITLE + std::string(SOUND_OPTIONS) + FiveClicks(MusicDown), "c");
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(JsonKey(c[1], "volumes"), "{\"music\":50,\"effects\":100,\"video\":100}");
-    EXPECT_NE(ReadTextFile(settings).find("music-volume 50\n"), std::string::npos);
+    EXPECT_NE(ReadTextFile(SettingsPath()).find("music-volume 50\n"), std::string::npos);
     std::vector<int16_t> heardA = Left(heard + "/a.wav"), heardC = Left(heard + "/c.wav");
     ASSERT_EQ(heardA.size(), heardC.size()) << "the two runs took the same time";
     // Up to the first click both runs sounded the same; from each click the
@@ -116,8 +91,8 @@ TEST_F(VolumeFlow, TheMusicsVolumeIsHeardAtOnceAndKeptForTheNextRun) {
     EXPECT_NEAR(after, 0.25, 0.01);
 
     // The next run: the music kept at 50, the videos' sound set to 20.
-    WriteTextFile(settings, ReadTextFile(settings) + "video-volume 20\n");
-    std::vector<std::string> d = Run(TITLE, "d");
+    WriteSettings(ReadTextFile(SettingsPath()) + "video-volume 20\n");
+    std::vector<std::string> d = Heard(TITLE, "d");
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(JsonKey(d[0], "volumes"), "{\"music\":50,\"effects\":100,\"video\":20}");
     std::vector<int16_t> heardD = Left(heard + "/d.wav");
