@@ -3,6 +3,7 @@
 #include "app/options_page.h"
 
 #include <string>
+#include <vector>
 
 #include "app/comforts.h"
 #include "app/port_settings.h"
@@ -13,6 +14,7 @@
 #include "display/surfaces.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -36,7 +38,7 @@ struct OptionRow {
 };
 
 std::string OnOff(bool on) {
-    return B5(on ? "開" : "關");
+    return OwnText(on ? OwnTextMark("開") : OwnTextMark("關"));
 }
 
 void Keep(const char* key, const std::string& value) {
@@ -51,7 +53,7 @@ int WindowScale() {
 }
 std::string ScaleValue() {
     int scale = WindowScale();
-    return scale ? std::to_string(scale) + B5("倍") : B5("符合螢幕");
+    return scale ? std::to_string(scale) + OwnText("倍") : OwnText("符合螢幕");
 }
 void StepScale(int direction) {
     int scale = (WindowScale() + direction + 4) % 4;
@@ -70,8 +72,10 @@ void StepFullScreen(int) {
 }
 
 std::string SpeedValue() {
-    static const char* const Words[AUTO_ADVANCE_SPEEDS] = {"很慢", "慢", "中", "快", "很快"};
-    return B5(Words[AutoAdvanceSpeed - 1]);
+    static const char* const Words[AUTO_ADVANCE_SPEEDS] = {OwnTextMark("很慢"), OwnTextMark("慢"),
+                                                           OwnTextMark("中"), OwnTextMark("快"),
+                                                           OwnTextMark("很快")};
+    return OwnText(Words[AutoAdvanceSpeed - 1]);
 }
 void StepSpeed(int direction) {
     int speed = AutoAdvanceSpeed + direction;
@@ -112,26 +116,53 @@ template <VolumeKind Kind> void StepVolume(int direction) {
     if (Kind == VOLUME_EFFECTS) PlaySoundFile("wav\\bbb.wav", 0);
 }
 
-// The rows, top to bottom. The language's row joins here once the game can
-// be shown in another language.
+// The language: the game's own text and those the game folder offers. A
+// page, its choice rows and the day's history are made in the language of
+// the moment they are shown, so a new language is kept for the next start
+// and the row says so until then.
+std::vector<std::string> Languages() {
+    std::vector<std::string> codes = {""};
+    for (const std::string& code : AvailableLanguages())
+        codes.push_back(code);
+    return codes;
+}
+bool LanguageWaits() {
+    return PortSetting("language") != LanguageCode();
+}
+std::string LanguageValue() {
+    return LanguageName(PortSetting("language")) + (LanguageWaits() ? " *" : "");
+}
+void StepLanguage(int direction) {
+    std::vector<std::string> codes = Languages();
+    std::string kept = PortSetting("language");
+    int n = static_cast<int>(codes.size()), at = 0;
+    for (int i = 0; i < n; ++i)
+        if (codes[static_cast<size_t>(i)] == kept) at = i;
+    Keep("language", codes[static_cast<size_t>((at + direction + n) % n)]);
+}
+
+// The rows, top to bottom.
 const OptionRow Rows[] = {
-    {"視窗大小", ScaleValue, StepScale},
-    {"全螢幕", FullScreenValue, StepFullScreen},
-    {"自動翻頁速度", SpeedValue, StepSpeed},
-    {"也略過沒讀過的", SkipUnseenValue, StepSkipUnseen},
-    {"對話記錄", HistoryValue, StepHistory},
-    {"快速存檔", QuickSaveValue, StepQuickSave},
-    {"音樂音量", VolumeValue<VOLUME_MUSIC>, StepVolume<VOLUME_MUSIC>},
-    {"音效音量", VolumeValue<VOLUME_EFFECTS>, StepVolume<VOLUME_EFFECTS>},
-    {"影片聲音音量", VolumeValue<VOLUME_VIDEO>, StepVolume<VOLUME_VIDEO>},
+    {OwnTextMark("視窗大小"), ScaleValue, StepScale},
+    {OwnTextMark("全螢幕"), FullScreenValue, StepFullScreen},
+    {OwnTextMark("自動翻頁速度"), SpeedValue, StepSpeed},
+    {OwnTextMark("也略過沒讀過的"), SkipUnseenValue, StepSkipUnseen},
+    {OwnTextMark("對話記錄"), HistoryValue, StepHistory},
+    {OwnTextMark("快速存檔"), QuickSaveValue, StepQuickSave},
+    {OwnTextMark("音樂音量"), VolumeValue<VOLUME_MUSIC>, StepVolume<VOLUME_MUSIC>},
+    {OwnTextMark("音效音量"), VolumeValue<VOLUME_EFFECTS>, StepVolume<VOLUME_EFFECTS>},
+    {OwnTextMark("影片音量"), VolumeValue<VOLUME_VIDEO>, StepVolume<VOLUME_VIDEO>},
+    {OwnTextMark("語言"), LanguageValue, StepLanguage},
 };
 constexpr int RowCount = static_cast<int>(sizeof Rows / sizeof Rows[0]);
 
-// Where the page lies: a row of 26 pixels each under the title.
-constexpr int PageLeft = 140, PageRight = 500, RowStep = 26;
-constexpr int PageTop = (480 - (56 + RowCount * RowStep + 14)) / 2;
-constexpr int FirstRowY = PageTop + 56, PageBottom = FirstRowY + RowCount * RowStep + 14;
-constexpr int LabelX = PageLeft + 24, BackX = PageLeft + 212, ForwardX = PageRight - 44;
+// Where the page lies: a row of 26 pixels each under the title, and a line
+// for the note below them.
+constexpr int PageLeft = 80, PageRight = 560, RowStep = 26, TitleRoom = 56, NoteRoom = 34;
+constexpr int PageTop = (480 - (TitleRoom + RowCount * RowStep + NoteRoom)) / 2;
+constexpr int FirstRowY = PageTop + TitleRoom, NoteY = FirstRowY + RowCount * RowStep + 4;
+constexpr int PageBottom = NoteY + NoteRoom - 4;
+constexpr int LabelX = PageLeft + 24, BackX = PageLeft + 220, ForwardX = PageRight - 44;
 constexpr int ArrowWidth = 24;
 
 int OptionsKey = DIK_F1;            // 0: none
@@ -190,31 +221,32 @@ bool NewPress(int code, bool* wasDown) {
     return pressed;
 }
 
-void Centred(int y, const std::string& big5, ColorRef colour) {
-    int w = PanelTextWidth(big5.c_str());
-    DrawPanelText(BackBuffer, (PageLeft + PageRight - w) / 2, y, big5.c_str(), colour);
+void Centred(int y, const std::string& shown, ColorRef colour) {
+    int w = PanelTextWidth(shown.c_str());
+    DrawPanelText(BackBuffer, (PageLeft + PageRight - w) / 2, y, shown.c_str(), colour);
 }
 
 void Draw(int hovered, int part) {
     if (!Picture || BlitSurfaceFast(BackBuffer, 0, 0, Picture, nullptr, DDBLTFAST_WAIT) != DD_OK)
         ClearBackBuffer();
     DrawPortPanel(BackBuffer, PlatformRect{PageLeft, PageTop, PageRight, PageBottom}, Style);
-    Centred(PageTop + 16, B5("遊戲選項"), Style.Text);
+    Centred(PageTop + 16, OwnText("遊戲選項"), Style.Text);
     const uint8_t* f = Style.Frame;
     PlatformRect rule{PageLeft + 20, PageTop + 42, PageRight - 20, PageTop + 43};
     FillSurface(BackBuffer, &rule, PixelValue(BackBuffer, f[0], f[1], f[2]));
     for (int r = 0; r < RowCount; ++r) {
         int y = FirstRowY + r * RowStep + 4;
-        DrawPanelText(BackBuffer, LabelX, y, B5(Rows[r].label), Style.Text);
+        DrawPanelText(BackBuffer, LabelX, y, OwnText(Rows[r].label), Style.Text);
         ColorRef back = hovered == r && part < 0 ? Style.Hover : Style.Text;
         ColorRef forward = hovered == r && part > 0 ? Style.Hover : Style.Text;
-        DrawPanelText(BackBuffer, BackX, y, B5("〈"), back);
-        DrawPanelText(BackBuffer, ForwardX, y, B5("〉"), forward);
+        DrawPanelText(BackBuffer, BackX, y, ShownFromBig5(B5("〈")).c_str(), back);
+        DrawPanelText(BackBuffer, ForwardX, y, ShownFromBig5(B5("〉")).c_str(), forward);
         std::string value = Rows[r].value();
         int w = PanelTextWidth(value.c_str());
         DrawPanelText(BackBuffer, (BackX + ArrowWidth + ForwardX - w) / 2, y, value.c_str(),
                       forward);
     }
+    if (LanguageWaits()) Centred(NoteY, OwnText("＊ 下次啟動時使用"), Style.Text);
 }
 
 } // namespace

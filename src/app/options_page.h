@@ -5,8 +5,9 @@
 //
 // The page lies over the picture last shown and holds, a row each, the
 // window's scale and full screen, the auto-advance speed, skipping of pages
-// not read before, the dialogue history and quick save on or off, and the
-// three volumes. A click on a row's value or its arrows changes it at once
+// not read before, the dialogue history and quick save on or off, the
+// three volumes and the language (kept for the next start: the texts of a
+// page are made when it begins). A click on a row's value or its arrows changes it at once
 // and keeps it in the port's settings ("auto-advance-speed 1..5", default
 // 3, besides the keys of app/comforts.h and platform/port_settings.h). The
 // options key again, a right click, or Esc where Esc is no hot key close

@@ -15,6 +15,8 @@
 //   music-volume 0..100      the volumes, in steps of 10 (see app/comforts.h)
 //   effects-volume 0..100
 //   video-volume 0..100
+//   language LL              the language the game is shown in ("" or unset:
+//                            the game's own text; see lang/language.h)
 #pragma once
 
 #include <string>

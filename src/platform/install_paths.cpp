@@ -42,18 +42,38 @@ bool LooksLikeGameFolder(const std::string& hostPath) {
     return false;
 }
 
-std::string DemoGameDirectory() {
+namespace {
+
+// The first of the program's own folders called name that exists (and,
+// with fits, that fits): PREFIX/share/yunmira/NAME beside an installed
+// program, BUILD/NAME beside a built one (build/src/yunmira), then the one of
+// the prefix the program was built for.
+std::string ProgramDataFolder(const std::string& name, bool (*fits)(const std::string&)) {
     std::string bin = ProgramFolder();
     const std::string candidates[] = {
-        bin.empty() ? "" : bin + "/../share/yunmira/demo",
-        bin.empty() ? "" : bin + "/../demo", // build/src/yunmira beside build/demo
-        std::string(YUNMIRA_DATA_DIR) + "/demo",
+        bin.empty() ? "" : bin + "/../share/yunmira/" + name,
+        bin.empty() ? "" : bin + "/../" + name,
+        std::string(YUNMIRA_DATA_DIR) + "/" + name,
     };
     for (const std::string& c : candidates) {
         char real[PATH_MAX];
-        if (!c.empty() && realpath(c.c_str(), real) && LooksLikeGameFolder(real)) return real;
+        if (!c.empty() && realpath(c.c_str(), real) && (!fits || fits(real))) return real;
     }
     return "";
+}
+
+} // namespace
+
+std::string DemoGameDirectory() {
+    return ProgramDataFolder("demo", LooksLikeGameFolder);
+}
+
+std::string ProgramDataDirectory(const std::string& name) {
+    return ProgramDataFolder(name, nullptr);
+}
+
+std::string ProgramLanguageDirectory() {
+    return ProgramDataFolder("lang", nullptr);
 }
 
 std::string PlayerGameFolder() {

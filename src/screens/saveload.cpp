@@ -18,6 +18,7 @@
 #include "game/screen_images.h"
 #include "game/slot_info.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -27,6 +28,7 @@
 #include "story/history.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -130,11 +132,11 @@ int LoadSlot(int slot) {
         SlotHeaders[slot] = SlotHeader{};
         return 0;
     case SLOT_DAMAGED:
-        PlatformMessageBox(Fill("%s檔案已損壞", name).c_str(), B5("取檔"), MB_OK);
+        PlatformMessageBox(Fill("%s檔案已損壞", name).c_str(), MessageText("取檔"), MB_OK);
         return 0;
     case SLOT_FROM_BACKUP:
         PlatformMessageBox(Fill("%s檔案已損壞，改讀備份檔%s", name, SaveBackupName(slot)).c_str(),
-                           B5("取檔"), MB_OK);
+                           MessageText("取檔"), MB_OK);
         break;
     case SLOT_SOUND:
         break;
@@ -167,8 +169,8 @@ int WriteSlot(int slot) {
     CaptureRunningGame(&file);
     std::vector<uint8_t> bytes = SaveFileBytes(file);
     if (!WriteSaveSlot(slot, bytes)) {
-        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(), B5("存檔"),
-                           MB_OK);
+        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(),
+                           MessageText("存檔"), MB_OK);
         return 0;
     }
     SlotInfo info;
@@ -289,10 +291,14 @@ void DrawSlotList() {
         if (HoverIndex == slot + 1) PlatformSetTextColor(dc, PlatformRgb(128, 128, 255));
         PlatformTextOut(dc, x, y, h.Name, static_cast<int>(strnlen(h.Name, sizeof h.Name)));
         char date[64];
-        int n = std::snprintf(date, sizeof date, B5("%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d"), h.Year,
-                              h.Month, h.Day, h.Hour, h.Minute);
+        int n = std::snprintf(date, sizeof date, OwnText("%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d"),
+                              h.Year, h.Month, h.Day, h.Hour, h.Minute);
+        // The name stays as the save holds it; the date is in the shown
+        // language.
+        UseShownText(dc);
         if (n > 0)
             PlatformTextOut(dc, x + 55, y, date, n < int(sizeof date) ? n : int(sizeof date) - 1);
+        dc->utf8 = false;
         PlatformSetTextColor(dc, white);
     }
     PlatformReleaseDC(dc);
@@ -352,12 +358,13 @@ void DrawHoveredSlotDetail() {
                         PictureTop + (h - picture->height) / 2, picture, nullptr, DDBLTFAST_WAIT);
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
+    UseShownText(dc);
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(128, 128, 255));
-    char day[32];
-    std::snprintf(day, sizeof day, B5("第%d天"), d.DayCount);
+    char day[64];
+    std::snprintf(day, sizeof day, OwnText("第%d天"), d.DayCount);
     CentredLine(dc, PanelLineTop, day);
-    CentredLine(dc, PanelLineTop + PanelLineStep, d.Place);
+    CentredLine(dc, PanelLineTop + PanelLineStep, ShownFromBig5(d.Place));
     if (d.Info == SLOT_INFO_SOUND)
         CentredLine(dc, PanelLineTop + 2 * PanelLineStep, PlayTimeText(d.Kept.PlayTimeMs));
     PlatformReleaseDC(dc);

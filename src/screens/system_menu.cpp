@@ -9,6 +9,7 @@
 #include "display/surfaces.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
@@ -47,7 +48,8 @@ constexpr int PanelX = 199, PanelY = 99;
 constexpr int VolumeRegion = 4, VolumeRowHeight = 22, VolumeWidth = 242;
 constexpr int VolumeLabelX = PanelX + 14, VolumeDownX = PanelX + 132, VolumeUpX = PanelX + 200;
 constexpr int VolumeButtonSize = 20;
-const char* const VolumeLabels[VOLUME_KINDS] = {"音樂音量", "音效音量", "影片音量"};
+const char* const VolumeLabels[VOLUME_KINDS] = {OwnTextMark("音樂音量"), OwnTextMark("音效音量"),
+                                                OwnTextMark("影片音量")};
 int VolumeTop = 0; // the strip's top: below the panel picture
 PortPanelStyle VolumeStyle;
 
@@ -77,7 +79,8 @@ void ComposeVolumes(int panelHeight) {
     DrawPortPanel(SceneSurface, strip, VolumeStyle);
     for (int k = 0; k < VOLUME_KINDS; ++k) {
         int y = VolumeRowY(k);
-        DrawPanelText(SceneSurface, VolumeLabelX, y + 2, B5(VolumeLabels[k]), VolumeStyle.Text);
+        DrawPanelText(SceneSurface, VolumeLabelX, y + 2, OwnText(VolumeLabels[k]),
+                      VolumeStyle.Text);
         SetHotRect(VolumeRegion + 2 * k, nullptr, nullptr, VolumeDownX, y,
                    BoxRect{0, 0, VolumeButtonSize, VolumeButtonSize});
         SetHotRect(VolumeRegion + 2 * k + 1, nullptr, nullptr, VolumeUpX, y,
@@ -91,8 +94,10 @@ void DrawVolumes() {
         auto colour = [&](int region) {
             return HoverIndex == region ? VolumeStyle.Hover : VolumeStyle.Text;
         };
-        DrawPanelText(BackBuffer, VolumeDownX + 2, y, B5("－"), colour(VolumeRegion + 2 * k));
-        DrawPanelText(BackBuffer, VolumeUpX + 2, y, B5("＋"), colour(VolumeRegion + 2 * k + 1));
+        DrawPanelText(BackBuffer, VolumeDownX + 2, y, ShownFromBig5(B5("－")).c_str(),
+                      colour(VolumeRegion + 2 * k));
+        DrawPanelText(BackBuffer, VolumeUpX + 2, y, ShownFromBig5(B5("＋")).c_str(),
+                      colour(VolumeRegion + 2 * k + 1));
         std::string value = std::to_string(Volume(static_cast<VolumeKind>(k)));
         int w = PanelTextWidth(value.c_str());
         DrawPanelText(BackBuffer, (VolumeDownX + VolumeUpX + VolumeButtonSize - w) / 2, y,

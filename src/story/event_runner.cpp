@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "screens/screens.h"
 #include "story/seen_pages.h"
+#include "story/shown_text.h"
 #include "story/story_screen.h"
 
 namespace {
@@ -56,7 +57,7 @@ void ItemCommand(const EventCommand* c) {
     PayloadItem(c, &name, &count);
     Item* item = FindItem(name);
     if (!item) {
-        PlatformMessageBox(B5("找不到這個道具"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("找不到這個道具"), GameCaption, MB_OK);
         return;
     }
     if (c->Type == CMD_GAIN_ITEM) {
@@ -80,7 +81,7 @@ bool IfItemTrue(const EventCommand* c) {
     const Item* item = FindItem(name);
     if (!item) {
         // The answer does not matter: the test is false either way.
-        PlatformMessageBox(B5("沒有這個道具"), GameCaption, MB_OKCANCEL);
+        PlatformMessageBox(MessageText("沒有這個道具"), GameCaption, MB_OKCANCEL);
         return false;
     }
     return item->Held >= count;
@@ -151,9 +152,11 @@ bool Execute(RunnerFrame* frame, const EventCommand* c) {
     case 0x05:
         ItemCommand(c);
         return false;
-    case 0x07:
-        ShowDialogueText(PayloadText(c).c_str());
+    case 0x07: {
+        std::string text = PayloadText(c);
+        ShowDialogueText(ShownStoryText(frame->Event, c, text), text.c_str());
         return true;
+    }
     default:
         break;
     }

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "display/surfaces.h"
 #include "ui/game_font.h"
+#include "ui/text.h"
 
 PortPanelStyle PanelStyleOf(const ImageRecord* picture) {
     PortPanelStyle style;
@@ -44,22 +45,24 @@ void DrawPortPanel(PlatformSurface* surface, const PlatformRect& r, const PortPa
         FillSurface(surface, &inside, PixelValue(surface, i[0], i[1], i[2]));
 }
 
-void DrawPanelText(PlatformSurface* surface, int x, int y, const char* big5, ColorRef colour) {
+void DrawPanelText(PlatformSurface* surface, int x, int y, const char* shown, ColorRef colour) {
     PlatformDC* dc = PlatformGetDC(surface);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, colour);
-    PlatformTextOut(dc, x, y, big5, static_cast<int>(std::strlen(big5)));
+    PlatformTextOut(dc, x, y, shown, static_cast<int>(std::strlen(shown)));
     PlatformReleaseDC(dc);
 }
 
-int PanelTextWidth(const char* big5) {
+int PanelTextWidth(const char* shown) {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return 0;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     int w = 0, h = 0;
-    PlatformGetTextExtent(dc, big5, static_cast<int>(std::strlen(big5)), &w, &h);
+    PlatformGetTextExtent(dc, shown, static_cast<int>(std::strlen(shown)), &w, &h);
     PlatformReleaseDC(dc);
     return w;
 }

@@ -24,8 +24,9 @@ PortPanelStyle PanelStyleOf(const ImageRecord* picture);
 // A panel at r of surface: filled, with a frame two pixels wide.
 void DrawPortPanel(PlatformSurface* surface, const PlatformRect& r, const PortPanelStyle& style);
 
-// Text in the game's font at (x, y) of surface, in colour.
-void DrawPanelText(PlatformSurface* surface, int x, int y, const char* big5, ColorRef colour);
+// Text of the shown language (lang/language.h: OwnText, ShownFromBig5) in
+// the game's font at (x, y) of surface, in colour.
+void DrawPanelText(PlatformSurface* surface, int x, int y, const char* shown, ColorRef colour);
 
-// The width of text in the game's font (0 without a context).
-int PanelTextWidth(const char* big5);
+// The width of such a text in the game's font (0 without a context).
+int PanelTextWidth(const char* shown);

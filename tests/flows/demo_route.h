@@ -28,11 +28,12 @@ inline std::string Click(int x, int y) {
 // The rest of a day after its morning: seven talks with the elder at
 // 長老家內 on map 1 (255, 18), the last one ending the day; from day 21 the
 // cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without time.
-// Each wait gives up after wait frames.
-inline std::string RestOfDay(int day, int wait = 300) {
+// Each wait gives up after wait frames; shot (script lines) runs at the
+// day's first prompt.
+inline std::string RestOfDay(int day, int wait = 300, const std::string& shot = "") {
     std::string until = " " + std::to_string(wait) + "\n";
     std::string prompt = "until PromptWait" + until + "click 10 10\nframes 2\n";
-    std::string s = prompt;
+    std::string s = "until PromptWait" + until + shot + "click 10 10\nframes 2\n";
     if (day >= 21) s += Click(50, 225) + prompt;
     for (int visit = 0; visit < 7; ++visit) {
         s += Click(300, 45);

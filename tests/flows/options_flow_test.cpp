@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 using namespace demo_flow;
 
 // A click on row r of the page: its value (a step forward) or its back
-// arrow.
+// arrow. The rows are 26 pixels apart from 121.
 std::string Forward(int r) {
-    return "click 420 " + std::to_string(148 + 26 * r + 10) + "\nframes 2\n";
+    return "click 420 " + std::to_string(121 + 26 * r + 10) + "\nframes 2\n";
 }
 std::string Back(int r) {
-    return "click 360 " + std::to_string(148 + 26 * r + 10) + "\nframes 2\n";
+    return "click 310 " + std::to_string(121 + 26 * r + 10) + "\nframes 2\n";
 }
-enum { Scale, FullScreen, Speed, SkipUnseen, History, QuickSave, Music, Effects, Video };
+enum { Scale, FullScreen, Speed, SkipUnseen, History, QuickSave, Music, Effects, Video, Language };
 
 // The keys of the state that tell where the game stands.
 const char* const Where[] = {"story_step", "running_event", "dialogue_page", "choices",

@@ -29,11 +29,11 @@ release F1
 frames 5
 state $work/page.json
 frames 60
-click 466 154
+click 420 131
 frames 5
 state $work/one.json
 frames 200
-click 466 154
+click 420 131
 frames 5
 state $work/two.json
 frames 200

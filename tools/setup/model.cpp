@@ -1,12 +1,15 @@
 // model.cpp: the configurator's choices.
 #include "tools/setup/model.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/engine_config.h"
 #include "app/port_settings.h"
 #include "input/dik.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"
 
@@ -44,7 +47,7 @@ uint8_t* SlotGuid(SetupState* s, int slot) {
 // "開" or "關" (or the given words); a comfort switched on whose key is one
 // of the hot keys says that the hot key keeps it.
 std::string ComfortValue(const SetupState& state, int row, bool on, const char* words = nullptr) {
-    std::string value = B5(words ? words : on ? "開" : "關");
+    std::string value = OwnText(words ? words : on ? OwnTextMark("開") : OwnTextMark("關"));
     if (!on) return value;
     std::vector<int> keys;
     if (row == RowHistory) keys = {DIK_PRIOR};
@@ -55,8 +58,11 @@ std::string ComfortValue(const SetupState& state, int row, bool on, const char* 
     if (row == RowOptionsKey) keys = {state.optionsKey};
     const uint8_t* hot = Block(state) + BlockHotKeysOffset;
     for (int key : keys)
-        if (std::memchr(hot, key, 7))
-            value += std::string(B5("（")) + DikName(key) + B5("是熱鍵，不可用）");
+        if (std::memchr(hot, key, 7)) {
+            char taken[160];
+            std::snprintf(taken, sizeof taken, OwnText("（%s是熱鍵，不可用）"), DikName(key));
+            value += taken;
+        }
     return value;
 }
 
@@ -96,6 +102,7 @@ void SetupDefaults(SetupState* state) {
     state->optionsKey = DIK_F1;
     state->waitingOptionsKey = false;
     state->musicVolume = state->effectsVolume = state->videoVolume = 100;
+    state->language.clear();
 }
 
 void SetupLoadPort(SetupState* state) {
@@ -115,6 +122,13 @@ void SetupLoadPort(SetupState* state) {
     state->musicVolume = KeptVolume("music-volume");
     state->effectsVolume = KeptVolume("effects-volume");
     state->videoVolume = KeptVolume("video-volume");
+    state->languages = {""};
+    for (const std::string& code : AvailableLanguages())
+        state->languages.push_back(code);
+    state->language = PortSetting("language");
+    if (std::find(state->languages.begin(), state->languages.end(), state->language) ==
+        state->languages.end())
+        state->languages.push_back(state->language);
 }
 
 bool SetupSavePort(const SetupState& state) {
@@ -135,6 +149,7 @@ bool SetupSavePort(const SetupState& state) {
     SetPortSetting("music-volume", std::to_string(state.musicVolume));
     SetPortSetting("effects-volume", std::to_string(state.effectsVolume));
     SetPortSetting("video-volume", std::to_string(state.videoVolume));
+    SetPortSetting("language", state.language);
     return SavePortSettings();
 }
 
@@ -183,6 +198,12 @@ void SetupClickRow(SetupState* state, int row, int step) {
         *volume = (*volume + 10 * step + 110) % 110;
     } else if (row == RowOptionsKey) {
         state->waitingOptionsKey = true;
+    } else if (row == RowLanguage && !state->languages.empty()) {
+        auto n = static_cast<int>(state->languages.size());
+        auto at = static_cast<int>(
+            std::find(state->languages.begin(), state->languages.end(), state->language) -
+            state->languages.begin());
+        state->language = state->languages[static_cast<size_t>((at + step + n) % n)];
     } else if (row >= RowHotKey0 && row < RowHotKey0 + 7) {
         state->waitingHotKey = row - RowHotKey0;
     }
@@ -201,26 +222,28 @@ void SetupPressKey(SetupState* state, int dikCode) {
 }
 
 std::string SetupRowLabel(int row) {
-    static const char* const HotKeyUse[7] = {"音樂開關", "未用", "未用", "音效開關",
-                                             "結束遊戲", "未用", "未用"};
-    if (row == RowDisplay) return B5("顯示模式");
-    if (row == RowMusic) return B5("音樂");
-    if (row == RowMusicVolume) return B5("音樂音量");
-    if (row == RowEffects) return B5("音效");
-    if (row == RowEffectsVolume) return B5("音效音量");
-    if (row == RowVideoVolume) return B5("影片聲音音量");
+    static const char* const HotKeyUse[7] = {
+        OwnTextMark("音樂開關"), OwnTextMark("未用"), OwnTextMark("未用"), OwnTextMark("音效開關"),
+        OwnTextMark("結束遊戲"), OwnTextMark("未用"), OwnTextMark("未用")};
+    if (row == RowDisplay) return OwnText("顯示模式");
+    if (row == RowMusic) return OwnText("音樂");
+    if (row == RowMusicVolume) return OwnText("音樂音量");
+    if (row == RowEffects) return OwnText("音效");
+    if (row == RowEffectsVolume) return OwnText("音效音量");
+    if (row == RowVideoVolume) return OwnText("影片音量");
     if (row >= RowSlot0 && row < RowSlot0 + 4)
-        return B5("玩家") + std::to_string(row - RowSlot0 + 1);
-    if (row == RowGamepadMouse) return B5("搖桿當滑鼠");
-    if (row == RowWindowScale) return B5("視窗大小");
-    if (row == RowHistory) return B5("對話記錄 (滾輪上/Page Up)");
-    if (row == RowQuickSave) return B5("快速存檔 (F2) / 讀取 (F3)");
-    if (row == RowScreenshots) return B5("截圖 (F12)");
-    if (row == RowAutoAdvance) return B5("自動翻頁 (A)");
-    if (row == RowSkip) return B5("略過已讀 (Ctrl/S)");
-    if (row == RowOptionsKey) return B5("選項頁的鍵");
+        return OwnText("玩家") + std::to_string(row - RowSlot0 + 1);
+    if (row == RowGamepadMouse) return OwnText("搖桿當滑鼠");
+    if (row == RowWindowScale) return OwnText("視窗大小");
+    if (row == RowHistory) return OwnText("對話記錄 (滾輪上/Page Up)");
+    if (row == RowQuickSave) return OwnText("快速存檔 (F2) / 讀取 (F3)");
+    if (row == RowScreenshots) return OwnText("截圖 (F12)");
+    if (row == RowAutoAdvance) return OwnText("自動翻頁 (A)");
+    if (row == RowSkip) return OwnText("略過已讀 (Ctrl/S)");
+    if (row == RowOptionsKey) return OwnText("選項頁的鍵");
+    if (row == RowLanguage) return OwnText("語言");
     int i = row - RowHotKey0;
-    return B5("熱鍵") + std::to_string(i + 1) + " (" + B5(HotKeyUse[i]) + ")";
+    return OwnText("熱鍵") + std::to_string(i + 1) + " (" + OwnText(HotKeyUse[i]) + ")";
 }
 
 std::string SetupRowValue(const SetupState& state, int row) {
@@ -228,26 +251,33 @@ std::string SetupRowValue(const SetupState& state, int row) {
     if (row == RowDisplay) {
         switch (ConfigInt(block + BlockDisplayModeOffset)) {
         case 1:
-            return B5("全螢幕");
+            return OwnText("全螢幕");
         case 2:
-            return B5("全螢幕 (桌面切換為 640×480)");
+            return OwnText("全螢幕 (桌面切換為 640×480)");
         case 0:
-            return B5("視窗");
+            return OwnText("視窗");
         default:
-            return B5("視窗 (固定)");
+            return OwnText("視窗 (固定)");
         }
     }
-    if (row == RowMusic) return B5(ConfigInt(block + BlockMusicOffset) ? "開" : "關");
-    if (row == RowEffects) return B5(ConfigInt(block + BlockEffectsOffset) ? "開" : "關");
+    if (row == RowMusic)
+        return OwnText(ConfigInt(block + BlockMusicOffset) ? OwnTextMark("開") : OwnTextMark("關"));
+    if (row == RowEffects)
+        return OwnText(ConfigInt(block + BlockEffectsOffset) ? OwnTextMark("開")
+                                                             : OwnTextMark("關"));
     if (row == RowMusicVolume || row == RowEffectsVolume || row == RowVideoVolume)
         return std::to_string(VolumeOf(state, row));
     if (row >= RowSlot0 && row < RowSlot0 + 4) {
         int at = SetupSlotDevice(state, row - RowSlot0);
-        return at < 0 ? B5("未連接的搖桿") : state.devices[static_cast<size_t>(at)].name;
+        return at < 0    ? OwnText("未連接的搖桿")
+               : at == 0 ? OwnText("無")
+                         : ShownFromBig5(state.devices[static_cast<size_t>(at)].name);
     }
-    if (row == RowGamepadMouse) return B5(state.gamepadMouse ? "開" : "關");
+    if (row == RowGamepadMouse)
+        return OwnText(state.gamepadMouse ? OwnTextMark("開") : OwnTextMark("關"));
     if (row == RowWindowScale)
-        return state.windowScale ? std::to_string(state.windowScale) + B5("倍") : B5("符合螢幕");
+        return state.windowScale ? std::to_string(state.windowScale) + OwnText("倍")
+                                 : OwnText("符合螢幕");
     if (row == RowHistory || row == RowQuickSave || row == RowScreenshots) {
         bool on = row == RowHistory     ? state.history
                   : row == RowQuickSave ? state.quickSave
@@ -255,20 +285,23 @@ std::string SetupRowValue(const SetupState& state, int row) {
         return ComfortValue(state, row, on);
     }
     if (row == RowAutoAdvance) {
-        static const char* const words[3] = {"關", "A鍵切換，開始時關", "A鍵切換，開始時開"};
+        static const char* const words[3] = {OwnTextMark("關"), OwnTextMark("A鍵切換，開始時關"),
+                                             OwnTextMark("A鍵切換，開始時開")};
         return ComfortValue(state, row, state.autoAdvance != 0, words[state.autoAdvance]);
     }
     if (row == RowSkip) {
-        static const char* const words[3] = {"關", "只略過讀過的", "也略過沒讀過的"};
+        static const char* const words[3] = {OwnTextMark("關"), OwnTextMark("只略過讀過的"),
+                                             OwnTextMark("也略過沒讀過的")};
         return ComfortValue(state, row, state.skip != 0, words[state.skip]);
     }
     if (row == RowOptionsKey) {
-        if (state.waitingOptionsKey) return B5("請按一個鍵…");
+        if (state.waitingOptionsKey) return OwnText("請按一個鍵…");
         const char* name = DikName(state.optionsKey);
         return ComfortValue(state, row, true, name ? name : "?");
     }
+    if (row == RowLanguage) return LanguageName(state.language);
     int i = row - RowHotKey0;
-    if (state.waitingHotKey == i) return B5("請按一個鍵…");
+    if (state.waitingHotKey == i) return OwnText("請按一個鍵…");
     const char* name = DikName(block[BlockHotKeysOffset + i]);
     return name ? name : "?";
 }

@@ -30,6 +30,10 @@ struct SetupState {
     bool waitingOptionsKey = false; // the options page's row waits for a key
     // The volumes of the music, the effects and the videos' sound, 0..100.
     int musicVolume = 100, effectsVolume = 100, videoVolume = 100;
+    // The language the game is shown in: "" for its own text, else a code
+    // of AvailableLanguages (lang/language.h).
+    std::string language;
+    std::vector<std::string> languages; // "" then the codes offered
 };
 
 // The rows of the window, top to bottom.
@@ -50,6 +54,7 @@ enum SetupRow {
     RowAutoAdvance,
     RowSkip,
     RowOptionsKey,
+    RowLanguage,
     RowCount,
 };
 
