@@ -67,25 +67,28 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
                          Forward(FullScreen) + Forward(Speed) + Forward(SkipUnseen) +
                          Forward(History) + Forward(QuickSave) + Back(Music) + Back(Music) +
                          Back(Effects) + Back(Video) + Forward(Video) + Back(Video) +
-                         "frames 2\nstate -\n" + Press("F1") + "wheel 1\nframes 2\nstate -\n" +
-                         Press("F2") + "state -\n";
+                         Forward(Language) + "frames 2\nstate -\n" + Press("F1") +
+                         "wheel 1\nframes 2\nstate -\n" + Press("F2") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
     std::string kept = ReadTextFile(SettingsPath());
-    for (const char* line :
-         {"window-scale 2\n", "auto-advance-speed 4\n", "skip-unseen 1\n", "history 0\n",
-          "quick-save 0\n", "music-volume 80\n", "effects-volume 90\n", "video-volume 90\n"})
+    for (const char* line : {"window-scale 2\n", "auto-advance-speed 4\n", "skip-unseen 1\n",
+                             "history 0\n", "quick-save 0\n", "music-volume 80\n",
+                             "effects-volume 90\n", "video-volume 90\n", "language en\n"})
         EXPECT_NE(kept.find(line), std::string::npos) << line << " in " << kept;
     // The history and quick save are off at once: the wheel opens nothing,
     // F2 saves nothing.
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[2], "notice"), "null");
     EXPECT_FALSE(fs::exists(game + "/quick.sav"));
+    // The language is the next start's: this run's texts stay as they are.
+    EXPECT_NE(JsonKey(s[1], "dialogue_page").find("小狐狸"), std::string::npos) << s[1];
     // The next run starts with them.
     std::vector<std::string> next = Run(std::string(NewGame) + "state -\n");
     ASSERT_EQ(next.size(), 1u) << err;
     EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
+    EXPECT_NE(JsonKey(next[0], "dialogue_page").find("fox"), std::string::npos) << next[0];
 }
 
 TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {
