@@ -87,7 +87,7 @@ std::string PlayerGameFolder() {
 std::string LastGameDirectory() {
     std::string users = UserDataDirectory();
     std::vector<uint8_t> bytes;
-    if (users.empty() || !ReadHostFile(users + "/" + LastGameName, 4096, &bytes)) return "";
+    if (users.empty() || !ReadOwnFile(users + "/" + LastGameName, 4096, &bytes)) return "";
     std::string path(bytes.begin(), bytes.end());
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
         path.pop_back();
@@ -101,5 +101,5 @@ void RememberGameDirectory(const std::string& hostPath) {
     if (users.empty() || !MakeHostDirectories(users)) return;
     if (LastGameDirectory() == hostPath) return;
     std::string text = hostPath + "\n";
-    WriteHostFileAtomic(users + "/" + LastGameName, text.data(), text.size());
+    WriteOwnFileAtomic(users + "/" + LastGameName, text.data(), text.size());
 }
