@@ -6,20 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/data_check.h"
 #include "app/engine.h"
 #include "app/mainloop.h"
-#include "app/port_settings.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "app/shown_language.h"
+#include "config/port_settings.h"
 #include "draw/message_box_picture.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 #include "platform/start.h"
 
@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir))
-        return Usage(
-            (std::filesystem::exists(gameDir) ? "not a folder: " : "no such game folder: ") +
-            gameDir);
+        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
+                                                                   : "no such game folder: ") +
+                     gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
     StartShownLanguage(language);

@@ -1,14 +1,13 @@
 // comforts.cpp: the keys of the port's comforts, their notices and the
 // screenshots.
 #include "app/comforts.h"
-#include "app/options_page.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "app/port_settings.h"
 #include "audio/sound.h"
+#include "config/port_settings.h"
 #include "display/display.h"
 #include "draw/dc.h"
 #include "frame/frame.h"
@@ -90,27 +89,13 @@ bool CtrlHeld() {
            (Down(DIK_RCONTROL) && !IsHotKey(DIK_RCONTROL));
 }
 
-// The story screen running its event or showing a page: where S's
-// skipping goes on. Anywhere else the game waits for the player.
-bool StoryRunsOn() {
-    return CurrentScreenProc == StoryScreen &&
-           (StoryStepProc == EventRunner || StoryStepProc == DialogueStep);
-}
-
-bool OnDialoguePage() {
-    return CurrentScreenProc == StoryScreen && StoryStepProc == DialogueStep;
-}
-
-bool OnTitleMenu() {
-    return CurrentScreenProc == FrameProc && StepProc == TitleStep;
-}
-
 // The save screen is reached from a dialogue page through its menu button,
 // then the game menu and its system menu.
 bool SaveScreenReachable() {
-    if (OnDialoguePage()) return HotRegionTable[1].Image != nullptr;
-    return MenuCaller == ReturnFromMenu &&
-           (CurrentScreenProc == GameMenuFrame || CurrentScreenProc == SystemMenuFrame);
+    if (!ScreenNow(ScreenQuickSave)) return false;
+    if (ScreenNow(ScreenMenuOverCaller))
+        return (ScreenTraitsOf(MenuCaller) & ScreenBackToDialogue) != 0;
+    return HotRegionTable[1].Image != nullptr;
 }
 
 // Switches auto-advance and keeps the choice; false when it could not be
@@ -223,7 +208,7 @@ void QuickSaveKey() {
 }
 
 void QuickLoadKey() {
-    if (!OnDialoguePage() && !OnTitleMenu()) return;
+    if (!ScreenNow(ScreenQuickLoad)) return;
     if (!QuickSaveExists()) {
         ShowComfortNotice(OwnText("沒有快速存檔"));
         return;
@@ -240,8 +225,8 @@ void ShowComfortNotice(const std::string& big5) {
 }
 
 void LoadComfortSettings() {
-    Comforts.History = Setting("history", true);
-    Comforts.QuickSave = Setting("quick-save", true);
+    HistoryEnabled = Setting("history", true);
+    QuickSaveEnabled = Setting("quick-save", true);
     Comforts.Screenshots = Setting("screenshots", true);
     Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
     Comforts.Skip = Setting("skip", true);
@@ -249,7 +234,6 @@ void LoadComfortSettings() {
     SkipHeld = SkipToggled = false;
     LoadSeenPages();
     LoadOptionsKey();
-    HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
 }
@@ -284,32 +268,33 @@ void RunComforts() {
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
-    if (AutoAdvanceOn && OnDialoguePage() &&
+    if (AutoAdvanceOn && ScreenNow(ScreenDialoguePage) &&
         (MouseLeftClick || MouseRightClick || OtherNewPress()) && !SetAutoAdvance(false))
         ShowComfortNotice(OwnText("無法儲存設定"));
     SkipHeld = Comforts.Skip && !blocked && CtrlHeld();
-    if (SkipToggled && !StoryRunsOn()) SkipToggled = false;
+    // S's skipping goes on while the story runs; anywhere else the game
+    // waits for the player.
+    if (SkipToggled && !ScreenNow(ScreenSkips)) SkipToggled = false;
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {
             ShotWanted = true;
             PresentOverlay = Overlay;
         }
         OptionsKeyOpensPage(Pressed);
-        if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
-        if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
-        if (OnDialoguePage()) {
-            if (Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
-                bool kept = SetAutoAdvance(!AutoAdvanceOn);
-                ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
-                                  (kept ? "" : B5("（無法儲存設定）")));
-            }
-            if (Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR))) OpenDialogueHistory();
-            if (Comforts.Skip && Pressed(DIK_S)) {
-                SkipToggled = !SkipToggled;
-                ShowComfortNotice(OwnText(SkipToggled ? OwnTextMark("略過已讀：開")
-                                                      : OwnTextMark("略過已讀：關")));
-            }
+        if (QuickSaveEnabled && Pressed(DIK_F2)) QuickSaveKey();
+        if (QuickSaveEnabled && Pressed(DIK_F3)) QuickLoadKey();
+        if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
+            bool kept = SetAutoAdvance(!AutoAdvanceOn);
+            ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
+                              (kept ? "" : B5("（無法儲存設定）")));
         }
+        if (ScreenNow(ScreenDialoguePage) && Comforts.Skip && Pressed(DIK_S)) {
+            SkipToggled = !SkipToggled;
+            ShowComfortNotice(
+                OwnText(SkipToggled ? OwnTextMark("略過已讀：開") : OwnTextMark("略過已讀：關")));
+        }
+        if (ScreenNow(ScreenHistory) && HistoryEnabled && (MouseWheel > 0 || Pressed(DIK_PRIOR)))
+            OpenDialogueHistory();
     }
     std::memcpy(KeysWere, KeyState, sizeof KeysWere);
 }

@@ -4,7 +4,7 @@
 // skipping what was read (Ctrl held, or S on a dialogue page).
 //
 // Each is switched on or off in the port's settings ("yunmira.cfg", see
-// app/port_settings.h):
+// config/port_settings.h):
 //
 //   history 0|1            the dialogue history (default 1)
 //   quick-save 0|1         F2 and F3 (default 1)
@@ -22,9 +22,10 @@
 
 #include <string>
 
+// The history's and quick save's switches live with them (HistoryEnabled in
+// story/history.h, QuickSaveEnabled in screens/screens.h), where the options
+// page switches them too.
 struct ComfortSwitches {
-    bool History = true;
-    bool QuickSave = true;
     bool Screenshots = true;
     bool AutoAdvanceKey = true;
     bool Skip = true;

@@ -3,7 +3,6 @@
 
 #include "app/comforts.h"
 #include "app/engine.h"
-#include "app/options_page.h"
 #include "app/record.h"
 #include "audio/video.h"
 #include "display/display.h"
@@ -96,6 +95,7 @@ bool InitWindow() {
 
 void InitGame() {
     InitDisplaySurfaces();
+    ResetScreens();
     LoadGameSettings();
     FreeItemTable();
     FreeGatherTable();
@@ -104,10 +104,6 @@ void InitGame() {
     LoadGatherTable("vg\\vg.vg");
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
-    // An event-less story screen opens the map of the fox's place.
-    StoryWithoutEventScreen = ShowPlaceMap;
-    MapOpenScreens[0] = OpenMap1;
-    MapOpenScreens[1] = OpenMap2;
     LoadComfortSettings();
     ClearDialogueHistory();
     SetScreen(PlayOpeningVideo);

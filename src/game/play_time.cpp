@@ -13,6 +13,11 @@ void StopPlayClock() {
     PlayClockRunning = false;
 }
 
+void ResetPlayClock() {
+    PlayTimeMs = 0;
+    PlayClockRunning = false;
+}
+
 void CountPlayTime(uint32_t frameMs) {
     if (PlayClockRunning) PlayTimeMs += frameMs;
 }

@@ -19,6 +19,9 @@ void StartPlayClock(uint64_t ms);
 // The title: the clock stops.
 void StopPlayClock();
 
+// The reset of a game: the clock stopped at 0.
+void ResetPlayClock();
+
 // The main loop after each frame: adds the frame's milliseconds while the
 // clock runs.
 void CountPlayTime(uint32_t frameMs);

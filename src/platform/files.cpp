@@ -396,6 +396,10 @@ int FileCreate(const char* gamePath) {
     return HostCreateNew(path);
 }
 
+int CreateHostOutput(const std::string& hostPath) {
+    return HostOpenThrough(hostPath);
+}
+
 long FileRead(int handle, void* buffer, long size) {
     return HostRead(handle, buffer, size);
 }
@@ -422,6 +426,18 @@ bool GameFileExists(const char* gamePath) {
 
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
     return ReadWhole(HostOpenRegular(hostPath, true, FILE_READ), maxBytes, out);
+}
+
+bool ReadHostInput(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
+    int fd = HostOpenInput(hostPath);
+    if (fd == FILE_ERROR) return false;
+    out->clear();
+    uint8_t buffer[1 << 16];
+    long n = 0;
+    while ((n = HostRead(fd, buffer, sizeof buffer)) > 0 && out->size() + n <= maxBytes)
+        out->insert(out->end(), buffer, buffer + n);
+    HostClose(fd);
+    return n == 0;
 }
 
 bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* out) {

@@ -97,6 +97,12 @@ int FileOpen(const char* gamePath, FileMode mode);
 // (a link or FIFO is removed, not followed); returns a handle or FILE_ERROR.
 int FileCreate(const char* gamePath);
 
+// Creates (or empties) a host file that a user names, for an output written
+// as it goes (a recording of a session), and returns a handle for FileWrite
+// and FileClose, or FILE_ERROR. A link or a FIFO at the path is written
+// through, as a shell's redirection would.
+int CreateHostOutput(const std::string& hostPath);
+
 // Reads up to size bytes; returns the count read (0 at the end) or FILE_ERROR.
 long FileRead(int handle, void* buffer, long size);
 
@@ -146,6 +152,12 @@ void SetAtomicWriteHook(AtomicWriteHook hook);
 // written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);
+
+// Reads the whole of an input that a user names on the command line (a
+// script), whatever it is: a regular file, or a FIFO or a device such as
+// /dev/stdin or /dev/null, read to its end. Fails when it cannot be opened
+// or more than maxBytes come.
+bool ReadHostInput(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 
 // The game's own files at host paths (the port's settings, the game played
 // last): read and written as game files are, the folder that holds the file

@@ -47,6 +47,10 @@ int HostCreateNew(const std::string& path);
 // writing into FIFOs and devices: only for outputs a user names.
 int HostOpenThrough(const std::string& path);
 
+// Opens a name for reading, following links, whatever it is: a FIFO (which
+// waits for its writer) or a device too. Only for inputs a user names.
+int HostOpenInput(const std::string& path);
+
 // The handle operations: the count read or written (a short read at the
 // end), the new position, the size; FILE_ERROR on failure.
 long HostRead(int handle, void* buffer, long size);

@@ -92,6 +92,10 @@ int HostOpenThrough(const std::string& path) {
     return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
 }
 
+int HostOpenInput(const std::string& path) {
+    return Handle(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
 long HostRead(int handle, void* buffer, long size) {
     if (handle < 0 || size < 0) return FILE_ERROR;
     long total = 0;

@@ -18,6 +18,8 @@
 #include "ui/snapshot.h"
 #include "ui/text.h"
 
+bool QuickSaveEnabled = true;
+
 namespace {
 
 // Where the question was asked: the dialogue's regions are put back as they
@@ -25,6 +27,8 @@ namespace {
 bool FromDialogue = false;
 HotRegion SavedRegions[HotRegionCount];
 int SavedHover = -1;
+
+} // namespace
 
 int QuickLoadNo() {
     if (FromDialogue) {
@@ -43,29 +47,23 @@ int QuickLoadNo() {
 int QuickLoadYes() {
     StepProc = nullptr;
     // A damaged quick save has said so: the player stays where he was.
-    if (!SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT)) QuickLoadNo();
+    if (SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT))
+        SetScreen(ResumeLoadedGame);
+    else
+        QuickLoadNo();
     return 0;
 }
-
-} // namespace
 
 bool QuickSaveExists() {
     return GameFileExists(SaveFileName(QUICK_SAVE_SLOT).c_str());
 }
 
 int QuickSave() {
-    // A save goes back to MenuCaller: here that is the screen saved from.
-    ScreenProc here = CurrentScreenProc;
-    ScreenProc caller = MenuCaller;
-    MenuCaller = here;
-    int saved = SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
-    MenuCaller = caller;
-    SetScreen(here);
-    return saved;
+    return SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
 }
 
 void AskQuickLoad() {
-    FromDialogue = CurrentScreenProc == StoryScreen;
+    FromDialogue = ScreenNow(ScreenRunsStory);
     if (FromDialogue) {
         std::copy(std::begin(HotRegionTable), std::end(HotRegionTable), SavedRegions);
         SavedHover = HoverIndex;

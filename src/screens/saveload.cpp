@@ -25,7 +25,6 @@
 #include "platform/rect.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
-#include "story/history.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
@@ -77,9 +76,7 @@ constexpr int PanelCentreX = 319, PictureTop = 100, PanelLineTop = 194, PanelLin
 // The picture of the game as the player saw it: the frozen picture behind
 // the game menu and its pages, else the one shown last.
 const PlatformSurface* PictureSource() {
-    bool overMenu = CurrentScreenProc == SaveScreenStep || CurrentScreenProc == GameMenuFrame ||
-                    CurrentScreenProc == SystemMenuFrame;
-    return overMenu && MenuSnapshot ? MenuSnapshot : BackBuffer;
+    return ScreenNow(ScreenOverSnapshot) && MenuSnapshot ? MenuSnapshot : BackBuffer;
 }
 
 void TakePicture(const PlatformSurface* from, SlotInfo* info) {
@@ -141,10 +138,11 @@ int LoadSlot(int slot) {
     case SLOT_SOUND:
         break;
     }
+    // Nothing of the game left behind goes on into the loaded one.
+    ResetGame();
     ApplySaveFile(file);
     SlotHeaders[slot] = file.Header;
     StartPlayClock(KeptPlayTime(slot, file));
-    SetScreen(ResumeLoadedGame);
     return 1;
 }
 
@@ -181,7 +179,6 @@ int WriteSlot(int slot) {
         TakePicture(PictureSource(), &info);
     KeepSlotInfo(slot, bytes, info);
     SlotHeaders[slot] = header;
-    SetScreen(MenuCaller);
     return 1;
 }
 
@@ -249,8 +246,8 @@ int SaveScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(SystemMenu);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_WRITE, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_WRITE, HoverIndex - 1))
+            SetScreen(MenuCaller);
         return 0;
     }
     DrawBackground();
@@ -266,8 +263,8 @@ int LoadScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(RunningEvent() ? SystemMenu : ShowTitle);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_LOAD, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_LOAD, HoverIndex - 1))
+            SetScreen(ResumeLoadedGame);
         return 0;
     }
     DrawBackground();
@@ -374,10 +371,7 @@ void TakePendingSlotPicture() {
     if (PendingPicture < 0) return;
     // The game was left before the morning showed itself.
     if (!PlayClockRunning) PendingPicture = -1;
-    bool shown = (CurrentScreenProc == StoryScreen &&
-                  (StoryStepProc == DialogueStep || StoryStepProc == ChoiceStep)) ||
-                 CurrentScreenProc == PromptWait || CurrentScreenProc == MapFrame;
-    if (PendingPicture < 0 || !shown) return;
+    if (PendingPicture < 0 || !ScreenNow(ScreenWaitsForPlayer)) return;
     int slot = PendingPicture;
     PendingPicture = -1;
     SaveFile file;
@@ -393,15 +387,16 @@ bool SlotPictureWaiting() {
     return PendingPicture >= 0;
 }
 
+void DropPendingSlotPicture() {
+    PendingPicture = -1;
+}
+
 int ResumeLoadedGame() {
-    PendingPicture = -1; // the morning it waited for is not coming
     FreeAllImageRecords();
     ReleaseScreenImages();
     StopAllEvents();
     FreeLoadedEvents();
     FreeAllFigureAnimations();
-    // The history holds what was said in the game left behind.
-    ClearDialogueHistory();
     // An empty saved place is no place at all: the map then opens on map 1
     // instead of refusing "" as a village.
     CurrentPlace = GameState.SavedPlace[0] ? GameState.SavedPlace : nullptr;

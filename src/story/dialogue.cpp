@@ -140,11 +140,11 @@ void ShowDialogueText(const char* text, const char* storyText) {
     StoryDrawProc = DialogueDraw;
 }
 
-void DialogueDraw() {
+int DialogueDraw() {
     if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
-    if (!DialoguePage) return;
+    if (!DialoguePage) return 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
+    if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
@@ -154,20 +154,17 @@ void DialogueDraw() {
     // Only the drawing knows where the page ends.
     RecordDialoguePage(DialoguePage, DialogueRest);
     NotePageShown();
+    return 0;
 }
 
 bool SkipWanted() {
     return SkipHeld || SkipToggled;
 }
 
-bool ShownPageWasSeen() {
-    return PageShown && PageWasSeen;
-}
-
 bool SkippingNow() {
-    if (!SkipWanted() || CurrentScreenProc != StoryScreen) return false;
-    if (StoryStepProc == EventRunner) return true;
-    return StoryStepProc == DialogueStep && (!PageShown || PageWasSeen || SkipUnseen);
+    if (!SkipWanted() || !ScreenNow(ScreenSkips)) return false;
+    // On a page, only one it may turn.
+    return !ScreenNow(ScreenDialoguePage) || !PageShown || PageWasSeen || SkipUnseen;
 }
 
 uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
@@ -189,7 +186,7 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
     return ms * Tenths[speed - 1] / 10;
 }
 
-void DialogueStep() {
+int DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
     bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0 || SkipThisPage();
@@ -198,21 +195,22 @@ void DialogueStep() {
         // The page turns by itself as if the text box were clicked.
         if (AutoAdvanceElapsed >= AutoAdvanceDelay(DialoguePage, DialogueRest)) skip = true;
     }
-    if (!click && !skip) return;
+    if (!click && !skip) return 0;
     if (HoverIndex != 0 && !skip) {
         // The menu button (region 1) opens the game menu, with ReturnFromMenu
         // to come back by; a click elsewhere does nothing.
         if (HoverIndex == 1) OpenGameMenu(ReturnFromMenu);
-        return;
+        return 0;
     }
     AutoAdvanceElapsed = 0;
     if (!DialogueRest) {
         ResumeEventRunner();
-        return;
+        return 0;
     }
     DialoguePage = DialogueRest;
     ++PageNumber;
     PageShown = false;
+    return 0;
 }
 
 int ReturnFromMenu() {

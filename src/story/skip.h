@@ -20,9 +20,6 @@ extern bool SkipUnseen;
 // Ctrl held or S on.
 bool SkipWanted();
 
-// The page shown now had been seen before; false until it has been shown.
-bool ShownPageWasSeen();
-
 // Whether skipping turns pages now: it is wanted and the story screen runs
 // its event or shows a page it may turn. The state JSON reports it.
 bool SkippingNow();

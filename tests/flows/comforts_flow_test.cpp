@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "input/dik.h"
 #include "platform/files.h"
 #include "platform/png.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "platform/files.h"
 #include "tests/flows/demo_game.h"
 #include "tests/flows/demo_route.h"
@@ -29,8 +29,11 @@ constexpr int Wait = 3000;
 // The row chosen each choice day: the little fox's route.
 constexpr int Route = 3;
 
-std::string Until(const char* what) {
-    return "until " + std::string(what) + " " + std::to_string(Wait) + "\n";
+std::string Until(const char* screen) {
+    return "until " + std::string(screen) + " " + std::to_string(Wait) + "\n";
+}
+std::string UntilStoryStep(const char* step) {
+    return "until-story-step " + std::string(step) + " " + std::to_string(Wait) + "\n";
 }
 
 // The whole game from the title: the name, 31 days with their choices and
@@ -45,13 +48,15 @@ std::string Playthrough(bool holdCtrl) {
         for (int d : ChoiceDays)
             if (d == day) row = Route;
         if (day == 3) row = 1; // the Select without a question
-        if (row > 0) s += Until("ChoiceStep") + "state -\n" + Click(200, RowY(row)) + "frames 2\n";
+        if (row > 0)
+            s += UntilStoryStep("ChoiceStep") + "state -\n" + Click(200, RowY(row)) + "frames 2\n";
         if (day == 23 || day == 29)
-            s += Until("LargePictureStep") + "frames 60\n" + Click(320, 240) + "frames 2\n";
+            s +=
+                UntilStoryStep("LargePictureStep") + "frames 60\n" + Click(320, 240) + "frames 2\n";
         s += RestOfDay(day, Wait);
     }
-    s += Until("LargePictureStep") + "frames 5\n" + Click(320, 240) + Until("VideoClickWait") +
-         Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+    s += UntilStoryStep("LargePictureStep") + "frames 5\n" + Click(320, 240) +
+         Until("VideoClickWait") + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
     return s;
 }
 

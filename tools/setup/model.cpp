@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "input/dik.h"
 #include "lang/language.h"
 #include "platform/big5.h"

@@ -1,14 +1,11 @@
-// options_page.cpp: the port's options page: its rows, their values and
-// how each changes, the page's drawing and its way back.
-#include "app/options_page.h"
-
+// options_page.cpp: the port's options page over the game: its rows, their
+// values and how each changes, the page's drawing and its way back.
 #include <string>
 #include <vector>
 
-#include "app/comforts.h"
-#include "app/port_settings.h"
 #include "audio/sound.h"
 #include "audio/video.h"
+#include "config/port_settings.h"
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
@@ -92,19 +89,19 @@ void StepSkipUnseen(int) {
 }
 
 std::string HistoryValue() {
-    return OnOff(Comforts.History);
+    return OnOff(HistoryEnabled);
 }
 void StepHistory(int) {
-    Comforts.History = HistoryEnabled = !Comforts.History;
-    Keep("history", Comforts.History ? "1" : "0");
+    HistoryEnabled = !HistoryEnabled;
+    Keep("history", HistoryEnabled ? "1" : "0");
 }
 
 std::string QuickSaveValue() {
-    return OnOff(Comforts.QuickSave);
+    return OnOff(QuickSaveEnabled);
 }
 void StepQuickSave(int) {
-    Comforts.QuickSave = !Comforts.QuickSave;
-    Keep("quick-save", Comforts.QuickSave ? "1" : "0");
+    QuickSaveEnabled = !QuickSaveEnabled;
+    Keep("quick-save", QuickSaveEnabled ? "1" : "0");
 }
 
 // The volumes are kept by the comforts in the next frame.
@@ -186,8 +183,7 @@ int HoveredRow(int* part) {
 // name entry, a video, the port's own panels or a screen without a
 // picture yet.
 bool MayOpen() {
-    return !TextEntry.Active && !PlayingVideoPath() && CurrentScreenProc != HistoryScreen &&
-           CurrentScreenProc != OptionsPage && CurrentScreenProc != EmptyScreenProc &&
+    return !TextEntry.Active && !PlayingVideoPath() && !ScreenNow(ScreenPortPage) &&
            PlatformPicturesShown() > 0;
 }
 
