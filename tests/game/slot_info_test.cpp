@@ -48,25 +48,13 @@ TEST(SlotInfo, ReadsBackWhatWasWrittenForItsOwnSlotFile) {
 TEST(SlotInfo, EveryKindOfDamageIsRefused) {
     std::vector<uint8_t> slot(1484, 1);
     const std::vector<uint8_t> good = SlotInfoBytes(Picture(1000), SlotFileHash(slot));
-    auto changed = [&](size_t at, uint8_t value) {
-        std::vector<uint8_t> b = good;
-        b[at] = value;
-        return b;
-    };
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
+    auto changed = [&](size_t at, uint8_t value) { return WithByte(good, at, value); };
+    const DamagedFile cases[] = {
         {"empty", {}},
-        {"the head only", std::vector<uint8_t>(good.begin(), good.begin() + 32)},
-        {"cut in the picture", std::vector<uint8_t>(good.begin(), good.begin() + 1000)},
-        {"without its hash", std::vector<uint8_t>(good.begin(), good.end() - 8)},
-        {"a byte more",
-         [&] {
-             auto b = good;
-             b.push_back(0);
-             return b;
-         }()},
+        {"the head only", CutTo(good, 32)},
+        {"cut in the picture", CutTo(good, 1000)},
+        {"without its hash", CutTo(good, good.size() - 8)},
+        {"a byte more", WithByteMore(good)},
         {"another magic", changed(1, 'X')},
         {"another version", changed(7, 9)},
         {"a width too large", changed(25, 0x40)},
@@ -75,7 +63,7 @@ TEST(SlotInfo, EveryKindOfDamageIsRefused) {
         {"the play time changed", changed(16, good[16] ^ 1)},
         {"the hash changed", changed(good.size() - 2, good[good.size() - 2] ^ 1)},
     };
-    for (const Case& c : cases) {
+    for (const DamagedFile& c : cases) {
         SlotInfo out;
         out.PlayTimeMs = 77;
         EXPECT_EQ(ParseSlotInfo(c.bytes, SlotFileHash(slot), &out), SLOT_INFO_DAMAGED) << c.what;

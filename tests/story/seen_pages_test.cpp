@@ -84,24 +84,12 @@ TEST_F(SeenPages, ADamagedFileCountsAsNothingSeen) {
     std::vector<uint64_t> keys;
     ASSERT_TRUE(ParseSeenPages(good, &keys));
     EXPECT_EQ(keys, (std::vector<uint64_t>{1, 2, 3}));
-    auto changed = [&](size_t at, uint8_t value) {
-        std::vector<uint8_t> b = good;
-        b[at] = value;
-        return b;
-    };
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
+    auto changed = [&](size_t at, uint8_t value) { return WithByte(good, at, value); };
+    const DamagedFile cases[] = {
         {"empty", {}},
-        {"cut in the keys", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-        {"without its hash", std::vector<uint8_t>(good.begin(), good.end() - 8)},
-        {"a byte more",
-         [&] {
-             auto b = good;
-             b.push_back(0);
-             return b;
-         }()},
+        {"cut in the keys", CutTo(good, 20)},
+        {"without its hash", CutTo(good, good.size() - 8)},
+        {"a byte more", WithByteMore(good)},
         {"another magic", changed(0, 'X')},
         {"another version", changed(7, 2)},
         {"a count too large", changed(11, 0x7F)},
@@ -110,7 +98,7 @@ TEST_F(SeenPages, ADamagedFileCountsAsNothingSeen) {
         {"keys out of order", SeenPagesBytes({1, 3, 2})},
         {"a key twice", SeenPagesBytes({1, 2, 2})},
     };
-    for (const Case& c : cases) {
+    for (const DamagedFile& c : cases) {
         keys = {7};
         EXPECT_FALSE(ParseSeenPages(c.bytes, &keys)) << c.what;
         EXPECT_EQ(keys, std::vector<uint64_t>{7}) << c.what << ": left as it was";
