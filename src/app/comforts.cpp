@@ -234,6 +234,9 @@ void LoadComfortSettings() {
     SkipHeld = SkipToggled = false;
     LoadSeenPages();
     LoadOptionsKey();
+    Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
+    DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
+    DialogueKeyTurn = false;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
 }
@@ -283,6 +286,9 @@ void RunComforts() {
         OptionsKeyOpensPage(Pressed);
         if (QuickSaveEnabled && Pressed(DIK_F2)) QuickSaveKey();
         if (QuickSaveEnabled && Pressed(DIK_F3)) QuickLoadKey();
+        if (ScreenNow(ScreenDialoguePage) && Comforts.TurnPageAnywhere && !Down(DIK_LMENU) &&
+            !Down(DIK_RMENU) && (Pressed(DIK_SPACE) || Pressed(DIK_RETURN)))
+            DialogueKeyTurn = true; // (Alt+Enter is full screen's)
         if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
             bool kept = SetAutoAdvance(!AutoAdvanceOn);
             ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +

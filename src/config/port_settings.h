@@ -15,6 +15,7 @@
 //   music-volume 0..100      the volumes, in steps of 10 (see app/comforts.h)
 //   effects-volume 0..100
 //   video-volume 0..100
+//   turn-page-anywhere 0|1   Space, Enter and a click beside the text turn a page
 //   language LL              the language the game is shown in ("" or unset:
 //                            the game's own text; see lang/language.h)
 #pragma once

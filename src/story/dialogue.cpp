@@ -32,6 +32,8 @@ int AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
 bool SkipHeld = false;
 bool SkipToggled = false;
 bool SkipUnseen = false;
+bool DialogueTurnAnywhere = true;
+bool DialogueKeyTurn = false;
 
 namespace {
 
@@ -190,6 +192,12 @@ int DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
     bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0 || SkipThisPage();
+    // A key, or a click on the picture beside the regions, turns the page as
+    // a click on the text does.
+    bool onPicture = MousePos.x >= 0 && MousePos.x < 640 && MousePos.y >= 0 && MousePos.y < 480;
+    if (DialogueKeyTurn || (DialogueTurnAnywhere && click && HoverIndex < 0 && onPicture))
+        skip = true;
+    DialogueKeyTurn = false;
     if (AutoAdvanceOn) {
         AutoAdvanceElapsed += FrameTime;
         // The page turns by itself as if the text box were clicked.

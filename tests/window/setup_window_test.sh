@@ -57,7 +57,7 @@ xdotool keydown F9
 sleep 0.1
 xdotool keyup F9
 sleep 0.2
-click 160 460              # Save
+click 160 462              # Save
 ended || fail "Save did not end the program"
 shown=$("$(dirname "$setup_bin")/yunmira-setup" --show "$work/game/system.tvx") || fail "no valid file written"
 grep -q "^music: off$" <<<"$shown" || fail "music not off: $shown"
@@ -73,6 +73,6 @@ grep -q "^music-volume 90$" "$cfg" || fail "music's volume not 90: $(cat "$cfg")
 before=$(md5sum <"$work/game/system.tvx")
 start "$work/game"
 click 300 "$(row 3)"       # effects off, then Leave
-click 480 460
+click 480 462
 ended || fail "Leave did not end the program"
 [ "$(md5sum <"$work/game/system.tvx")" = "$before" ] || fail "Leave changed the file"

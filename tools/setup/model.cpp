@@ -56,6 +56,7 @@ std::string ComfortValue(const SetupState& state, int row, bool on, const char* 
     if (row == RowAutoAdvance) keys = {DIK_A};
     if (row == RowSkip) keys = {DIK_LCONTROL, DIK_S};
     if (row == RowOptionsKey) keys = {state.optionsKey};
+    if (row == RowTurnPage) keys = {DIK_SPACE, DIK_RETURN};
     const uint8_t* hot = Block(state) + BlockHotKeysOffset;
     for (int key : keys)
         if (std::memchr(hot, key, 7)) {
@@ -102,6 +103,7 @@ void SetupDefaults(SetupState* state) {
     state->optionsKey = DIK_F1;
     state->waitingOptionsKey = false;
     state->musicVolume = state->effectsVolume = state->videoVolume = 100;
+    state->turnPageAnywhere = true;
     state->language.clear();
 }
 
@@ -122,6 +124,7 @@ void SetupLoadPort(SetupState* state) {
     state->musicVolume = KeptVolume("music-volume");
     state->effectsVolume = KeptVolume("effects-volume");
     state->videoVolume = KeptVolume("video-volume");
+    state->turnPageAnywhere = PortSettingInt("turn-page-anywhere", 1) != 0;
     state->languages = {""};
     for (const std::string& code : AvailableLanguages())
         state->languages.push_back(code);
@@ -149,6 +152,7 @@ bool SetupSavePort(const SetupState& state) {
     SetPortSetting("music-volume", std::to_string(state.musicVolume));
     SetPortSetting("effects-volume", std::to_string(state.effectsVolume));
     SetPortSetting("video-volume", std::to_string(state.videoVolume));
+    SetPortSetting("turn-page-anywhere", state.turnPageAnywhere ? "1" : "0");
     SetPortSetting("language", state.language);
     return SavePortSettings();
 }
@@ -198,6 +202,8 @@ void SetupClickRow(SetupState* state, int row, int step) {
         *volume = (*volume + 10 * step + 110) % 110;
     } else if (row == RowOptionsKey) {
         state->waitingOptionsKey = true;
+    } else if (row == RowTurnPage) {
+        state->turnPageAnywhere = !state->turnPageAnywhere;
     } else if (row == RowLanguage && !state->languages.empty()) {
         auto n = static_cast<int>(state->languages.size());
         auto at = static_cast<int>(
@@ -242,6 +248,7 @@ std::string SetupRowLabel(int row) {
     if (row == RowSkip) return OwnText("略過已讀 (Ctrl/S)");
     if (row == RowOptionsKey) return OwnText("選項頁的鍵");
     if (row == RowLanguage) return OwnText("語言");
+    if (row == RowTurnPage) return OwnText("翻頁 (空白鍵/Enter/點畫面)");
     int i = row - RowHotKey0;
     return OwnText("熱鍵") + std::to_string(i + 1) + " (" + OwnText(HotKeyUse[i]) + ")";
 }
@@ -294,6 +301,9 @@ std::string SetupRowValue(const SetupState& state, int row) {
                                              OwnTextMark("也略過沒讀過的")};
         return ComfortValue(state, row, state.skip != 0, words[state.skip]);
     }
+    if (row == RowTurnPage)
+        return ComfortValue(state, row, state.turnPageAnywhere,
+                            state.turnPageAnywhere ? nullptr : OwnTextMark("只點文字"));
     if (row == RowOptionsKey) {
         if (state.waitingOptionsKey) return OwnText("請按一個鍵…");
         const char* name = DikName(state.optionsKey);

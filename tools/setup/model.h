@@ -30,6 +30,7 @@ struct SetupState {
     bool waitingOptionsKey = false; // the options page's row waits for a key
     // The volumes of the music, the effects and the videos' sound, 0..100.
     int musicVolume = 100, effectsVolume = 100, videoVolume = 100;
+    bool turnPageAnywhere = true; // Space, Enter and a click beside the text turn a page
     // The language the game is shown in: "" for its own text, else a code
     // of AvailableLanguages (lang/language.h).
     std::string language;
@@ -55,6 +56,7 @@ enum SetupRow {
     RowSkip,
     RowOptionsKey,
     RowLanguage,
+    RowTurnPage,
     RowCount,
 };
 

@@ -27,9 +27,9 @@
 namespace {
 
 constexpr int Width = 640, Height = 480;
-// Twenty-six rows of 15 pixels, the status line and the buttons below.
+// Twenty-seven rows of 15 pixels, the status line and the buttons below.
 constexpr int RowTop = 28, RowStep = 15, RowLeft = 40, RowRight = 600, ValueLeft = 280;
-constexpr int ButtonTop = 446, ButtonHeight = 28, ButtonWidth = 120;
+constexpr int ButtonTop = 450, ButtonHeight = 26, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
 
 bool Closing = false;

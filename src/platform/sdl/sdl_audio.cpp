@@ -6,10 +6,16 @@
 // mixer (audio_mixer.h); the main thread changes the voices only while the
 // device is locked. A video's sound is the mixer's stream, which the main
 // thread tops up while the device plays it; its count of frames handed to
-// the device is the video's clock.
+// the device is the video's clock. Without a sound device a thread of its
+// own takes the mixed periods at the device's pace and drops them, so that
+// sounds end and a video's clock runs as they would with one.
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_backend.h"
@@ -18,6 +24,32 @@
 namespace {
 
 SDL_AudioDeviceID Device = 0;
+constexpr int PeriodFrames = 1024;
+// The silent device: its lock over the voices, its switch and its thread
+// (stopped at the latest when the program ends).
+std::mutex SilentLock;
+std::atomic<bool> SilentRuns{false};
+struct SilentThread {
+    std::thread thread;
+    ~SilentThread() {
+        SilentRuns = false;
+        if (thread.joinable()) thread.join();
+    }
+} Silent;
+
+// The voices and the stream change only under the lock of whoever mixes.
+void LockVoices() {
+    if (Device)
+        SDL_LockAudioDevice(Device);
+    else
+        SilentLock.lock();
+}
+void UnlockVoices() {
+    if (Device)
+        SDL_UnlockAudioDevice(Device);
+    else
+        SilentLock.unlock();
+}
 
 // The device plays one period while the next is mixed: the stream frames
 // mixed in the period before the last one are what sounds now.
@@ -39,29 +71,40 @@ void Mix(void*, Uint8* stream, int length) {
 }
 
 bool OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = MIXER_RATE;
     want.format = AUDIO_S16SYS;
     want.channels = MIXER_CHANNELS;
-    want.samples = 1024;
+    want.samples = PeriodFrames;
     want.callback = Mix;
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (Device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    return Device != 0;
+}
+
+// Mixes a period each time one would have been played, and drops it.
+void PlaySilently() {
+    std::vector<Uint8> period(PeriodFrames * MIXER_CHANNELS * sizeof(int16_t));
+    auto length = std::chrono::nanoseconds(1000000000ll * PeriodFrames / MIXER_RATE);
+    auto next = std::chrono::steady_clock::now();
+    while (SilentRuns) {
+        next += length;
+        std::this_thread::sleep_until(next);
+        std::lock_guard<std::mutex> lock(SilentLock);
+        Mix(nullptr, period.data(), static_cast<int>(period.size()));
     }
-    return true;
 }
 
 bool Open() {
     MixerReset();
-    if (!OpenDevice()) {
+    // The audio system stays up even without a device: taking it down again
+    // waits for its device watcher, a tenth of a second at start-up.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice()) {
         // No sound card or no sound server: play on without sound.
         std::fprintf(stderr, "yunmira: no sound device (%s); playing without sound\n",
                      SDL_GetError());
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenDevice()) return false;
+        SilentRuns = true;
+        Silent.thread = std::thread(PlaySilently);
+        return true;
     }
     SDL_PauseAudioDevice(Device, 0);
     return true;
@@ -69,6 +112,8 @@ bool Open() {
 
 void Close() {
     if (Device) SDL_CloseAudioDevice(Device);
+    SilentRuns = false;
+    if (Silent.thread.joinable()) Silent.thread.join();
     Device = 0;
     MixerReset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -77,88 +122,88 @@ void Close() {
 int CreateBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t size) {
     std::vector<int16_t> samples;
     if (!MixerConvert(format, data, size, &samples)) return 0;
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     int handle = MixerAddVoice(std::move(samples));
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return handle;
 }
 
 void ReleaseBuffer(int buffer) {
     std::vector<int16_t> gone; // freed after the lock is given back
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerRemoveVoice(buffer, &gone);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 void Play(int buffer, bool loop) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerPlay(buffer, loop);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 void Stop(int buffer) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerStop(buffer);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 bool Playing(int buffer) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     bool playing = MixerPlaying(buffer);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return playing;
 }
 
 void SetVolume(int buffer, int percent) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerSetVolume(buffer, percent);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 void SetStreamVolume(int percent) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerSetStreamVolume(percent);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 bool OpenStream() {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerOpenStream();
     StreamHeardBase = StreamPrevTaken = StreamLastTaken = 0;
     StreamPeriodNs = NowNs();
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return true;
 }
 
 void QueueStream(const int16_t* samples, size_t frames) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerQueueStream(samples, frames);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 // What has been heard: the periods played out and as much of the one
 // playing now as the time since it began covers.
 uint64_t StreamPlayed() {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     uint64_t base = StreamHeardBase, playing = StreamPrevTaken, at = StreamPeriodNs;
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     uint64_t now = NowNs();
     uint64_t since = now > at ? (now - at) * MIXER_RATE / 1000000000ull : 0;
     return base + (since < playing ? since : playing);
 }
 
 uint64_t StreamQueued() {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     uint64_t left = MixerStreamQueued();
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return left;
 }
 
 void CloseStream() {
     std::vector<int16_t> gone; // freed after the lock is given back
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     MixerCloseStream(&gone);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 } // namespace
