@@ -260,7 +260,7 @@ void KeepChangedVolumes() {
         SetPortSetting(VolumeSettings[k], std::to_string(now));
         changed = true;
     }
-    if (changed) SavePortSettings();
+    if (changed && !SavePortSettings()) ShowComfortNotice(OwnText("無法儲存設定"));
 }
 
 } // namespace
