@@ -81,8 +81,8 @@ void BlendPixels(PlatformSurface* dst, int x, int y, const uint8_t* bgra, int wi
     MarkSurfaceWritten(dst, r);
     int bytes = BytesPerPixel(dst->layout);
     for (int py = r.top; py < r.bottom; ++py) {
-        const uint8_t* s = bgra + static_cast<size_t>(py - y) * stride +
-                           static_cast<size_t>(r.left - x) * 4;
+        const uint8_t* s =
+            bgra + static_cast<size_t>(py - y) * stride + static_cast<size_t>(r.left - x) * 4;
         uint8_t* d = At(dst, r.left, py);
         for (int px = r.left; px < r.right; ++px, s += 4, d += bytes) {
             int a = s[3];
@@ -99,8 +99,7 @@ void BlendPixels(PlatformSurface* dst, int x, int y, const uint8_t* bgra, int wi
 
 void BlendSurfaceFaint(PlatformSurface* dst, int x, int y, const PlatformSurface* src, int alpha) {
     PlatformRect r;
-    if (!dst || !src || src->layout != dst->layout ||
-        !Clip(dst, x, y, src->width, src->height, &r))
+    if (!dst || !src || src->layout != dst->layout || !Clip(dst, x, y, src->width, src->height, &r))
         return;
     alpha = std::clamp(alpha, 0, 256);
     MarkSurfaceWritten(dst, r);

@@ -99,7 +99,8 @@ void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, uint32_t rgb) 
 // The panel's rectangle for a number of text rows.
 void PanelRect(int rows, int lineHeight, int* x0, int* y0, int* x1, int* y1) {
     const int* inset = Art().Inset;
-    int height = inset[1] + 12 + lineHeight + 10 + rows * lineHeight + 16 + ButtonHeight + 12 + inset[3];
+    int height =
+        inset[1] + 12 + lineHeight + 10 + rows * lineHeight + 16 + ButtonHeight + 12 + inset[3];
     *x0 = (640 - PanelWidth) / 2;
     *x1 = *x0 + PanelWidth;
     *y0 = (480 - height) / 2;

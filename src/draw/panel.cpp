@@ -2,8 +2,8 @@
 #include "draw/panel.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 
 #include "draw/blend.h"
@@ -61,16 +61,21 @@ bool CommonColour(const PanelArt& art, int top, int bottom, uint8_t rgb[3]) {
     return true;
 }
 
+int LuminanceAt(const PanelArt& art, int x, int y) {
+    const uint8_t* p = Pixel(art, x, y);
+    return Luminance(p[2], p[1], p[0]);
+}
+
 // An opaque pixel about as bright as the inside (which may shade from one
 // side to the other).
 bool LikeFill(const PanelArt& art, int x, int y) {
-    const uint8_t* p = Pixel(art, x, y);
-    return p[3] >= 200 && std::abs(Luminance(p[2], p[1], p[0]) -
-                                   Luminance(art.Fill[0], art.Fill[1], art.Fill[2])) < 24;
+    return Pixel(art, x, y)[3] >= 200 &&
+           std::abs(LuminanceAt(art, x, y) - Luminance(art.Fill[0], art.Fill[1], art.Fill[2])) < 48;
 }
 
-// From the middle of each side inwards, the first two pixels in a row of
-// the inside's colour end the frame there; at most a quarter of the picture.
+// From the middle of each side inwards, the frame ends where three pixels
+// in a row are of the inside: like its colour and smooth from one to the
+// next. At most a quarter of the picture.
 void FindInsets(PanelArt* art) {
     int w = art->Width, h = art->Height;
     const int steps[4][4] = {// x, y of the start, dx, dy
@@ -80,13 +85,17 @@ void FindInsets(PanelArt* art) {
                              {w / 2, h - 1, 0, -1}};
     for (int side = 0; side < 4; ++side) {
         const int* s = steps[side];
+        auto x = [&](int i) { return s[0] + s[2] * i; };
+        auto y = [&](int i) { return s[1] + s[3] * i; };
         int limit = (s[2] ? w : h) / 4, at = limit;
-        for (int i = 0; i < limit; ++i)
-            if (LikeFill(*art, s[0] + s[2] * i, s[1] + s[3] * i) &&
-                LikeFill(*art, s[0] + s[2] * (i + 1), s[1] + s[3] * (i + 1))) {
-                at = i;
-                break;
-            }
+        for (int i = 0; i < limit && at == limit; ++i) {
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; ++k)
+                inside = LikeFill(*art, x(i + k), y(i + k)) &&
+                         (k == 0 || std::abs(LuminanceAt(*art, x(i + k), y(i + k)) -
+                                             LuminanceAt(*art, x(i + k - 1), y(i + k - 1))) <= 10);
+            if (inside) at = i;
+        }
         art->Inset[side] = std::min(at, 16);
     }
 }
@@ -114,8 +123,8 @@ PanelArt DrawnPanelArt() {
 }
 
 PanelArt MakePanelArt(int width, int height, const std::vector<uint8_t>& bgra) {
-    if (width < 24 || height < 24 || bgra.size() / 4 / static_cast<size_t>(width) <
-                                         static_cast<size_t>(height))
+    if (width < 24 || height < 24 ||
+        bgra.size() / 4 / static_cast<size_t>(width) < static_cast<size_t>(height))
         return DrawnPanelArt();
     PanelArt art;
     art.Width = width;

@@ -16,15 +16,15 @@
 
 struct PanelArt {
     int Width = 0, Height = 0;
-    int Corner = 0;              // the corners' size; 0: no picture, the drawn parchment
+    int Corner = 0; // the corners' size; 0: no picture, the drawn parchment
     // How far the frame (with its shadow) reaches in from each side, left,
     // top, right, bottom: text stays inside.
     int Inset[4] = {5, 5, 5, 5};
-    std::vector<uint8_t> Pixels; // blue, green, red, alpha; rows top first
-    uint8_t Fill[3] = {247, 231, 206};       // red, green, blue of the inside
-    uint8_t Top[3] = {247, 231, 206};        // the inside's colour at its top
-    uint8_t Bottom[3] = {247, 231, 206};     // and at its bottom
-    ColorRef Ink = PlatformRgb(110, 60, 40); // text on the inside
+    std::vector<uint8_t> Pixels;                // blue, green, red, alpha; rows top first
+    uint8_t Fill[3] = {247, 231, 206};          // red, green, blue of the inside
+    uint8_t Top[3] = {247, 231, 206};           // the inside's colour at its top
+    uint8_t Bottom[3] = {247, 231, 206};        // and at its bottom
+    ColorRef Ink = PlatformRgb(110, 60, 40);    // text on the inside
     ColorRef Accent = PlatformRgb(190, 70, 40); // a lit button's text, a caption
 };
 

@@ -14,10 +14,12 @@
 #include "platform/files.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
-#include "ui/hotregion.h"
 #include "ui/game_panel.h"
+#include "ui/hotregion.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
+
+bool QuickSaveEnabled = true;
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include "display/image_archive.h"
 #include "draw/blend.h"
 #include "platform/big5.h"
-#include "ui/game_font.h"
-#include "ui/text.h"
+#include "ui/port_panel.h"
 
 namespace {
 
@@ -20,15 +19,6 @@ struct Borrowed {
 
 Borrowed Looks[2] = {{"img\\yesno.im4", "是否底", {}, false},
                      {"img\\story.im4", "對話框底", {}, false}};
-
-PlatformDC* TextDC(PlatformSurface* surface) {
-    PlatformDC* dc = PlatformGetDC(surface);
-    if (!dc) return nullptr;
-    if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
-    PlatformSetBkMode(dc, TRANSPARENT);
-    return dc;
-}
 
 } // namespace
 
@@ -55,30 +45,10 @@ void DrawGamePanel(PlatformSurface* surface, const PlatformRect& r, GamePanelLoo
     DrawPanel(surface, r, GamePanelArt(look));
 }
 
-bool MeasureGameText(const std::string& shown, int* width, int* height) {
-    *width = *height = 0;
-    PlatformSurface* probe = CreateSurface(1, 1, PixelLayout::XRGB8888);
-    PlatformDC* dc = probe ? TextDC(probe) : nullptr;
-    bool measured = dc && PlatformGetTextExtent(dc, shown.data(), static_cast<int>(shown.size()),
-                                                width, height);
-    PlatformReleaseDC(dc);
-    DestroySurface(probe);
-    return measured;
-}
-
-void DrawGameText(PlatformSurface* surface, int x, int y, const std::string& shown,
-                  ColorRef colour) {
-    PlatformDC* dc = TextDC(surface);
-    if (!dc) return;
-    PlatformSetTextColor(dc, colour);
-    PlatformTextOut(dc, x, y, shown.data(), static_cast<int>(shown.size()));
-    PlatformReleaseDC(dc);
-}
-
 PanelPicture MakeTextPanel(const std::string& shown, GamePanelLook look) {
     PanelPicture picture;
     int w = 0, h = 0;
-    MeasureGameText(shown, &w, &h);
+    PanelTextSize(shown.c_str(), &w, &h);
     if (h <= 0) h = 16;
     const PanelArt& art = GamePanelArt(look);
     const int* inset = art.Inset;
@@ -92,7 +62,7 @@ PanelPicture MakeTextPanel(const std::string& shown, GamePanelLook look) {
     if (!scratch) return picture;
     BlendPixels(scratch, 0, 0, picture.Pixels.data(), picture.Width, picture.Height,
                 picture.Width * 4);
-    DrawGameText(scratch, inset[0] + PadX, inset[1] + PadY, shown, art.Ink);
+    DrawPanelText(scratch, inset[0] + PadX, inset[1] + PadY, shown.c_str(), art.Ink);
     for (int y = 0; y < picture.Height; ++y)
         for (int x = 0; x < picture.Width; ++x) {
             uint8_t* p = &picture.Pixels[(static_cast<size_t>(y) * picture.Width + x) * 4];

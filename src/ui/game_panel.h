@@ -2,6 +2,9 @@
 // the dialogue history, the options pages) in the look of the game folder's
 // own panels, with the game's font.
 //
+// (The pages of the port's options, ui/port_panel.h, take the colours of a
+// panel picture of their screen; these boxes wear the picture's frame.)
+//
 // Two looks are borrowed: the parchment of the yes/no question ("是否底" of
 // "img\yesno.im4"), light with dark text, for notices and questions; and
 // the dialogue box ("對話框底" of "img\story.im4"), dark with white text,
@@ -31,18 +34,10 @@ void ForgetGamePanelArt();
 // A panel of the look at r of surface.
 void DrawGamePanel(PlatformSurface* surface, const PlatformRect& r, GamePanelLook look);
 
-// The width and height of one line of shown text (lang/language.h) in the
-// game's font; false without a device context.
-bool MeasureGameText(const std::string& shown, int* width, int* height);
-
-// One line of shown text in the game's font at (x, y) of surface.
-void DrawGameText(PlatformSurface* surface, int x, int y, const std::string& shown,
-                  ColorRef colour);
-
 // A box of the look holding one line of shown text in the look's ink,
-// padded as the port's notices are: width x height pixels of blue, green,
-// red and alpha, drawn with BlendPixels (draw/blend.h). Callers that show
-// it for many frames keep it.
+// padded as the port's notices are (the text in the game's font, as
+// ui/port_panel.h draws it): width x height pixels of blue, green, red and
+// alpha. Callers that show it for many frames keep it.
 struct PanelPicture {
     int Width = 0, Height = 0;
     std::vector<uint8_t> Pixels;
