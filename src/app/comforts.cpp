@@ -227,6 +227,9 @@ void LoadComfortSettings() {
     Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
     DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
     DialogueKeyTurn = false;
+    NewPlayerHints = Setting("hints", true);
+    MenuTabStays = Setting("menu-tab-stays", true);
+    StatusOverlayBacking = Setting("stats-backing", true);
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
     // The notices and screenshots are laid over every picture shown.

@@ -133,6 +133,14 @@ int Map2Step();
 int WalkStart();
 int WalkStep();
 int ArriveAtPlace();
+
+// The map's hints for a new player (screens/map_hints.cpp, with
+// NewPlayerHints of story/story_screen.h): the places of the map (1 or 2)
+// that are not open now dimmed in ScreenBackground, where their labels lie;
+// and, for a click that found no open place, a notice of one line saying
+// when the closed place under the pointer opens (false when there is none).
+void DimClosedPlaces(int map);
+bool TellWhenPlaceOpens(int map);
 // The map's draw for the first frame of a gathering entered straight from a
 // loaded game: nothing yet to show.
 int DrawNothing();
@@ -465,7 +473,7 @@ enum ScreenTrait : uint32_t {
     ScreenQuickSave = 1u << 4,
     // Quick load may be asked for here.
     ScreenQuickLoad = 1u << 5,
-    // The dialogue history may be opened here.
+    // The dialogue history may be opened here (a dialogue page, a choice).
     ScreenHistory = 1u << 6,
     // A menu over MenuCaller, the screen it was opened from.
     ScreenMenuOverCaller = 1u << 7,

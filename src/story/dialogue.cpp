@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "draw/blend.h"
 #include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
@@ -34,8 +35,13 @@ bool SkipToggled = false;
 bool SkipUnseen = false;
 bool DialogueTurnAnywhere = true;
 bool DialogueKeyTurn = false;
+bool NewPlayerHints = true;
+bool MenuTabStays = true;
 
 namespace {
+
+// How much of the menu tab shows while the pointer is not on it (of 256).
+constexpr int FaintTab = 96;
 
 // The seen pages' key of the text shown, the number of its page shown now,
 // whether that page has been shown (and so marked seen) and whether it had
@@ -143,7 +149,12 @@ void ShowDialogueText(const char* text, const char* storyText) {
 }
 
 int DialogueDraw() {
-    if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    const HotRegion& tab = HotRegionTable[1];
+    if (HoverIndex == 1)
+        DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    else if (NewPlayerHints && tab.ImageIsSurface && tab.Image)
+        BlendSurfaceFaint(BackBuffer, tab.X, tab.Y, static_cast<const PlatformSurface*>(tab.Image),
+                          FaintTab);
     if (!DialoguePage) return 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return 0;
@@ -231,6 +242,6 @@ int ReturnFromMenu() {
     ClearHotRegions();
     HoverIndex = -1;
     RegisterTextBox();
-    if (MenuButtonAllowed) RegisterMenuButton();
+    if (MenuButtonAllowed || MenuTabStays) RegisterMenuButton();
     return 0;
 }
