@@ -233,6 +233,7 @@ void LoadComfortSettings() {
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
     // The notices and screenshots are laid over every picture shown.
+    ClearNotice();
     PresentOverlay = Overlay;
 }
 

@@ -9,6 +9,11 @@ void ShowNotice(const std::string& shown) {
     NoticeLeft = NoticeMs;
 }
 
+void ClearNotice() {
+    NoticeText.clear();
+    NoticeLeft = 0;
+}
+
 void CountDownNotice(int ms) {
     if (NoticeLeft > 0) NoticeLeft -= ms;
 }

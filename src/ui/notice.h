@@ -22,6 +22,9 @@ extern int NoticeLeft;
 // Shows a notice of shown text for NoticeMs.
 void ShowNotice(const std::string& shown);
 
+// No notice any more (a start of the game).
+void ClearNotice();
+
 // Counts the notice down by a frame's milliseconds.
 void CountDownNotice(int ms);
 
