@@ -25,15 +25,6 @@ std::string Q(const char* utf8) {
     return std::string("\"") + utf8 + "\"";
 }
 
-void StartOnMap(const char* place, int hour, int dayCount, uint32_t seed = 1) {
-    CurrentPlace = place ? B5(place) : nullptr;
-    GameState.Hour = hour;
-    GameState.DayCount = dayCount;
-    GameState.Day = dayCount;
-    SeedRandom(seed);
-    SetScreen(OpenMap1);
-}
-
 uint32_t PixelAt(int x, int y) {
     std::vector<uint8_t> rgba = PlatformLastPictureRgba();
     const uint8_t* p = &rgba[(size_t(y) * 640 + x) * 4];
