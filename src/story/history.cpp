@@ -194,9 +194,9 @@ void Draw() {
     Thumb(&top, &h);
     PlatformRect thumb{Track.left + 1, top, Track.right - 1, top + h};
     const uint8_t* fill = GamePanelArt(GamePanelLook::Dialogue).Fill;
-    FillSurface(BackBuffer, &thumb,
-                PixelValue(BackBuffer, (fill[0] + 255) / 2, (fill[1] + 255) / 2,
-                           (fill[2] + 255) / 2));
+    FillSurface(
+        BackBuffer, &thumb,
+        PixelValue(BackBuffer, (fill[0] + 255) / 2, (fill[1] + 255) / 2, (fill[2] + 255) / 2));
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);
