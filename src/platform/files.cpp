@@ -388,14 +388,6 @@ int FileOpen(const char* gamePath, FileMode mode) {
     return l.state == GAME_FILE_THERE ? HostOpenRegular(l.path, false, mode) : FILE_ERROR;
 }
 
-int FileCreate(const char* gamePath) {
-    Lookup l;
-    if (!TargetGameFile(gamePath, &l)) return FILE_ERROR;
-    std::string path = l.folder + "/" + l.name;
-    if (HostEntryKindOf(path) != HOST_NONE && !HostRemove(path)) return FILE_ERROR;
-    return HostCreateNew(path);
-}
-
 int CreateHostOutput(const std::string& hostPath) {
     return HostOpenThrough(hostPath);
 }

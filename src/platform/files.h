@@ -93,10 +93,6 @@ bool MakeGameSubfolder(const char* gamePath);
 // Opens an existing regular file; returns a handle or FILE_ERROR.
 int FileOpen(const char* gamePath, FileMode mode);
 
-// Creates a new empty file for writing, in place of whatever had the name
-// (a link or FIFO is removed, not followed); returns a handle or FILE_ERROR.
-int FileCreate(const char* gamePath);
-
 // Creates (or empties) a host file that a user names, for an output written
 // as it goes (a recording of a session), and returns a handle for FileWrite
 // and FileClose, or FILE_ERROR. A link or a FIFO at the path is written

@@ -72,12 +72,6 @@ TEST_F(GamePaths, HandlesKeepFileFunctionSemantics) {
     FileClose(h);
     EXPECT_EQ(FileOpen("img\\none", FILE_READ), FILE_ERROR);
     EXPECT_EQ(FileRead(FILE_ERROR, buf, 1), FILE_ERROR);
-
-    int w = FileCreate("story\\out.bin");
-    ASSERT_NE(w, FILE_ERROR);
-    EXPECT_EQ(FileWrite(w, "abc", 3), 3);
-    FileClose(w);
-    EXPECT_EQ(ReadTextFile(root + "/story/out.bin"), "abc");
 }
 
 TEST_F(GamePaths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
@@ -199,19 +193,6 @@ TEST_F(GamePaths, WritesReplaceWhatHadTheNameAndStayInside) {
     EXPECT_TRUE(MakeGameSubfolder("Screenshots"));
     EXPECT_TRUE(WriteGameFileAtomic("screenshots\\1.png", "png", 3));
     EXPECT_EQ(ReadTextFile(root + "/screenshots/1.png"), "png");
-
-    // The handle writer: a new file in place of a link, never through it.
-    int h = FileCreate("a.sav");
-    ASSERT_NE(h, FILE_ERROR);
-    FileClose(h);
-    fs::remove(root + "/a.sav");
-    fs::create_symlink(outside + "/victim", root + "/a.sav");
-    h = FileCreate("a.sav");
-    ASSERT_NE(h, FILE_ERROR);
-    EXPECT_EQ(FileWrite(h, "x", 1), 1);
-    FileClose(h);
-    EXPECT_EQ(fs::symlink_status(root + "/a.sav").type(), fs::file_type::regular);
-    EXPECT_EQ(ReadTextFile(outside + "/victim"), "victim");
 }
 
 // The second name of a backup: a hard link of the regular file itself
