@@ -49,7 +49,7 @@ std::vector<std::string> LanguageRoots(bool withProgram) {
     if (!PerGameDirectory().empty()) roots.push_back(PerGameDirectory() + "/lang");
     if (!GameDirectory().empty()) roots.push_back(GameDirectory() + "/lang");
     if (withProgram) {
-        std::string own = ProgramLanguageDirectory();
+        std::string own = ProgramDataDirectory("lang");
         if (!own.empty()) roots.push_back(own);
     }
     return roots;
