@@ -302,11 +302,3 @@ std::vector<std::string> AvailableLanguages() {
     std::sort(out.begin(), out.end());
     return out;
 }
-
-size_t GameCatalogueSize() {
-    return GameCatalogue.translations.size();
-}
-
-size_t OwnCatalogueSize() {
-    return OwnCatalogue.translations.size();
-}

@@ -85,7 +85,3 @@ std::string ShownFromBig5(std::string_view big5);
 // with a catalogue in either "lang/" folder, and "zh_CN"; sorted, without
 // the game's own.
 std::vector<std::string> AvailableLanguages();
-
-// The count of translations each catalogue holds (tests, --paths).
-size_t GameCatalogueSize();
-size_t OwnCatalogueSize();

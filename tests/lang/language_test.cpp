@@ -73,7 +73,6 @@ TEST_F(LanguageTest, ATranslatedTextAndAMissingOne) {
     EXPECT_EQ(ShownMessage("沒有ab.png這張圖"), "No picture ab.png")
         << "a message made from a template";
     EXPECT_EQ(ShownMessage("沒有"), "沒有");
-    EXPECT_EQ(GameCatalogueSize(), 2u);
     std::vector<std::string> offered = AvailableLanguages();
     EXPECT_EQ(offered, (std::vector<std::string>{"en", "zh_CN"}));
 }
