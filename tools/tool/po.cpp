@@ -10,6 +10,7 @@
 #include "draw/dc.h"
 #include "draw/surface.h"
 #include "game/item_file.h"
+#include "game/items.h"
 #include "game/settings.h"
 #include "lang/language.h"
 #include "lang/po_context.h"
@@ -235,9 +236,10 @@ struct Checker {
             BoxRect box;
             int lineHeight;
         };
-        const Box boxes[] = {{"the item panel", {63, 400, 400, 480}, GameSettings.LineHeight},
-                             {"the shop", {85, 206, 418, 480}, 20},
-                             {"the result panels", {206, 351, 507, 412}, 20}};
+        const Box boxes[] = {
+            {"the item panel", ItemPanelDescriptionBox, GameSettings.LineHeight},
+            {"the shop", ShopDescriptionBox, PanelDescriptionLineHeight},
+            {"the result panels", ResultDescriptionBox, PanelDescriptionLineHeight}};
         for (const Box& b : boxes)
             if (MeasureTextBox(dc, b.box, shown, b.lineHeight, nullptr))
                 problems.push_back(t.context + ": the description does not fit the box of " +
