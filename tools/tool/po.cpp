@@ -86,10 +86,14 @@ bool CollectTexts(const std::string& game, std::vector<GameTextEntry>* out, std:
     };
     for (const std::string& file : StoryFiles(game)) {
         std::vector<uint8_t> bytes;
-        if (!ReadBinary(file, &bytes, error)) return false;
+        // A file larger than any story is refused before it is read.
+        if (!ReadHostFile(file, MaxStoryBytes, &bytes)) {
+            *error = file + ": cannot be read, or is larger than a story file";
+            return false;
+        }
         uint32_t header = 0;
         std::list<StoryEvent> events;
-        if (bytes.size() > MaxStoryBytes || !ParseStoryFile(bytes, &header, &events)) {
+        if (!ParseStoryFile(bytes, &header, &events)) {
             *error = file + ": not a well-formed story file";
             return false;
         }
