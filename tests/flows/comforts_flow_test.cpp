@@ -52,16 +52,6 @@ class ComfortsFlow : public ::testing::Test {
         ASSERT_EQ(error, "");
         game = MakeTempDir() + "/demo";
         fs::copy(demo, game, fs::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
     }
 
     std::vector<std::string> Run(const std::string& script) {
@@ -83,8 +73,8 @@ class ComfortsFlow : public ::testing::Test {
         WriteTextFile(path, text);
     }
 
-    std::string game, err, savedHome;
-    bool hadHome = false;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", MakeTempDir().c_str()};
+    std::string game, err;
 };
 
 // The number of entries of the state's history, and entry i's text.

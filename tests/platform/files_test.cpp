@@ -296,13 +296,12 @@ TEST(HostWrites, LinksAndFifosAreWrittenThrough) {
 // after the game folder and a hash of its path; a writable game folder keeps
 // its files in place.
 TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
-    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     std::string root = MakeTempDir();
     fs::create_directories(root + "/one/My Game");
     fs::create_directories(root + "/two/My Game");
 
-    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    ScopedEnvironment xdg("XDG_DATA_HOME", (root + "/xdg").c_str());
+    ScopedEnvironment home("HOME", getenv("HOME")); // put back at the end
     ASSERT_TRUE(SetGameDirectory(root + "/one/My Game"));
     EXPECT_TRUE(GameDirectoryWritable());
     EXPECT_EQ(UserDataDirectory(), root + "/xdg/yunmira");
@@ -331,12 +330,6 @@ TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
     ASSERT_TRUE(WriteGameFileAtomic("system.tvx", "abc", 3));
     EXPECT_EQ(ReadTextFile(root + "/one/My Game/system.tvx"), "abc");
     EXPECT_FALSE(fs::exists(root + "/xdg"));
-
-    if (saved.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(PerGameFolder, MakesFoldersOnTheWay) {
