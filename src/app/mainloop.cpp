@@ -140,9 +140,13 @@ int RunGame() {
             continue;
         }
         if (Hook && !Hook()) continue;
-        PollFrame();
-        RunComforts();
-        CurrentScreenProc();
-        ++FrameCount;
+        RunFrame();
     }
+}
+
+void RunFrame() {
+    PollFrame();
+    RunComforts();
+    CurrentScreenProc();
+    ++FrameCount;
 }
