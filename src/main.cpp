@@ -47,7 +47,8 @@ constexpr const char* HelpText =
     "  --version        the program's version\n"
     "  --               ends the options: a folder named \"-x\" may follow\n"
     "\n"
-    "A game folder that cannot be written keeps its saves, switches and settings in\n"
+    "A game folder that cannot be written, one installed with the program, and for\n"
+    "root one that root does not own keep their saves, switches and settings in\n"
     "$XDG_DATA_HOME/yunmira/ (~/.local/share/yunmira when unset).\n";
 
 int Usage(const std::string& why) {
@@ -56,8 +57,9 @@ int Usage(const std::string& why) {
 }
 
 int ShowPaths() {
-    std::printf("game folder: %s%s\n", GameDirectory().c_str(),
-                GameDirectoryWritable() ? "" : " (read-only)");
+    const char* kept = GameDirectoryKeptBecause();
+    std::printf("game folder: %s%s%s%s\n", GameDirectory().c_str(), kept ? " (" : "",
+                kept ? kept : "", kept ? ")" : "");
     const std::string& own = PerGameDirectory();
     std::printf("per-game folder: %s\n", own.empty() ? "(none: no home folder)" : own.c_str());
     std::printf("the game writes to: %s\n", GameDirectoryWritable() ? GameDirectory().c_str()
