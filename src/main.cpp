@@ -18,7 +18,6 @@
 #include "draw/message_box_picture.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 #include "platform/start.h"
 
@@ -126,10 +125,7 @@ int main(int argc, char** argv) {
     if (checkData && paths) return Usage("--check-data and --paths go alone");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir))
-        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
-                                                                   : "no such game folder: ") +
-                     gameDir);
+    if (!SetGameDirectory(gameDir)) return Usage(GameDirectoryRefusal(gameDir));
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
     StartShownLanguage(language);

@@ -348,6 +348,11 @@ bool SetGameDirectory(const std::string& hostPath) {
     return true;
 }
 
+std::string GameDirectoryRefusal(const std::string& hostPath) {
+    return (HostTargetKindOf(hostPath) != HOST_NONE ? "not a folder: " : "no such game folder: ") +
+           hostPath;
+}
+
 const std::string& GameDirectory() {
     return GameDir;
 }

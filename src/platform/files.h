@@ -46,6 +46,10 @@ enum FileOrigin { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
 // Returns false when it is not a directory.
 bool SetGameDirectory(const std::string& hostPath);
 
+// Why SetGameDirectory refused a path, as the programs say it: "no such
+// game folder: PATH", or "not a folder: PATH" for a file or another thing.
+std::string GameDirectoryRefusal(const std::string& hostPath);
+
 // The game directory as an absolute host path.
 const std::string& GameDirectory();
 

@@ -263,7 +263,7 @@ int Check(const std::string& game, const std::string& catalogue, const std::stri
         if (!PlatformRunProgram("msgfmt", {"--check", "-o", mo, catalogue}, false, nullptr))
             return ToolFail("msgfmt --check refuses " + catalogue);
     }
-    if (!SetGameDirectory(game)) return ToolFail(game + ": not a folder");
+    if (!SetGameDirectory(game)) return ToolFail(GameDirectoryRefusal(game));
     ReadGameSettingsFile();
     bool started = StartLanguage(language, mo);
     if (scratch) RemoveHostTree(mo);
