@@ -17,7 +17,8 @@ extern bool StartupFailed;
 void PollFrame();
 
 // One frame, run when the window's queue is empty: PollFrame, the comforts'
-// keys, the current screen procedure, and FrameCount counted on.
+// keys, the current screen procedure, the play time and a waiting slot
+// picture, and FrameCount counted on.
 void RunFrame();
 
 // The game window's procedure.

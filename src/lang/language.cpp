@@ -302,3 +302,10 @@ std::vector<std::string> AvailableLanguages() {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+std::string LanguageName(const std::string& code) {
+    if (code.empty()) return OwnText("遊戲原文");
+    if (code == "zh_CN") return OwnText("簡體中文 (zh_CN)");
+    if (code == "en") return "English (en)";
+    return code;
+}

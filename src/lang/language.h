@@ -85,3 +85,7 @@ std::string ShownFromBig5(std::string_view big5);
 // with a catalogue in either "lang/" folder, and "zh_CN"; sorted, without
 // the game's own.
 std::vector<std::string> AvailableLanguages();
+
+// A language's name for a player, in the shown language: the game's own
+// text for "", else the language's name with its code ("English (en)").
+std::string LanguageName(const std::string& code);

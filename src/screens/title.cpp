@@ -8,6 +8,7 @@
 #include "display/surfaces.h"
 #include "draw/dc.h"
 #include "game/game_state.h"
+#include "game/play_time.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -56,6 +57,7 @@ int FrameProc() {
 }
 
 int ShowTitle() {
+    StopPlayClock();
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
@@ -142,6 +144,7 @@ int StartNewGame() {
     ResetGame();
     CurrentPlace = HomePlace(1);
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
+    StartPlayClock(0);
     // Without a first event the story screen, finding nothing to run, opens
     // the map.
     if (!StartFirstEventOfDay()) SetScreen(EnterStoryClean);
