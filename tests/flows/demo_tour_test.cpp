@@ -12,6 +12,7 @@
 // the den that brings the level-up notice.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -173,7 +174,9 @@ TEST(DemoTour, EveryScreenIsAWholePicture) {
     ASSERT_EQ(error, "");
     std::string game = MakeTempDir() + "/game";
     std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
-    std::string dir = MakeTempDir();
+    // The shots stay in the folder that YUNMIRA_TOUR_SHOTS names, for a look.
+    const char* keep = std::getenv("YUNMIRA_TOUR_SHOTS");
+    std::string dir = keep && *keep ? keep : MakeTempDir();
     std::string script;
     std::vector<Leg> stops;
     for (const Leg& leg : TourLegs()) {

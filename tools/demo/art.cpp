@@ -17,24 +17,20 @@ std::string LayerKey(const ArtLayer& layer) {
     return layer.file + ":" + layer.variant;
 }
 
-// The variant's elements are written hidden in the file and shown here, so
-// that the plain file is the resting look.
-std::string ShowOneVariant(std::string svg, const std::string& variant) {
-    const std::string from = "data-v=\"" + variant + "\" visibility=\"hidden\"";
-    const std::string to = "data-v=\"" + variant + "\" visibility=\"visible\"";
-    for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at))
-        svg.replace(at, from.size(), to);
-    return svg;
-}
-
-// "a,b" shows the elements of both variants.
-std::string ShowVariant(std::string svg, const std::string& variants) {
+// A variant is shown by a style sheet, so that the file keeps its place
+// and the pictures it refers to: elements marked data-v="NAME" (written
+// hidden, so that the plain file is the resting look) become visible, and
+// elements marked data-off="NAME" are hidden. "a,b" shows both variants.
+std::string VariantStyle(const std::string& variants) {
+    std::string css;
     size_t start = 0;
     for (;;) {
         size_t comma = variants.find(',', start);
-        svg = ShowOneVariant(
-            svg, variants.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos) return svg;
+        std::string one =
+            variants.substr(start, comma == std::string::npos ? comma : comma - start);
+        css += "[data-v~=\"" + one + "\"] { visibility: visible; }\n";
+        css += "[data-off~=\"" + one + "\"] { visibility: hidden; }\n";
+        if (comma == std::string::npos) return css;
         start = comma + 1;
     }
 }
@@ -49,21 +45,19 @@ std::string Quote(const std::string& s) {
 bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::string& tmpDir,
                  int index, RgbaPicture* out, std::string* error) {
     std::string source = artDir + "/" + layer.file;
+    std::string style;
     if (!layer.variant.empty()) {
-        std::vector<uint8_t> bytes;
-        if (!ReadHostFile(source, 8 << 20, &bytes)) {
-            *error = source + ": cannot be read";
+        std::string css = VariantStyle(layer.variant);
+        std::string path = tmpDir + "/layer" + std::to_string(index) + ".css";
+        if (!WriteHostFileAtomic(path, css.data(), css.size())) {
+            *error = path + ": cannot be written";
             return false;
         }
-        std::string svg = ShowVariant(std::string(bytes.begin(), bytes.end()), layer.variant);
-        source = tmpDir + "/layer" + std::to_string(index) + ".svg";
-        if (!WriteHostFileAtomic(source, svg.data(), svg.size())) {
-            *error = source + ": cannot be written";
-            return false;
-        }
+        style = " -s " + Quote(path);
     }
     std::string png = tmpDir + "/layer" + std::to_string(index) + ".png";
-    std::string command = "rsvg-convert --format=png -o " + Quote(png) + " " + Quote(source);
+    std::string command =
+        "rsvg-convert --format=png" + style + " -o " + Quote(png) + " " + Quote(source);
     if (std::system(command.c_str()) != 0) {
         *error = layer.file + ": rsvg-convert failed";
         return false;

@@ -14,7 +14,8 @@ enum class DrawRule {
 };
 
 // One SVG file to render, with an optional variant (elements marked
-// data-v="VARIANT" visibility="hidden" are shown).
+// data-v="VARIANT" visibility="hidden" are shown, elements marked
+// data-off="VARIANT" are hidden).
 struct ArtLayer {
     std::string file;
     std::string variant;
