@@ -1,5 +1,7 @@
 // The day cycle: the ending type, the calendar, the way back to the map, and
 // a day's end into the next morning through the headless main loop.
+#include <array>
+
 #include "tests/screens/screens_harness.h"
 
 using namespace screens_test;
@@ -223,9 +225,13 @@ struct DayEnd {
     std::vector<uint8_t> picture;
 };
 
-DayEnd EndDay(int32_t day) {
+// nightPicture: the panel archive holds a picture of the night too.
+DayEnd EndDay(int32_t day, bool nightPicture = false) {
     static std::string dir;
     dir = MakeTitleFolder(TWO_HOMES);
+    if (nightPicture)
+        WriteArchive(dir + "/img/propget.im4", {Picture("採集物品說明", 400, 100, 255, 255, 255),
+                                                Picture("一日結束底", 640, 480, 20, 40, 90)});
     static int32_t endDay;
     endDay = day;
     static DayEnd seen;
@@ -273,6 +279,22 @@ TEST(DayCycle, TheEndOfDay20LeadsToTheTempleAndDay19Home) {
     EXPECT_GT(d20.textPixels, 20);
     EXPECT_GT(d19.textPixels, 20);
     EXPECT_NE(d20.picture, d19.picture);
+}
+
+// The message of the day's end stands on black, or on the night picture of
+// the panel archive when it has one; the panel and the text come over it.
+TEST(DayCycle, TheEndOfTheDayShowsTheNightPictureBehindItsMessage) {
+    auto at = [](const DayEnd& d, int x, int y) {
+        const uint8_t* p = &d.picture[(size_t(y) * 640 + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    DayEnd plain = EndDay(19), night = EndDay(19, true);
+    ASSERT_EQ(plain.picture.size(), 640u * 480 * 4);
+    ASSERT_EQ(night.picture.size(), 640u * 480 * 4);
+    EXPECT_EQ(at(plain, 10, 10), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(at(night, 10, 10), (std::array<int, 3>{90, 40, 20})) << "its blue, green, red";
+    EXPECT_EQ(at(night, 120, 330), at(plain, 120, 330)) << "the panel over it";
+    EXPECT_GT(night.textPixels, 20) << "the text over both";
 }
 
 TEST(DayCycle, WithoutAFirstEventTheDayStartsAtItsMorningOnTheMap) {
