@@ -8,18 +8,24 @@
 //
 // The script goes fast: frames of 100 ms, Left Shift held so that every
 // dialogue page turns by itself; the only clicks are the choice rows, the
-// large pictures, the places on the map and the end of each day. Each day
-// after its morning the fox visits the elder (a villager's talk, two hours)
-// until hour 21; from day 21 it first takes the cave back to map 1.
+// large pictures, the places on the map and the end of each day. What each
+// morning waits for is read from the story itself. Each day after its
+// morning the fox visits the elder (a villager's talk, two hours) until
+// hour 21, the last visit his evening; from day 21 it first takes the cave
+// back to map 1.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/big5.h"
+#include "platform/files.h"
+#include "story/story_file.h"
 #include "tests/flows/demo_game.h"
 #include "tests/support/support.h"
 
@@ -42,16 +48,81 @@ std::string Click(int x, int y) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// Waits on a morning for its pages to turn, and clicks row r when r > 0.
-std::string Morning(int row) {
-    std::string s = "frames 30\n";
-    if (row > 0) s += Click(200, RowY(row)) + "frames 20\n";
+// What a morning waits for, in order, when its option row is chosen: each
+// large picture (a click ends it) and the choice (a click on the row).
+struct Wait {
+    bool choice = false;
+    int rowY = 0;          // the chosen row's centre, for the choice
+    bool scrollUp = false; // a large picture scrolled up from its foot
+};
+
+// The waits of the story's event of that name, read from its commands: the
+// large pictures before its Select, the Select, those of the chosen
+// option's branch and those after the Select. (The demo's mornings show
+// their large pictures outside any IF.)
+std::vector<Wait> Waits(const std::list<StoryEvent>& story, const std::string& name, int option) {
+    const StoryEvent* event = nullptr;
+    for (const StoryEvent& e : story)
+        if (Utf8FromBig5(e.Name) == name) event = &e;
+    std::vector<Wait> before, branch, after;
+    Wait choice;
+    choice.choice = true;
+    bool chose = false;
+    int options = -1; // -1 before the Select, then the options met so far
+    if (event)
+        for (const EventCommand& c : event->Commands) {
+            if (c.Type == 0x81100001) {
+                options = 0;
+                choice.rowY = RowY(option - 1 + (c.Length > 1 ? 1 : 0));
+                chose = true;
+            } else if (c.Type == 0x81100002 && options >= 0) {
+                ++options;
+            } else if (c.Type == 0x81000003) {
+                options = 99;
+            } else if (c.Type == 0x03100002) {
+                std::string payload(reinterpret_cast<const char*>(c.Payload), c.Length);
+                size_t comma = payload.find(',');
+                Wait w;
+                w.scrollUp = comma != std::string::npos && payload[comma + 1] == '2';
+                if (options < 0)
+                    before.push_back(w);
+                else if (options == option)
+                    branch.push_back(w);
+                else if (options == 99)
+                    after.push_back(w);
+            }
+        }
+    std::vector<Wait> waits = before;
+    if (chose) waits.push_back(choice);
+    waits.insert(waits.end(), branch.begin(), branch.end());
+    waits.insert(waits.end(), after.begin(), after.end());
+    return waits;
+}
+
+// A morning: for each of its waits, its pages turned by the held Shift, then
+// the click that ends the wait; a state line before the large picture
+// scrolled up (day 29's scroll). Its last pages and the map's prompt follow
+// in RestOfDay.
+std::string Morning(const std::list<StoryEvent>& story, const std::string& name, int row) {
+    std::string s;
+    for (const Wait& w : Waits(story, name, row)) {
+        s += "frames 60\n";
+        if (w.scrollUp) s += "state -\n";
+        s += w.choice ? Click(200, w.rowY) : Click(320, 240);
+    }
     return s;
 }
 
+std::string MorningName(int day) {
+    static const char* const first[5] = {"第一天早上", "第二天早上", "第三天早上", "第四天早上",
+                                         "第五天早上"};
+    return day <= 5 ? first[day - 1] : "三月" + std::to_string(day) + "日早上";
+}
+
 // The rest of a day after its morning: seven talks with the elder at
-// 長老家內 on map 1 (255, 18), the last one ending the day; from day 21 the
-// cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without time.
+// 長老家內 on map 1 (255, 18), the last one, at 戌, its evening; from day
+// 21 the cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without
+// time.
 std::string RestOfDay(int day) {
     std::string s = "until PromptWait 300\nclick 10 10\nframes 2\n";
     if (day >= 21) s += Click(50, 225) + "until PromptWait 300\nclick 10 10\nframes 2\n";
@@ -70,7 +141,7 @@ std::string RestOfDay(int day) {
 // the title again. "state -" at the milestones: day 10 after the load,
 // day 11, day 21, day 29's scroll, day 31, the trial's first page, after
 // the ending's picture, and the title.
-std::string Playthrough(const std::vector<int>& route) {
+std::string Playthrough(const std::list<StoryEvent>& story, const std::vector<int>& route) {
     std::string s =
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\n"
@@ -82,35 +153,34 @@ std::string Playthrough(const std::vector<int>& route) {
         if (day == 11 || day == 21 || day == 31) s += "state -\n";
         for (int i = 0; i < 12; ++i)
             if (ChoiceDays[i] == day) row = route[i];
-        if (day == 3) {
-            // The Select without a question: its rows start at row 0.
-            s += "frames 30\n" + Click(200, RowY(1)) + "frames 20\n";
-        } else if (day == 10) {
+        if (day == 10) {
             // Into slot 0 from the game menu's system menu, and back out
             // of it: the menu button works only while Shift is up.
             s += "release LSHIFT\nframes 3\n" + Click(560, 358) + "frames 3\n" + Click(580, 308) +
                  "frames 3\n" + Click(259, 196) + "frames 3\n" + Click(140, 105) + "frames 5\n";
             s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(382, 196) +
                  "frames 3\n" + Click(140, 105) +
-                 "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n" + Morning(row);
-        } else if (day == 23) {
-            // The temple's scroll: a click ends the large picture.
-            s += "frames 30\n" + Click(320, 240) + "frames 20\n";
-        } else if (day == 29) {
-            // The temple's scroll again, scrolled up from its foot, and
-            // clicked away once it has reached its top.
-            s += "frames 60\nstate -\n" + Click(320, 240) + "frames 20\n";
-        } else {
-            s += Morning(row);
+                 "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n";
         }
+        s += Morning(story, MorningName(day), row);
         s += RestOfDay(day);
     }
-    // The trial: its first pages, the ending's picture clicked away, its
-    // words, the ending video skipped, the title.
-    s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
-         Click(320, 240) + "frames 3\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" +
-         "state -\n" + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+    // The trial: its first page under the temple at dawn, that picture
+    // clicked away, its pages to the ending's picture, that one clicked
+    // away with Shift up so that the ending's name stays on the page, its
+    // words, its epilogue and the closing picture, the ending video, the
+    // title.
+    s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\n" + Click(320, 240) +
+         "frames 60\nrelease LSHIFT\nframes 2\n" + Click(320, 240) + "frames 3\nstate -\n" +
+         "hold LSHIFT\nframes 60\n" + Click(320, 240) + "frames 60\n" + Click(320, 240) +
+         "frames 10\nrelease LSHIFT\nframes 2\nstate -\n" + Click(10, 10) +
+         "until FrameProc 300\nframes 3\nstate -\n";
     return s;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
 }
 
 int Stat(const std::string& state, const char* key) {
@@ -168,7 +238,12 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     std::string game = MakeTempDir() + "/game";
     std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
 
-    std::string script = Playthrough(ending.route);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(demo + "/story/story.sty", 1 << 24, &bytes));
+    uint32_t header = 0;
+    std::list<StoryEvent> story;
+    ASSERT_TRUE(ParseStoryFile(bytes, &header, &story));
+    std::string script = Playthrough(story, ending.route);
     // The benchmark of the playthroughs replays these very scripts.
     if (const char* dir = std::getenv("YUNMIRA_ENDING_SCRIPTS"))
         WriteTextFile(std::string(dir) + "/ending" + std::to_string(ending.type) + ".script",
@@ -236,6 +311,31 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     EXPECT_EQ(JsonKey(s[8], "screen"), "\"FrameProc\"") << s[8];
     EXPECT_EQ(JsonKey(s[8], "step"), "\"TitleStep\"");
     EXPECT_EQ(JsonKey(s[8], "video"), "null");
+
+    // The gallery after one game: every picture of the mornings, the trial
+    // and the ending seen. The groups' sizes (8, 6, 1, 6, 5, 5 and 11), each
+    // group twelve entries of "image.see".
+    std::vector<uint8_t> seen;
+    ASSERT_TRUE(ReadHostFile(game + "/image.see", 336, &seen));
+    ASSERT_EQ(seen.size(), 336u);
+    auto shown = [&](int group, int place) { return Le32(seen, (group * 12 + place) * 4) != 0; };
+    const int sizes[7] = {8, 6, 1, 6, 5, 5, 11};
+    int full = 0;
+    for (int g = 0; g < 7; ++g) {
+        bool all = true;
+        for (int p = 0; p < sizes[g]; ++p)
+            all &= shown(g, p);
+        full += all;
+    }
+    EXPECT_GE(full, 3) << "an ending run fills three groups of the gallery";
+    // The ending's picture, its epilogue and the closing picture.
+    EXPECT_TRUE(shown(6, ending.type - 1));
+    EXPECT_TRUE(shown(6, ending.type + 4));
+    EXPECT_TRUE(shown(6, 10));
+    for (int other = 1; other <= 5; ++other)
+        if (other != ending.type) {
+            EXPECT_FALSE(shown(6, other - 1)) << "ending " << other << "'s picture";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveEndings, DemoEnding, ::testing::ValuesIn(Endings),
