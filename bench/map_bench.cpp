@@ -23,7 +23,8 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 
@@ -131,7 +132,7 @@ void MapFrameWalking(benchmark::State& state, int desktopBits) {
     HoverIndex = 0;
     for (auto _ : state) {
         // The walk starts again before it arrives: every frame walks.
-        if (WalkElapsed > 900) WalkElapsed = 0;
+        if (MapWalk.Elapsed > 900) MapWalk.Elapsed = 0;
         MapFrame();
     }
     if (StepProc != WalkStep || !CurrentFigure || !CurrentFigure->Animation)

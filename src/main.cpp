@@ -1,6 +1,7 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]
+//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL] [--]
+//           [GAME_DIR]
 //   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,20 @@
 #include "app/mainloop.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "app/shown_language.h"
+#include "config/port_settings.h"
+#include "draw/message_box_picture.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
-#include "platform/platform.h"
-#include "platform/port_settings.h"
+#include "platform/start.h"
 
 namespace {
 
 constexpr const char* HelpText =
-    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]\n"
+    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL]\n"
+    "               [--] [GAME_DIR]\n"
     "       yunmira --check-data [GAME_DIR]\n"
     "       yunmira --paths [GAME_DIR]\n"
     "       yunmira --help | --version\n"
@@ -32,11 +38,14 @@ constexpr const char* HelpText =
     "  --script FILE    input commands, one per line; the program ends with the script\n"
     "  --seed N         the random generator starts from N (0..4294967295)\n"
     "  --record FILE    writes this session's input as a script that replays it\n"
-    "  --check-data     lists every missing or damaged data file with what uses it;\n"
+    "  --lang LL        shows the game in language LL (\"en\", \"zh_CN\", ...; \"\" for the\n"
+    "                   game's own text) instead of the one chosen in yunmira-setup\n"
+    "  --check-data     lists every missing, refused or damaged data file and its user;\n"
     "                   exit 0 when all are there, 1 otherwise\n"
     "  --paths          the game folder, the per-game folder and where the game writes\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
+    "  --               ends the options: a folder named \"-x\" may follow\n"
     "\n"
     "A game folder that cannot be written keeps its saves, switches and settings in\n"
     "$XDG_DATA_HOME/yunmira/ (~/.local/share/yunmira when unset).\n";
@@ -64,12 +73,19 @@ int ShowPaths() {
 int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
-    std::string script, record, gameDir = ".";
-    bool haveDir = false, checkData = false, paths = false;
+    options.messageBoxPicture = &MessageBoxPicture;
+    std::string script, record, language, gameDir = ".";
+    bool haveDir = false, checkData = false, paths = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 >= argc ? nullptr : argv[++i]; };
-        if (a == "--help") {
+        if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+            if (haveDir) return Usage("only one game folder may be given");
+            gameDir = a;
+            haveDir = true;
+        } else if (a == "--") {
+            optionsEnded = true; // what follows is a folder, even one named "-x"
+        } else if (a == "--help") {
             std::fputs(HelpText, stdout);
             return 0;
         } else if (a == "--version") {
@@ -89,6 +105,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return Usage("--record needs a file");
             record = v;
+        } else if (a == "--lang") {
+            const char* v = value();
+            if (!v) return Usage("--lang needs a language such as en or zh_CN");
+            language = *v ? v : "zh_TW"; // the game's own text
         } else if (a == "--seed") {
             const char* v = value();
             char* end = nullptr;
@@ -97,21 +117,20 @@ int main(int argc, char** argv) {
             if (*end || !*v || n > 0xFFFFFFFFull)
                 return Usage("--seed needs a number 0..4294967295");
             CommandLineSeed = static_cast<long long>(n);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (!haveDir) {
-            gameDir = a;
-            haveDir = true;
         } else {
-            return Usage("only one game folder may be given");
+            return Usage("unknown option " + a);
         }
     }
     if (checkData && paths) return Usage("--check-data and --paths go alone");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
+    if (!SetGameDirectory(gameDir))
+        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
+                                                                   : "no such game folder: ") +
+                     gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
+    StartShownLanguage(language);
     if (!script.empty() && !LoadScript(script)) return 2;
     if (!record.empty()) {
         // The replay needs the seed: one is chosen now unless given.
@@ -120,6 +139,7 @@ int main(int argc, char** argv) {
     }
     // A game folder given to a player's run is the one a bare start plays next.
     if (haveDir && !options.headless) RememberGameDirectory(GameDirectory());
+    UsePortWindowSettings(&options);
     if (!PlatformStart(options)) return 1;
     StartScript();
     int code = RunGame();

@@ -6,21 +6,25 @@
 #include <cstring>
 #include <vector>
 
+#include "config/port_settings.h"
 #include "display/display.h"
+#include "draw/dc.h"
 #include "frame/frame.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/picture.h"
 #include "platform/png.h"
-#include "platform/port_settings.h"
+#include "platform/rect.h"
 #include "screens/screens.h"
 #include "story/history.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 #include "ui/textentry.h"
 
 ComfortSwitches Comforts;
@@ -68,28 +72,23 @@ bool AnyNewPress() {
     return false;
 }
 
-bool OnDialoguePage() {
-    return CurrentScreenProc == StoryScreen && StoryStepProc == DialogueStep;
-}
-
-bool OnTitleMenu() {
-    return CurrentScreenProc == FrameProc && StepProc == TitleStep;
-}
-
 // The save screen is reached from a dialogue page through its menu button,
 // then the game menu and its system menu.
 bool SaveScreenReachable() {
-    if (OnDialoguePage()) return HotRegionTable[1].Image != nullptr;
-    return MenuCaller == ReturnFromMenu &&
-           (CurrentScreenProc == GameMenuFrame || CurrentScreenProc == SystemMenuFrame);
+    if (!ScreenNow(ScreenQuickSave)) return false;
+    if (ScreenNow(ScreenMenuOverCaller))
+        return (ScreenTraitsOf(MenuCaller) & ScreenBackToDialogue) != 0;
+    return HotRegionTable[1].Image != nullptr;
 }
 
-void SetAutoAdvance(bool on) {
-    if (AutoAdvanceOn == on) return;
+// Switches auto-advance and keeps the choice; false when it could not be
+// kept (a full disk, a per-game folder that cannot be made).
+bool SetAutoAdvance(bool on) {
+    if (AutoAdvanceOn == on) return true;
     AutoAdvanceOn = on;
     AutoAdvanceElapsed = 0;
     SetPortSetting("auto-advance", on ? "1" : "0");
-    SavePortSettings();
+    return SavePortSettings();
 }
 
 bool Setting(const char* key, bool fallback) {
@@ -97,30 +96,30 @@ bool Setting(const char* key, bool fallback) {
 }
 
 // "screenshots\YYYYMMDD-HHMMSS.png" beside the saves, with "-2", "-3" ...
-// when a picture of that second is there already.
+// when that second's name is taken (by a picture or by anything else).
 void WriteScreenshot() {
-    std::string dir;
-    if (!ResolveGamePath("screenshots", true, &dir) || !MakeHostDirectories(dir)) {
-        ShowComfortNotice(B5("無法儲存截圖"));
+    std::vector<uint8_t> png;
+    if (!MakeGameSubfolder("screenshots") ||
+        !EncodePngRgba(640, 480, PlatformPictureRgba(SurfacePicture(BackBuffer)).data(), &png)) {
+        ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
     PlatformLocalTime t = PlatformGetLocalTime();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::string name;
-    for (int n = 1; n < 1000; ++n) {
-        name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
-        std::string existing;
-        if (!ResolveGamePath(("screenshots\\" + name).c_str(), false, &existing)) break;
+    std::string path;
+    for (int n = 1; n < 1000 && path.empty(); ++n) {
+        std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+        if (GameFileStatus(("screenshots\\" + name).c_str()) == GAME_FILE_MISSING)
+            path = "screenshots\\" + name;
     }
-    std::vector<uint8_t> rgba = PlatformPictureRgba(SurfacePicture(BackBuffer));
-    if (!WritePngRgba(dir + "/" + name, 640, 480, rgba.data())) {
-        ShowComfortNotice(B5("無法儲存截圖"));
+    if (path.empty() || !WriteGameFileAtomic(path.c_str(), png.data(), png.size())) {
+        ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
-    LastScreenshot = "screenshots\\" + name;
-    ShowComfortNotice(B5("截圖：") + name);
+    LastScreenshot = path;
+    ShowComfortNotice(OwnText("截圖：") + path.substr(path.find('\\') + 1));
 }
 
 void SaveUnder(const PlatformRect& r) {
@@ -152,6 +151,7 @@ void DrawNotice() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
     PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
     PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
@@ -163,6 +163,7 @@ void DrawNotice() {
     dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
@@ -186,13 +187,13 @@ void Overlay(bool before) {
 
 void QuickSaveKey() {
     if (!SaveScreenReachable()) return;
-    if (QuickSave()) ShowComfortNotice(B5("快速存檔完成"));
+    if (QuickSave()) ShowComfortNotice(OwnText("快速存檔完成"));
 }
 
 void QuickLoadKey() {
-    if (!OnDialoguePage() && !OnTitleMenu()) return;
+    if (!ScreenNow(ScreenQuickLoad)) return;
     if (!QuickSaveExists()) {
-        ShowComfortNotice(B5("沒有快速存檔"));
+        ShowComfortNotice(OwnText("沒有快速存檔"));
         return;
     }
     AskQuickLoad();
@@ -221,9 +222,10 @@ void RunComforts() {
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
-    if (AutoAdvanceOn && OnDialoguePage() &&
-        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))))
-        SetAutoAdvance(false);
+    if (AutoAdvanceOn && ScreenNow(ScreenDialoguePage) &&
+        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))) &&
+        !SetAutoAdvance(false))
+        ShowComfortNotice(OwnText("無法儲存設定"));
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {
             ShotWanted = true;
@@ -231,13 +233,13 @@ void RunComforts() {
         }
         if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
-        if (OnDialoguePage()) {
-            if (Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
-                SetAutoAdvance(!AutoAdvanceOn);
-                ShowComfortNotice(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關"));
-            }
-            if (Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR))) OpenDialogueHistory();
+        if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
+            bool kept = SetAutoAdvance(!AutoAdvanceOn);
+            ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
+                              (kept ? "" : B5("（無法儲存設定）")));
         }
+        if (ScreenNow(ScreenHistory) && Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR)))
+            OpenDialogueHistory();
     }
     std::memcpy(KeysWere, KeyState, sizeof KeysWere);
 }

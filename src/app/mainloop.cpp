@@ -12,7 +12,10 @@
 #include "game/items.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/processes.h"
+#include "platform/window.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
@@ -90,6 +93,7 @@ bool InitWindow() {
 
 void InitGame() {
     InitDisplaySurfaces();
+    ResetScreens();
     LoadGameSettings();
     FreeItemTable();
     FreeGatherTable();
@@ -98,10 +102,6 @@ void InitGame() {
     LoadGatherTable("vg\\vg.vg");
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
-    // An event-less story screen opens the map of the fox's place.
-    StoryWithoutEventScreen = ShowPlaceMap;
-    MapOpenScreens[0] = OpenMap1;
-    MapOpenScreens[1] = OpenMap2;
     LoadComfortSettings();
     ClearDialogueHistory();
     SetScreen(PlayOpeningVideo);

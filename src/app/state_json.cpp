@@ -16,8 +16,11 @@
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/save_file.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/text_input.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
@@ -25,6 +28,12 @@
 #include "ui/hotregion.h"
 
 namespace {
+
+// A shown text (dialogue, choices, notices) in UTF-8: it is UTF-8 already
+// in a translation.
+std::string ShownUtf8(const std::string& shown) {
+    return ShownAsUtf8() ? shown : Utf8FromBig5(shown);
+}
 
 void NameOrNull(JsonObject* o, const char* key, const char* name) {
     if (name)
@@ -77,12 +86,12 @@ void WriteSound(JsonObject* o) {
 // The story screen: its step, the dialogue (whole, and from the page shown
 // on) and the choice rows registered now.
 void WriteStory(JsonObject* o) {
-    bool story = CurrentScreenProc == StoryScreen;
+    bool story = (ScreenTraitsOf(CurrentScreenProc) & ScreenRunsStory) != 0;
     NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
-    bool talking = story && StoryDrawProc == DialogueDraw;
+    bool talking = ScreenNow(ScreenDrawsDialogue);
     if (talking) {
-        o->String("dialogue", Utf8FromBig5(DialogueBuffer));
-        o->String("dialogue_page", Utf8FromBig5(DialoguePage ? DialoguePage : ""));
+        o->String("dialogue", ShownUtf8(DialogueBuffer));
+        o->String("dialogue_page", ShownUtf8(DialoguePage ? DialoguePage : ""));
     } else {
         o->Null("dialogue");
         o->Null("dialogue_page");
@@ -95,7 +104,7 @@ void WriteStory(JsonObject* o) {
         if (!HotRegionTable[i].Image || HotRegionTable[i].Image != ChoiceTexts[i].c_str()) continue;
         if (!first) *out += ',';
         first = false;
-        JsonAppendString(out, Utf8FromBig5(ChoiceTexts[i]));
+        JsonAppendString(out, ShownUtf8(ChoiceTexts[i]));
     }
     *out += ']';
 }
@@ -103,8 +112,8 @@ void WriteStory(JsonObject* o) {
 // The menu-like screens' step and draw procedures, the fox's place and the
 // hovered hot region.
 void WriteScreens(JsonObject* o) {
-    NameOrNull(o, "step", StepProc ? ProcName(StepProc) : nullptr);
-    NameOrNull(o, "draw", DrawProc ? ProcName(DrawProc) : nullptr);
+    NameOrNull(o, "step", ProcName(StepProc));
+    NameOrNull(o, "draw", ProcName(DrawProc));
     if (CurrentPlace)
         o->String("place", Utf8FromBig5(CurrentPlace));
     else
@@ -126,8 +135,8 @@ void WritePlaces(JsonObject* o) {
             *out += "null";
     }
     *out += ']';
-    if (CurrentScreenProc == WorkroomFrame && StepProc == RefineStep)
-        o->Number("refining_ms", RefineRemaining);
+    if (ScreenNow(ScreenRefining))
+        o->Number("refining_ms", Furnace.Remaining);
     else
         o->Null("refining_ms");
 }
@@ -201,10 +210,8 @@ void WriteRegions(JsonObject* o) {
     *out += '[';
     bool first = true;
     for (int i = 0; i < HotRegionCount; ++i) {
+        if (!HotRegionInUse(i)) continue;
         const HotRegion& r = HotRegionTable[i];
-        bool cleared = !r.Cols && !r.Rows && !r.CellWidth && !r.CellHeight && !r.X && !r.Y &&
-                       !r.Right && !r.Bottom && !r.Image && !r.Action && !r.ImageIsSurface;
-        if (cleared) continue;
         if (!first) *out += ',';
         first = false;
         JsonObject e(out);
@@ -228,12 +235,12 @@ void WriteComforts(JsonObject* o) {
     for (size_t i = 0; i < DialogueHistory.size(); ++i) {
         if (i) *out += ',';
         JsonObject e(out);
-        e.String("text", Utf8FromBig5(DialogueHistory[i].Text));
+        e.String("text", ShownUtf8(DialogueHistory[i].Text));
         e.Bool("choice", DialogueHistory[i].Choice);
         e.Close();
     }
     *out += ']';
-    if (CurrentScreenProc == HistoryScreen) {
+    if (ScreenNow(ScreenHistoryPanel)) {
         o->Number("history_first", HistoryFirst);
         o->Number("history_last_first", HistoryLastFirst());
     } else {
@@ -242,7 +249,7 @@ void WriteComforts(JsonObject* o) {
     }
     o->Bool("auto_advance", AutoAdvanceOn);
     if (ComfortNoticeLeft > 0 && !ComfortNotice.empty())
-        o->String("notice", Utf8FromBig5(ComfortNotice));
+        o->String("notice", ShownUtf8(ComfortNotice));
     else
         o->Null("notice");
     if (!LastScreenshot.empty())

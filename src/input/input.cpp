@@ -8,8 +8,10 @@
 #include "frame/frame.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/input_devices.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/processes.h"
 
 uint8_t KeyState[256];
 MousePoint MousePos;
@@ -33,7 +35,7 @@ std::list<int> PlayerDevices; // joystick handles of the slots, newest first
 PlatformInput Sample;         // read once per frame by PollKeyboard
 
 void InputError(const char* utf8) {
-    PlatformMessageBox(B5(utf8), InputCaption, MB_OK);
+    PlatformMessageBox(MessageText(utf8), InputCaption, MB_OK);
 }
 
 // Opens the keyboard, reporting the step that failed.
@@ -94,7 +96,7 @@ void CreateMouseDevice() {
         text = "無法建立滑鼠裝置";
         break;
     }
-    PlatformMessageBox(B5(text), MouseCaption, MB_OK);
+    PlatformMessageBox(MessageText(text), MouseCaption, MB_OK);
 }
 
 const InputDevice* FindDevice(const uint8_t guid[16]) {

@@ -1,17 +1,23 @@
-// install_paths.cpp: the demo game beside the program.
+// install_paths.cpp: the demo game beside the program, and the game folder
+// played last.
 #include "platform/install_paths.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/files.h"
-#include "platform/port_settings.h"
 
 #ifndef YUNMIRA_DATA_DIR
 #define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
 #endif
 
 namespace {
+
+constexpr const char* LastGameName = "last-game";
 
 std::string ProgramFolder() {
     char buf[PATH_MAX];
@@ -36,18 +42,38 @@ bool LooksLikeGameFolder(const std::string& hostPath) {
     return false;
 }
 
-std::string DemoGameDirectory() {
+namespace {
+
+// The first of the program's own folders called name that exists (and,
+// with fits, that fits): PREFIX/share/yunmira/NAME beside an installed
+// program, BUILD/NAME beside a built one (build/src/yunmira), then the one of
+// the prefix the program was built for.
+std::string ProgramDataFolder(const std::string& name, bool (*fits)(const std::string&)) {
     std::string bin = ProgramFolder();
     const std::string candidates[] = {
-        bin.empty() ? "" : bin + "/../share/yunmira/demo",
-        bin.empty() ? "" : bin + "/../demo", // build/src/yunmira beside build/demo
-        std::string(YUNMIRA_DATA_DIR) + "/demo",
+        bin.empty() ? "" : bin + "/../share/yunmira/" + name,
+        bin.empty() ? "" : bin + "/../" + name,
+        std::string(YUNMIRA_DATA_DIR) + "/" + name,
     };
     for (const std::string& c : candidates) {
         char real[PATH_MAX];
-        if (!c.empty() && realpath(c.c_str(), real) && LooksLikeGameFolder(real)) return real;
+        if (!c.empty() && realpath(c.c_str(), real) && (!fits || fits(real))) return real;
     }
     return "";
+}
+
+} // namespace
+
+std::string DemoGameDirectory() {
+    return ProgramDataFolder("demo", LooksLikeGameFolder);
+}
+
+std::string ProgramDataDirectory(const std::string& name) {
+    return ProgramDataFolder(name, nullptr);
+}
+
+std::string ProgramLanguageDirectory() {
+    return ProgramDataFolder("lang", nullptr);
 }
 
 std::string PlayerGameFolder() {
@@ -56,4 +82,24 @@ std::string PlayerGameFolder() {
     if (!last.empty()) return last;
     std::string demo = DemoGameDirectory();
     return demo.empty() ? "." : demo;
+}
+
+std::string LastGameDirectory() {
+    std::string users = UserDataDirectory();
+    std::vector<uint8_t> bytes;
+    if (users.empty() || !ReadOwnFile(users + "/" + LastGameName, 4096, &bytes)) return "";
+    std::string path(bytes.begin(), bytes.end());
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return path;
+}
+
+void RememberGameDirectory(const std::string& hostPath) {
+    std::string users = UserDataDirectory();
+    if (users.empty() || !MakeHostDirectories(users)) return;
+    if (LastGameDirectory() == hostPath) return;
+    std::string text = hostPath + "\n";
+    WriteOwnFileAtomic(users + "/" + LastGameName, text.data(), text.size());
 }

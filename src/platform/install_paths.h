@@ -1,5 +1,7 @@
 // install_paths.h: where an installed or built copy of Yunmira finds its
-// demo game, and which folder a start without a game folder plays.
+// demo game, and which folder a start without a game folder plays (the game
+// folder played last is kept in the folder of the per-game folders, see
+// files.h).
 #pragma once
 
 #include <string>
@@ -11,6 +13,16 @@
 // them holds a game.
 std::string DemoGameDirectory();
 
+// The first of the program's own data folders called name that exists
+// (PREFIX/share/yunmira/NAME beside an installed program, BUILD/NAME beside a
+// built one, then the prefix's), "" when none does.
+std::string ProgramDataDirectory(const std::string& name);
+
+// The program's own translations (PREFIX/share/yunmira/lang for an
+// installed program, the build's "lang" folder when run from a build, then
+// the prefix the program was built for): LL/yunmira.mo. "" when none exists.
+std::string ProgramLanguageDirectory();
+
 // True when hostPath looks like a game folder: it holds the engine
 // configuration, the game settings or the item table.
 bool LooksLikeGameFolder(const std::string& hostPath);
@@ -20,3 +32,10 @@ bool LooksLikeGameFolder(const std::string& hostPath);
 // the game folder played last, else the demo game, else the current
 // directory.
 std::string PlayerGameFolder();
+
+// The game folder the player started last ("" when none is remembered or it
+// is gone).
+std::string LastGameDirectory();
+
+// Remembers the game folder a player started, for a start without one.
+void RememberGameDirectory(const std::string& hostPath);

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-bool WritePngRgba(const std::string& hostPath, int width, int height, const uint8_t* rgba) {
+namespace {
+
+png_image RgbaImage(int width, int height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -16,7 +18,25 @@ bool WritePngRgba(const std::string& hostPath, int width, int height, const uint
     // about four times and read back more than twice as fast, and the
     // game's flat-coloured pictures come out no bigger.
     image.flags = PNG_IMAGE_FLAG_FAST;
+    return image;
+}
+
+} // namespace
+
+bool WritePngRgba(const std::string& hostPath, int width, int height, const uint8_t* rgba) {
+    png_image image = RgbaImage(width, height);
     return png_image_write_to_file(&image, hostPath.c_str(), 0, rgba, 0, nullptr) != 0;
+}
+
+bool EncodePngRgba(int width, int height, const uint8_t* rgba, std::vector<uint8_t>* png) {
+    png_image image = RgbaImage(width, height);
+    png_alloc_size_t size = 0;
+    // The first call measures, the second writes.
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr)) return false;
+    png->resize(size);
+    if (!png_image_write_to_memory(&image, png->data(), &size, 0, rgba, 0, nullptr)) return false;
+    png->resize(size);
+    return true;
 }
 
 bool ReadPngRgba(const std::string& hostPath, int maxSide, int* width, int* height,

@@ -1,5 +1,7 @@
 // daycycle.cpp: the calendar, the start of a place's event, the way back to
 // the map, the end and the start of a day, and the day counter.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -7,35 +9,31 @@
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
 
-ScreenProc MapOpenScreens[2] = {};
-
 namespace {
+
+// Once a picture of the day badge could not be had it is not looked for
+// again in this game, so that a missing archive reports itself once, not
+// every frame.
+bool DayCounterMissing = false;
 
 // Day count of a calendar date. Month 6 goes on from the 92 days of months
 // 3 to 5, so the count keeps growing day by day.
 int32_t DayCountOf(int32_t month, int32_t day) {
-    switch (month) {
-    case 3:
-        return day;
-    case 4:
-        return day + 31;
-    case 5:
-        return day + 61;
-    default:
-        return day + 92;
-    }
+    int64_t before = month == 3 ? 0 : month == 4 ? 31 : month == 5 ? 61 : 92;
+    return static_cast<int32_t>(std::min<int64_t>(before + day, INT32_MAX));
 }
 
 void ShowGameMessage(const char* text) {
@@ -46,14 +44,17 @@ void ShowGameMessage(const char* text) {
 // event qualifies the day goes on from hour 5 without one.
 void StartFirstEventOfDay() {
     while (!StartPlaceEvent(ReturnToMap)) {
-        GameState.Hour += 2;
-        if (GameState.Hour > 21) {
+        // Past 21 with the next two hours: asked before adding, so that no
+        // hour can run past 32 bits.
+        if (GameState.Hour > 19) {
             char text[64];
-            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
+                          GameState.DayCount);
             ShowGameMessage(text);
             GameState.Hour = 5;
             return;
         }
+        GameState.Hour += 2;
     }
 }
 
@@ -76,10 +77,14 @@ const char* HomePlace(int32_t dayCount) {
 }
 
 int AdvanceTime(int hours) {
-    GameState.Hour += hours;
-    if (GameState.Hour < 21) return 1;
+    // A recipe's hours are any 32-bit number: the sum is taken in 64 bits.
+    int64_t hour = int64_t{GameState.Hour} + hours;
+    if (hour < 21) {
+        GameState.Hour = static_cast<int32_t>(std::max<int64_t>(hour, INT32_MIN));
+        return 1;
+    }
     GameState.Hour = 5;
-    ++GameState.Day;
+    if (GameState.Day < INT32_MAX) ++GameState.Day;
     if (GameState.Month == 3 && GameState.Day > 31) {
         GameState.Day = 1;
         GameState.Month = 4;
@@ -109,22 +114,16 @@ int ReturnToMap() {
 }
 
 int ShowPlaceMap() {
-    ScreenProc map = nullptr;
     int onMap = CurrentPlace ? MapOfPlace(CurrentPlace) : 1;
-    if (onMap == 1)
-        map = MapOpenScreens[0];
-    else if (onMap == 2)
-        map = MapOpenScreens[1];
-    if (map) {
-        SetScreen(map);
+    if (onMap == 1 || onMap == 2) {
+        SetScreen(onMap == 1 ? OpenMap1 : OpenMap2);
         return 0;
     }
-    ShowGameMessage(B5("沒有這個村莊"));
+    ShowGameMessage(MessageText("沒有這個村莊"));
     // Staying installed would show the message again every frame. The fox
-    // goes back to where a game without a place starts, on map 1; without
-    // the map screens the last picture stays.
+    // goes back to where a game without a place starts, on map 1.
     CurrentPlace = nullptr;
-    SetScreen(MapOpenScreens[0]);
+    SetScreen(OpenMap1);
     return 0;
 }
 
@@ -145,8 +144,9 @@ int EndOfDay() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, 0);
-        const char* text =
-            GameState.DayCount <= 20 ? B5("明天也要繼續努力喔！") : B5("明天也要努力修練喔！");
+        UseShownText(dc);
+        const char* text = GameState.DayCount <= 20 ? OwnText("明天也要繼續努力喔！")
+                                                    : OwnText("明天也要努力修練喔！");
         PlatformTextOut(dc, 193, 360, text, static_cast<int>(std::strlen(text)));
         PlatformReleaseDC(dc);
     }
@@ -171,22 +171,23 @@ int StartNewDay() {
     CurrentPlace = HomePlace(GameState.DayCount);
     StartFirstEventOfDay();
     SaveSlot(SAVE_WRITE, DAY_START_SLOT);
-    // Replaces the screen the save installs.
     SetScreen(EnterStoryClean);
     return 0;
 }
 
+void ResetDayCounter() {
+    DayCounterMissing = false;
+}
+
 void DrawDayCounter() {
     // The slots are emptied by every screen's start and loaded again after
-    // it. Once a picture could not be had it is not looked for again, so a
-    // missing archive reports itself once, not every frame.
-    static bool gaveUp = false;
-    if ((!DayCounterImages[0] || !DayCounterImages[1]) && !gaveUp) {
+    // it.
+    if ((!DayCounterImages[0] || !DayCounterImages[1]) && !DayCounterMissing) {
         if (!DayCounterImages[0])
             DayCounterImages[0] = LoadImageSurface("img\\day.im4", B5("天數標準尺寸"), 0);
         if (DayCounterImages[0] && !DayCounterImages[1])
             DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
-        gaveUp = !DayCounterImages[0] || !DayCounterImages[1];
+        DayCounterMissing = !DayCounterImages[0] || !DayCounterImages[1];
     }
     if (DayCounterImages[0])
         BlitSurfaceFast(BackBuffer, 519, 11, DayCounterImages[0], nullptr,

@@ -6,11 +6,11 @@
 #include "audio/sound.h"
 #include "display/display.h"
 #include "display/image_archive.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/font.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
@@ -70,9 +70,9 @@ int GameMenu() {
 
 int GameMenuFrame() {
     HitTestRegions(MousePos.x, MousePos.y, 5);
-    if (MouseLeftClick && HoverIndex >= 0 && HotRegionTable[HoverIndex].Action) {
+    if (ScreenProc action = ClickedRegionAction()) {
         PlaySoundFile("wav\\bbb.wav", 0);
-        SetScreen(HotRegionTable[HoverIndex].Action);
+        SetScreen(action);
         return 0;
     }
     if (MouseRightClick) {

@@ -9,14 +9,15 @@
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/random.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
@@ -70,14 +71,15 @@ int GatherMenu() {
 
 int GatherStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
-    if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
+    ScreenProc action = ClickedRegionAction();
+    if (!action) return 0;
     if (HoverIndex == 1) PlaySoundFile("wav\\ES017.wav", 0);
     if (HoverIndex == 0) {
         // ReturnToMap adds the two hours back: leaving costs no time.
         GameState.Hour -= 2;
         PlaySoundAndWait("wav\\ES016.wav");
     }
-    StepProc = HotRegionTable[HoverIndex].Action;
+    StepProc = action;
     return 0;
 }
 
@@ -94,7 +96,7 @@ int GatherPick() {
     SelectedItem = name ? FindItem(name) : nullptr;
     if (name && !SelectedItem) {
         char text[600];
-        std::snprintf(text, sizeof text, B5("沒有 %s 道具資料，請檢查道具檔。"), name);
+        std::snprintf(text, sizeof text, MessageText("沒有 %s 道具資料，請檢查道具檔。"), name);
         PlatformMessageBox(text, GameCaption, MB_OK);
     }
     DestroySurface(ScreenImages[PictureSlot]);
@@ -123,7 +125,8 @@ int GatherResultDraw() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = SelectedItem ? SelectedItem->Description.c_str() : B5("沒找到物品");
+        UseShownText(dc);
+        const char* text = SelectedItem ? ShownDescription(SelectedItem) : OwnText("沒找到物品");
         DrawTextBox(dc, BoxRect{206, 351, 507, 412}, text, 20, ColourQuotes);
         PlatformReleaseDC(dc);
     }

@@ -7,14 +7,16 @@
 
 #include "display/display.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/save_file.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/font.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ namespace {
 bool FromDialogue = false;
 HotRegion SavedRegions[HotRegionCount];
 int SavedHover = -1;
+
+} // namespace
 
 int QuickLoadNo() {
     if (FromDialogue) {
@@ -41,29 +45,23 @@ int QuickLoadNo() {
 int QuickLoadYes() {
     StepProc = nullptr;
     // A damaged quick save has said so: the player stays where he was.
-    if (!SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT)) QuickLoadNo();
+    if (SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT))
+        SetScreen(ResumeLoadedGame);
+    else
+        QuickLoadNo();
     return 0;
 }
-
-} // namespace
 
 bool QuickSaveExists() {
     return GameFileExists(SaveFileName(QUICK_SAVE_SLOT).c_str());
 }
 
 int QuickSave() {
-    // A save goes back to MenuCaller: here that is the screen saved from.
-    ScreenProc here = CurrentScreenProc;
-    ScreenProc caller = MenuCaller;
-    MenuCaller = here;
-    int saved = SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
-    MenuCaller = caller;
-    SetScreen(here);
-    return saved;
+    return SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
 }
 
 void AskQuickLoad() {
-    FromDialogue = CurrentScreenProc == StoryScreen;
+    FromDialogue = ScreenNow(ScreenRunsStory);
     if (FromDialogue) {
         std::copy(std::begin(HotRegionTable), std::end(HotRegionTable), SavedRegions);
         SavedHover = HoverIndex;
@@ -81,7 +79,8 @@ int QuickLoadDraw() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
-    const char* text = B5("讀取快速存檔？");
+    UseShownText(dc);
+    const char* text = OwnText("讀取快速存檔？");
     int n = static_cast<int>(std::strlen(text)), w = 0, h = 0;
     PlatformGetTextExtent(dc, text, n, &w, &h);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));

@@ -7,17 +7,20 @@
 #include "display/display.h"
 #include "display/figures.h"
 #include "display/image_archive.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/rect.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
-#include "story/history.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -56,18 +59,19 @@ int LoadSlot(int slot) {
         SlotHeaders[slot] = SlotHeader{};
         return 0;
     case SLOT_DAMAGED:
-        PlatformMessageBox(Fill("%s檔案已損壞", name).c_str(), B5("取檔"), MB_OK);
+        PlatformMessageBox(Fill("%s檔案已損壞", name).c_str(), MessageText("取檔"), MB_OK);
         return 0;
     case SLOT_FROM_BACKUP:
         PlatformMessageBox(Fill("%s檔案已損壞，改讀備份檔%s", name, SaveBackupName(slot)).c_str(),
-                           B5("取檔"), MB_OK);
+                           MessageText("取檔"), MB_OK);
         break;
     case SLOT_SOUND:
         break;
     }
+    // Nothing of the game left behind goes on into the loaded one.
+    ResetGame();
     ApplySaveFile(file);
     SlotHeaders[slot] = file.Header;
-    SetScreen(ResumeLoadedGame);
     return 1;
 }
 
@@ -91,12 +95,11 @@ int WriteSlot(int slot) {
     file.Header = header;
     CaptureRunningGame(&file);
     if (!WriteSaveSlot(slot, SaveFileBytes(file))) {
-        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(), B5("存檔"),
-                           MB_OK);
+        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(),
+                           MessageText("存檔"), MB_OK);
         return 0;
     }
     SlotHeaders[slot] = header;
-    SetScreen(MenuCaller);
     return 1;
 }
 
@@ -163,8 +166,8 @@ int SaveScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(SystemMenu);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_WRITE, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_WRITE, HoverIndex - 1))
+            SetScreen(MenuCaller);
         return 0;
     }
     DrawBackground();
@@ -179,8 +182,8 @@ int LoadScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(RunningEvent() ? SystemMenu : ShowTitle);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_LOAD, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_LOAD, HoverIndex - 1))
+            SetScreen(ResumeLoadedGame);
         return 0;
     }
     DrawBackground();
@@ -203,10 +206,14 @@ void DrawSlotList() {
         if (HoverIndex == slot + 1) PlatformSetTextColor(dc, PlatformRgb(128, 128, 255));
         PlatformTextOut(dc, x, y, h.Name, static_cast<int>(strnlen(h.Name, sizeof h.Name)));
         char date[64];
-        int n = std::snprintf(date, sizeof date, B5("%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d"), h.Year,
-                              h.Month, h.Day, h.Hour, h.Minute);
+        int n = std::snprintf(date, sizeof date, OwnText("%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d"),
+                              h.Year, h.Month, h.Day, h.Hour, h.Minute);
+        // The name stays as the save holds it; the date is in the shown
+        // language.
+        UseShownText(dc);
         if (n > 0)
             PlatformTextOut(dc, x + 55, y, date, n < int(sizeof date) ? n : int(sizeof date) - 1);
+        dc->utf8 = false;
         PlatformSetTextColor(dc, white);
     }
     PlatformReleaseDC(dc);
@@ -218,8 +225,6 @@ int ResumeLoadedGame() {
     StopAllEvents();
     FreeLoadedEvents();
     FreeAllFigureAnimations();
-    // The history holds what was said in the game left behind.
-    ClearDialogueHistory();
     // An empty saved place is no place at all: the map then opens on map 1
     // instead of refusing "" as a village.
     CurrentPlace = GameState.SavedPlace[0] ? GameState.SavedPlace : nullptr;

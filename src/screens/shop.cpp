@@ -8,14 +8,14 @@
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "ui/hotregion.h"
@@ -131,9 +131,10 @@ int ShopMenu() {
 
 int ShopStep() {
     HitTestRegions(MousePos.x, MousePos.y, 3);
-    if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
+    ScreenProc action = ClickedRegionAction();
+    if (!action) return 0;
     if (HoverIndex >= 1) PlaySoundFile("wav\\bbb.wav", 0);
-    StepProc = HotRegionTable[HoverIndex].Action;
+    StepProc = action;
     return 0;
 }
 
@@ -177,8 +178,8 @@ int BuyDraw() {
     if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, SelectedItem->Description.c_str(), 20,
-                ColourQuotes);
+    UseShownText(dc);
+    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, ShownDescription(SelectedItem), 20, ColourQuotes);
     bool tooDear = SelectedItem->Numbers.BuyPrice > GameState.Money;
     PlatformSetTextColor(dc, tooDear ? PlatformRgb(255, 0, 0) : PlatformRgb(0, 0, 255));
     DrawNumber(dc, 95, 147, SelectedItem->Numbers.BuyPrice);

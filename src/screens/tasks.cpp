@@ -20,7 +20,7 @@
 #include "input/dik.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_file.h"
@@ -145,7 +145,7 @@ int TaskMenu() {
     DrawPlacePicture();
     if (BoardPanel) BlendRecord(199, 99, BoardPanel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
-    const StepProcType actions[4] = {AcceptTask, ReturnToMap, ChatTask, HandInTask};
+    const ScreenProc actions[4] = {AcceptTask, ReturnToMap, ChatTask, HandInTask};
     for (int i = 0; i < 4; ++i) {
         if ((i == AcceptSlot && HasTask()) || (i == HandInSlot && !HasTask())) continue;
         SetHotRegion(i, ScreenImages[i], actions[i], ButtonX[i], ButtonY[i], 1, 1);
@@ -157,8 +157,7 @@ int TaskMenu() {
 
 int TaskStep() {
     HitTestRegions(MousePos.x, MousePos.y, 4);
-    if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
-    StepProc = HotRegionTable[HoverIndex].Action;
+    if (ScreenProc action = ClickedRegionAction()) StepProc = action;
     return 0;
 }
 
@@ -173,7 +172,7 @@ int AcceptTask() {
     if (!offer) offer = DrawOffer();
     if (!offer) {
         // No task fits the fox's level: the board says so and stays open.
-        PlatformMessageBox(B5("現在沒有適合你的任務。"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("現在沒有適合你的任務。"), GameCaption, MB_OK);
         StepProc = TaskMenu;
         return 0;
     }
@@ -221,7 +220,7 @@ int HandInTask() {
         }
     }
     if (!known) {
-        PlatformMessageBox(B5("沒有這個結束任務"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("沒有這個結束任務"), GameCaption, MB_OK);
         // The board stays open: the task can still be chatted about or
         // left, and it stays accepted.
         StepProc = TaskMenu;

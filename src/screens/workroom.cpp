@@ -8,14 +8,15 @@
 #include "display/display.h"
 #include "display/image_archive.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
@@ -24,7 +25,7 @@
 #include "ui/text.h"
 
 Item* WorkList[8] = {};
-int32_t RefineRemaining = 0, FlickerTimer = 0, FlickerFrame = 0;
+RefineClock Furnace;
 
 namespace {
 
@@ -190,23 +191,23 @@ int StartRefining() {
     for (int i = 0; i < 4; ++i)
         if (WorkList[i]) WorkList[i]->Held = WorkList[i]->Held > 0 ? WorkList[i]->Held - 1 : 0;
     PlaySoundFile(FurnaceSound, 1);
-    FlickerTimer = 0;
-    FlickerFrame = 0;
-    RefineRemaining = 3000;
+    Furnace.FlickerTimer = 0;
+    Furnace.FlickerFrame = 0;
+    Furnace.Remaining = 3000;
     StepProc = RefineStep;
     DrawProc = RefineDraw;
     return 0;
 }
 
 int RefineStep() {
-    RefineRemaining -= static_cast<int32_t>(FrameTime);
-    FlickerTimer -= static_cast<int32_t>(FrameTime);
-    if (FlickerTimer < 0) {
+    Furnace.Remaining -= static_cast<int32_t>(FrameTime);
+    Furnace.FlickerTimer -= static_cast<int32_t>(FrameTime);
+    if (Furnace.FlickerTimer < 0) {
         // A tenth of the time left: the flicker quickens toward the end.
-        FlickerTimer = RefineRemaining / 10;
-        FlickerFrame = FlickerFrame >= 2 ? 0 : FlickerFrame + 1;
+        Furnace.FlickerTimer = Furnace.Remaining / 10;
+        Furnace.FlickerFrame = Furnace.FlickerFrame >= 2 ? 0 : Furnace.FlickerFrame + 1;
     }
-    if (RefineRemaining <= 0) {
+    if (Furnace.Remaining <= 0) {
         SelectedItem = FindRecipe(WorkList[0], WorkList[1], WorkList[2], WorkList[3]);
         StepProc = RefineResult;
     }
@@ -214,8 +215,8 @@ int RefineStep() {
 }
 
 int RefineDraw() {
-    if (FlickerFrame == 0) Draw(ScreenImages[Furnace1Slot], 56, 89);
-    if (FlickerFrame == 1) Draw(ScreenImages[Furnace2Slot], 56, 89);
+    if (Furnace.FlickerFrame == 0) Draw(ScreenImages[Furnace1Slot], 56, 89);
+    if (Furnace.FlickerFrame == 1) Draw(ScreenImages[Furnace2Slot], 56, 89);
     return 0;
 }
 
@@ -231,7 +232,7 @@ int RefineResult() {
                 LoadImageSurface("img\\propimg2.im4", SelectedItem->Picture.c_str(), 0);
         if (!PanelImages[ResultSlot]) {
             char text[600];
-            std::snprintf(text, sizeof text, B5("沒有道具 %s 的圖檔"),
+            std::snprintf(text, sizeof text, MessageText("沒有道具 %s 的圖檔"),
                           SelectedItem->Picture.c_str());
             PlatformMessageBox(text, GameCaption, MB_OK);
         }
@@ -265,7 +266,8 @@ int RefineResultDraw() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = SelectedItem ? SelectedItem->Description.c_str() : B5("失敗");
+        UseShownText(dc);
+        const char* text = SelectedItem ? ShownDescription(SelectedItem) : OwnText("失敗");
         DrawTextBox(dc, BoxRect{206, 351, 507, 412}, text, 20, ColourQuotes);
         PlatformReleaseDC(dc);
     }

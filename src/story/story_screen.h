@@ -11,16 +11,14 @@
 #include <string>
 
 #include "display/image_archive.h"
+#include "draw/surface.h"
 #include "frame/frame.h"
-#include "platform/surface.h"
-
-// Step and draw procedures of the story screen.
-using StoryProc = void (*)();
+#include "platform/rect.h"
 
 // Called first in every frame of StoryScreen; never null while it runs.
-extern StoryProc StoryStepProc;
+extern ScreenProc StoryStepProc;
 // Drawn after the background, or null.
-extern StoryProc StoryDrawProc;
+extern ScreenProc StoryDrawProc;
 
 // Layers 1..4 (index 0 unused) and the dialogue box; null when empty. The
 // records belong to the display's list of image records.
@@ -28,8 +26,10 @@ extern ImageRecord* StoryLayers[5];
 extern ImageRecord* DialogueBoxRecord;
 
 constexpr int DIALOGUE_BUFFER_BYTES = 1024;
+// A translation's UTF-8 text has four times the room (dialogue.cpp).
+constexpr int DIALOGUE_SHOWN_BUFFER_BYTES = 4 * DIALOGUE_BUFFER_BYTES;
 // The dialogue text with the fox's name filled in; zero-terminated.
-extern char DialogueBuffer[DIALOGUE_BUFFER_BYTES];
+extern char DialogueBuffer[DIALOGUE_SHOWN_BUFFER_BYTES];
 // The page being shown (null when none) and where the last drawn page
 // stopped (null when the text is finished).
 extern const char* DialoguePage;
@@ -46,13 +46,10 @@ int EnterStory();
 
 // Screens install it after StartEvent when their own pictures and sounds
 // must go first (loading a game, a new day, a place's event). With no event
-// running (StartEvent found none) it installs StoryWithoutEventScreen.
+// running (StartEvent found none) it installs the map of the fox's place
+// (ShowPlaceMap), so that a failed StartEvent never leaves the player on an
+// empty story screen.
 int EnterStoryClean();
-
-// Where EnterStoryClean goes when no event runs, so that a failed StartEvent
-// never leaves the player on an empty story screen. The day cycle sets it to
-// the world map's return at start-up; until then it is null (no screen).
-extern ScreenProc StoryWithoutEventScreen;
 
 // The screen of a running event.
 int StoryScreen();
@@ -81,8 +78,8 @@ void ForgetStoryPictures();
 // The ShowText command: the text with "AAAAAAAA" replaced by the fox's name
 // becomes the dialogue, shown page by page.
 void ShowDialogueText(const char* text);
-void DialogueStep();
-void DialogueDraw();
+int DialogueStep();
+int DialogueDraw();
 
 // The port's auto-advance: while AutoAdvanceOn is set, a dialogue page that
 // has been shown for AutoAdvanceDelay milliseconds (FrameTime summed in
@@ -103,8 +100,8 @@ extern std::string ChoiceTexts[64];
 // first), or null for a row that is not an option (the question).
 struct EventCommand;
 extern const EventCommand* ChoiceCommands[64];
-void ChoiceStep();
-void ChoiceDraw();
+int ChoiceStep();
+int ChoiceDraw();
 
 // The large picture: state of LargePictureStep.
 struct LargePictureState {
@@ -116,7 +113,7 @@ extern LargePictureState LargePicture;
 
 // The ShowLargePicture command with its payload text "name,mode,duration,".
 void StartLargePicture(const char* payload);
-void LargePictureStep();
+int LargePictureStep();
 
 // Marks every gallery slot named name as seen in "image.see".
 void RecordSeenPicture(const char* name);

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/font.h"
-#include "platform/surface.h"
+#include "draw/dc.h"
+#include "draw/surface.h"
 #include "ui/rect.h"
 
 // DrawTextBox flag: 「」 ＜＞ “” colour their contents.
@@ -22,6 +22,10 @@ constexpr uint32_t ColourQuotes = 1;
 constexpr ColorRef QuoteGreen = PlatformRgb(128, 255, 128); // 「 」
 constexpr ColorRef QuoteYellow = PlatformRgb(255, 255, 0);  // ＜ ＞
 constexpr ColorRef QuoteRed = PlatformRgb(255, 128, 128);   // “ ”
+
+// Tells dc that the texts it is given are in the shown language's encoding
+// (lang/language.h): UTF-8 in a translation, else Big5.
+void UseShownText(PlatformDC* dc);
 
 // Dialogue pages, item descriptions: draws text into box, breaking lines
 // between Chinese characters and between ASCII words, at CR LF, and

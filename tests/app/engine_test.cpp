@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "app/engine.h"
-#include "app/engine_config.h"
 #include "app/state_json.h"
 #include "audio/sound.h"
+#include "config/engine_config.h"
 #include "display/figures.h"
 #include "game/random.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
+#include "platform/start.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/support/support.h"
 

@@ -6,6 +6,9 @@
 
 #include "app/state_json.h"
 #include "input/dik.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 #include "screens/screens.h"
 #include "story/gallery_pictures.h"
 
@@ -345,17 +348,15 @@ TEST(StoryFlow, HoldingFShowsTheStats) {
 
 TEST(StoryFlow, EnterStoryCleanWithNothingRunningLeavesTheStory) {
     std::string dir = MakeGameFolder({});
-    RunStory(dir, {[] {
-                       StoryWithoutEventScreen = Returned;
-                       SetScreen(EnterStoryClean);
+    static bool mapped;
+    mapped = false;
+    RunStory(dir, {[] { SetScreen(EnterStoryClean); },
+                   [](int) {
+                       mapped = mapped || CurrentScreenProc == ShowPlaceMap;
+                       if (mapped) PlatformPostMessage(WM_CLOSE, 1, 0);
                    },
-                   [](int frame) {
-                       if (frame == 2) {
-                           EXPECT_EQ(CurrentScreenProc, Returned);
-                       }
-                   },
-                   3});
-    StoryWithoutEventScreen = nullptr;
+                   10});
+    EXPECT_TRUE(mapped) << "the map of the fox's place";
 }
 
 TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {

@@ -14,6 +14,7 @@
 //   yunmira-monkey [--frames N] [--seed N] GAME_DIR
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,10 @@
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/start.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
@@ -83,8 +87,8 @@ const char* const Texts[] = {"a", "Z9", "靈", "狐仙", "小白", "月光石", 
 
 struct Signature {
     ScreenProc screen = nullptr;
-    StepProcType step = nullptr;
-    StoryProc storyStep = nullptr;
+    ScreenProc step = nullptr;
+    ScreenProc storyStep = nullptr;
     const char* page = nullptr;
     int32_t day = 0, hour = 0;
     bool operator==(const Signature&) const = default;
@@ -113,8 +117,8 @@ void Fail(const std::string& why) {
     PlatformPostMessage(WM_CLOSE, 1, 0);
 }
 
-const char* Name(void (*p)()) {
-    const char* n = p ? ProcName(p) : nullptr;
+const char* Name(ScreenProc p) {
+    const char* n = ProcName(p);
     return n ? n : "?";
 }
 
@@ -124,16 +128,18 @@ void Check() {
         if (log[MessagesSeen].text != "Quit?")
             return Fail("message box \"" + Utf8FromBig5(log[MessagesSeen].caption) + ": " +
                         Utf8FromBig5(log[MessagesSeen].text) + "\"");
+    // Every procedure the game installs is in the table of screens: the state
+    // JSON and the scripts name it.
+    for (ScreenProc p : {CurrentScreenProc, StepProc, DrawProc, StoryStepProc, StoryDrawProc})
+        if (p && !FindScreen(p)) return Fail("a procedure that the table of screens lacks");
     Signature s{CurrentScreenProc, StepProc,           StoryStepProc,
                 DialoguePage,      GameState.DayCount, GameState.Hour};
     if (!(s == Last)) {
         Last = s;
         SameSince = FramesRun;
     } else if (FramesRun - SameSince >= Stuck) {
-        return Fail(std::string("stuck on ") + Name(reinterpret_cast<void (*)()>(s.screen)) +
-                    " / " + Name(reinterpret_cast<void (*)()>(s.step)) + " / " +
-                    Name(reinterpret_cast<void (*)()>(s.storyStep)) + " for " +
-                    std::to_string(Stuck) + " frames");
+        return Fail(std::string("stuck on ") + Name(s.screen) + " / " + Name(s.step) + " / " +
+                    Name(s.storyStep) + " for " + std::to_string(Stuck) + " frames");
     }
     if (GameState.DayCount != LastDay) {
         LastDay = GameState.DayCount;
@@ -219,7 +225,18 @@ bool Input() {
     return !posted;
 }
 
+// A signal (Ctrl+C, a kill) ends the run as its last frame would: the game
+// is closed and the summary printed.
+volatile std::sig_atomic_t StopSignal = 0;
+void OnSignal(int signal) {
+    StopSignal = signal;
+}
+
 bool Hook() {
+    if (StopSignal && !Done) {
+        Done = true;
+        PlatformPostMessage(WM_CLOSE, 1, 0);
+    }
     if (Done) return false;
     if (PlatformPeekMessage()) return false;
     if (FramesRun >= FramesWanted) {
@@ -266,9 +283,20 @@ int main(int argc, char** argv) {
     CommandLineSeed = Seed;
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path scratch = fs::temp_directory_path() / ("yunmira-monkey-" + std::to_string(Seed));
+    // A folder of this run's own: two runs of one seed do not share it.
+    std::string scratchName =
+        (fs::temp_directory_path() / ("yunmira-monkey-" + std::to_string(Seed) + "-XXXXXX"))
+            .string();
+    if (!mkdtemp(scratchName.data())) {
+        std::fprintf(stderr, "monkey: cannot make a scratch folder\n");
+        return 2;
+    }
+    fs::path scratch = scratchName;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
     auto start = std::chrono::steady_clock::now();
-    while (!Done) {
+    while (!Done && !StopSignal) {
         fs::path copy = scratch / std::to_string(Sessions);
         fs::remove_all(copy, ec);
         fs::create_directories(copy.parent_path(), ec);
@@ -311,8 +339,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "monkey: %u frames in %.1f s (%.0f frames/s), %d session(s), %d day starts, heap at "
-        "day starts %zu..%zu bytes%s\n",
+        "day starts %zu..%zu bytes%s%s\n",
         FramesRun, seconds, FramesRun / (seconds > 0 ? seconds : 1), Sessions, DaysSeen, DayOneHeap,
-        PeakDayHeap, Failed ? ", FAILED" : "");
-    return Failed ? 1 : 0;
+        PeakDayHeap, Failed ? ", FAILED" : "",
+        StopSignal ? (", stopped by signal " + std::to_string(StopSignal)).c_str() : "");
+    if (Failed) return 1;
+    return StopSignal ? 128 + StopSignal : 0;
 }

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "app/engine.h"
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "tests/fuzz/support.h"
 #include "tools/setup/model.h"
 

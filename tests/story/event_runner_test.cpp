@@ -3,6 +3,8 @@
 #include "tests/story/story_harness.h"
 
 #include "input/input.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "screens/screens.h"
 
 using namespace story_test;
@@ -27,8 +29,7 @@ class Runner : public ::testing::Test {
         ASSERT_TRUE(SetGameDirectory(dir));
         ResetStoryEngine();
         SetTestLayout();
-        ResetGameState();
-        std::memset(StoryFlags, 0, sizeof StoryFlags);
+        ResetGame();
         SetScreen(EmptyScreenProc);
         firstMessage = PlatformMessageLog().size();
     }

@@ -19,10 +19,13 @@
 #include "game/settings.h"
 #include "platform/audio.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "platform/png.h"
+#include "platform/start.h"
 #include "platform/video.h"
+#include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_file.h"
 #include "tests/support/support.h"
@@ -860,10 +863,7 @@ TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
     ASSERT_FALSE(ResidentEvents.empty());
-    ResetGameState();
-    for (uint16_t& f : StoryFlags)
-        f = 0;
-    ClearItemCounts();
+    ResetGame();
     const char* firstEvents[] = {"第一天早上", "第二天早上", "第三天早上", "第四天早上",
                                  "第五天早上"};
     for (int day = 1; day <= 40; ++day) {
@@ -898,7 +898,6 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
     LoadItemTable("prop.pro");
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
-    ResetGameState();
     const struct {
         const char* place;
         int hour;
@@ -922,9 +921,7 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.hour) + " " + c.expect);
-        for (uint16_t& f : StoryFlags)
-            f = 0;
-        ClearItemCounts();
+        ResetGame();
         StartDay(3, 4, 4);
         GameState.Hour = c.hour;
         if (c.flag) StoryFlags[c.flag] = uint16_t(c.value);

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/png.h"
+#include "platform/processes.h"
 
 namespace {
 
@@ -36,17 +36,10 @@ std::string VariantStyle(const std::string& variants) {
     }
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::string& tmpDir,
                  int index, RgbaPicture* out, std::string* error) {
     std::string source = artDir + "/" + layer.file;
-    std::string style;
+    std::vector<std::string> args = {"--format=png"};
     if (!layer.variant.empty()) {
         std::string css = VariantStyle(layer.variant);
         std::string path = tmpDir + "/layer" + std::to_string(index) + ".css";
@@ -54,16 +47,16 @@ bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::st
             *error = path + ": cannot be written";
             return false;
         }
-        style = " -s " + Quote(path);
+        args.push_back("-s");
+        args.push_back(path);
     }
     std::string png = tmpDir + "/layer" + std::to_string(index) + ".png";
-    std::string command =
-        "rsvg-convert --format=png" + style + " -o " + Quote(png) + " " + Quote(source);
-    if (std::system(command.c_str()) != 0) {
-        *error = layer.file + ": rsvg-convert failed";
+    args.insert(args.end(), {"-o", png, source});
+    std::string why;
+    if (!PlatformRunProgram("rsvg-convert", args, false, &why)) {
+        *error = layer.file + ": rsvg-convert failed" + (why.empty() ? "" : ": " + why);
         return false;
     }
-    std::string why;
     if (!ReadPngRgba(png, 4096, &out->width, &out->height, &out->rgba, &why)) {
         *error = layer.file + ": " + why;
         return false;
@@ -254,11 +247,9 @@ bool PictureFollowsRule(const RgbaPicture& pic, DrawRule rule, std::string* why)
 
 bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDir,
                const std::string& workDir, std::string* error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
     std::string tmpDir = workDir + "/.layers";
-    fs::remove_all(tmpDir, ec);
-    fs::create_directories(tmpDir, ec);
+    RemoveHostTree(tmpDir);
+    MakeHostDirectories(tmpDir);
 
     std::map<std::string, RgbaPicture> layers;
     std::vector<ArtLayer> todo;
@@ -304,8 +295,8 @@ bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDi
         for (const ArtSection& section : sections) {
             std::string folder = SectionFolder(workDir, section);
             if (pass == 0) {
-                fs::remove_all(folder, ec);
-                fs::create_directories(folder, ec);
+                RemoveHostTree(folder);
+                MakeHostDirectories(folder);
             }
             for (const ArtImage& image : section.images) {
                 if (image.shrinkOf.empty() != (pass == 0)) continue;
@@ -340,6 +331,6 @@ bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDi
                 return false;
             }
         }
-    fs::remove_all(tmpDir, ec);
+    RemoveHostTree(tmpDir);
     return true;
 }
