@@ -23,10 +23,12 @@ namespace fs = std::filesystem;
 using demo_flow::DemoGame;
 using demo_flow::StateLines;
 
-// A new game of the fox "小白" up to its first dialogue page.
+// A new game of the fox "小白" up to its first dialogue page, the morning's
+// opening picture clicked away.
 const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
                              "3\nclick 300 180\nframes 3\ntype 小白\n"
-                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
+                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
+                             "click 320 240\nframes 3\n";
 // A click on the dialogue's text box; the first option row of a Select.
 const char* const TURN = "click 300 400\nframes 3\n";
 const char* const FIRST_OPTION = "click 300 395\nframes 3\n";
@@ -100,43 +102,47 @@ size_t HistorySize(const std::string& state) {
 
 TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
     std::string shots = MakeTempDir();
-    std::string script = std::string(NEW_GAME) + Repeat(TURN, 5) + FIRST_OPTION + "state -\n";
-    // The wheel up opens it; up again stays at the top; down past the end
-    // closes it. A right click closes it too; the page then goes on.
+    std::string script = std::string(NEW_GAME) + Repeat(TURN, 13) + FIRST_OPTION + "state -\n";
+    // The wheel up opens it at its end; further up than its top stays at
+    // the top; down as far goes back to its end, and once more down closes
+    // it. A right click closes it too; the page then goes on.
     script += "wheel 1\nframes 2\nstate -\nshot " + shots + "/history.png\n";
-    script += "wheel 1\nframes 2\nstate -\nwheel -1\nframes 2\nstate -\n";
+    script += "wheel 20\nframes 2\nstate -\nwheel -20\nframes 2\nstate -\n";
+    script += "wheel -1\nframes 2\nstate -\n";
     script +=
         "wheel 2\nframes 2\nrclick 100 100\nframes 2\nstate -\n" + std::string(TURN) + "state -\n";
     std::vector<std::string> s = Run(script);
-    ASSERT_EQ(s.size(), 6u) << err;
+    ASSERT_EQ(s.size(), 7u) << err;
 
     std::string page = JsonKey(s[0], "dialogue_page");
-    EXPECT_NE(page.find("早上的露水"), std::string::npos) << s[0];
+    EXPECT_NE(page.find("草葉上的露水"), std::string::npos) << s[0];
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"HistoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "history_first"), JsonKey(s[1], "history_last_first"));
     // The pages as they were shown, the name filled in, the choice as one.
     std::string h = JsonKey(s[1], "history");
-    EXPECT_EQ(HistorySize(s[1]), 7u) << h;
-    EXPECT_EQ(h.rfind("[{\"text\":\"一隻小狐狸在長老家的火爐邊醒來。", 0), 0u) << h;
+    EXPECT_EQ(HistorySize(s[1]), 15u) << h;
+    EXPECT_EQ(h.rfind("[{\"text\":\"天還沒亮透，爐裡的炭火還紅著。", 0), 0u) << h;
     EXPECT_NE(h.find("你就叫做小白吧。」\",\"choice\":false}"), std::string::npos) << h;
     EXPECT_NE(h.find("{\"text\":\"小白：「小白……"), std::string::npos) << h;
-    EXPECT_NE(h.find("{\"text\":\"◆到長老家外收集露水\",\"choice\":true}"), std::string::npos) << h;
-    EXPECT_NE(h.find("九點以後到屋外看看吧。」\",\"choice\":false}]"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"◆到屋外收集露水\",\"choice\":true}"), std::string::npos) << h;
+    EXPECT_NE(h.find("最有靈氣。」\",\"choice\":false}]"), std::string::npos) << h;
     int w = 0, hh = 0;
     std::vector<uint8_t> rgba;
     std::string error;
     ASSERT_TRUE(ReadPngRgba(shots + "/history.png", 640, &w, &hh, &rgba, &error)) << error;
     EXPECT_EQ(JsonKey(s[2], "history_first"), "0");
+    EXPECT_EQ(JsonKey(s[3], "screen"), "\"HistoryScreen\"");
+    EXPECT_EQ(JsonKey(s[3], "history_first"), JsonKey(s[1], "history_last_first"));
     // Closed by the wheel: the same page, waiting as before.
-    EXPECT_EQ(JsonKey(s[3], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(JsonKey(s[3], "dialogue_page"), page);
     EXPECT_EQ(JsonKey(s[4], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[4], "story_step"), "\"DialogueStep\"");
     EXPECT_EQ(JsonKey(s[4], "dialogue_page"), page);
-    EXPECT_EQ(HistorySize(s[4]), 7u) << "opening and closing records nothing";
-    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("累了就回來"), std::string::npos) << s[5];
-    EXPECT_EQ(HistorySize(s[5]), 8u);
-    EXPECT_EQ(JsonKey(s[5], "messages"), "[]") << err;
+    EXPECT_EQ(JsonKey(s[5], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[5], "dialogue_page"), page);
+    EXPECT_EQ(HistorySize(s[5]), 15u) << "opening and closing records nothing";
+    EXPECT_NE(JsonKey(s[6], "dialogue_page").find("巳時以後"), std::string::npos) << s[6];
+    EXPECT_EQ(HistorySize(s[6]), 16u);
+    EXPECT_EQ(JsonKey(s[6], "messages"), "[]") << err;
 }
 
 TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelAndBar) {
@@ -187,12 +193,14 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
 }
 
 TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
-    // F2 on the second page; the game goes on to the choice; F3, "否" goes
-    // back to the page; F3, "是" loads: the morning starts again as saved.
-    std::string script = std::string(NEW_GAME) + TURN + Press("F2") + "state -\n" +
-                         Repeat(TURN, 4) + FIRST_OPTION + "state -\n" + Press("F3") +
+    // F2 on the third page; the game goes on to the choice; F3, "否" goes
+    // back to the page; F3, "是" loads: the morning starts again as saved,
+    // its opening picture first.
+    std::string script = std::string(NEW_GAME) + Repeat(TURN, 2) + Press("F2") + "state -\n" +
+                         Repeat(TURN, 11) + FIRST_OPTION + "state -\n" + Press("F3") +
                          "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
-                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\nstate -\n";
+                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" +
+                         "click 320 240\nframes 3\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
 
@@ -220,7 +228,7 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
     // the history starts again with the page now shown.
     EXPECT_EQ(JsonKey(s[4], "running_event"), "\"第一天早上\"");
     EXPECT_EQ(JsonKey(s[4], "items"), "{}");
-    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("一隻小狐狸"), std::string::npos) << s[4];
+    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("天還沒亮透"), std::string::npos) << s[4];
     EXPECT_EQ(HistorySize(s[4]), 1u);
     EXPECT_EQ(JsonKey(s[4], "messages"), "[]") << err;
 }
@@ -300,9 +308,9 @@ TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {
-    // Page 1 has 29 characters: 1500 + 29 x 80 = 3820 ms, the 255th frame.
+    // Page 1 has 37 characters: 1500 + 37 x 80 = 4460 ms, the 298th frame.
     std::string script = std::string(NEW_GAME) + "state -\nhold A\nframes 1\nrelease A\n" +
-                         "frames 252\nstate -\nframes 3\nstate -\n" +
+                         "frames 295\nstate -\nframes 3\nstate -\n" +
                          "click 50 50\nframes 2\nstate -\nframes 600\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
@@ -311,7 +319,7 @@ TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt)
     EXPECT_EQ(JsonKey(s[1], "auto_advance"), "true");
     EXPECT_EQ(JsonKey(s[1], "dialogue_page"), first);
     EXPECT_NE(JsonKey(s[2], "dialogue_page"), first);
-    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("醒啦？"), std::string::npos) << s[2];
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("有一雙布滿皺紋的手"), std::string::npos) << s[2];
     // A click stops it: the page waits again.
     EXPECT_EQ(JsonKey(s[3], "auto_advance"), "false");
     EXPECT_EQ(JsonKey(s[4], "dialogue_page"), JsonKey(s[2], "dialogue_page"));
