@@ -439,8 +439,8 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
         SCOPED_TRACE(Utf8FromBig5(item->Name));
         EXPECT_TRUE(itemPictures.count(item->Picture)) << "no item picture";
         // The shop's pages show a description but no name or selling price:
-        // the description begins with both.
-        std::string head = Utf8FromBig5(item->Name) + "\r\n買" +
+        // the description begins with a line of both.
+        std::string head = Utf8FromBig5(item->Name) + "　買" +
                            std::to_string(item->Numbers.BuyPrice) + "文，賣" +
                            std::to_string(item->Numbers.SellPrice) + "文\r\n";
         EXPECT_EQ(Utf8FromBig5(item->Description).rfind(head, 0), 0u)
