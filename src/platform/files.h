@@ -18,8 +18,10 @@
 // and a crash leaves the old file or the new one. A temporary of that name
 // left by a killed write is removed by the next write of the same name.
 //
-// A game folder the player cannot write (a disc image, /usr/share) gets a
-// per-game folder under $XDG_DATA_HOME/yunmira/ (~/.local/share when unset),
+// A game folder the player cannot write (a disc image, /usr/share), one
+// installed with the program, and for root any folder root does not own,
+// gets a per-game folder under $XDG_DATA_HOME/yunmira/ (~/.local/share when
+// unset),
 // named after the game folder: every file the game creates goes there, and
 // every file is looked for there first, then in the game folder. A game
 // folder that can be written is used in place, as the original did; its
@@ -47,8 +49,12 @@ bool SetGameDirectory(const std::string& hostPath);
 // The game directory as an absolute host path.
 const std::string& GameDirectory();
 
-// True when the game folder can be written (its files are used in place).
+// True when the game folder is written into (its files are used in place).
 bool GameDirectoryWritable();
+
+// Why the game folder is not written into: "read-only", "installed with the
+// program" or "another user's folder" (for root); null when it is.
+const char* GameDirectoryKeptBecause();
 
 // The per-game folder of the current game folder as a host path (it may not
 // exist yet; "" when there is no home to put it in). Its name is the game

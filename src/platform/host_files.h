@@ -32,6 +32,10 @@ bool HostMakeFolder(const std::string& path);
 // True when this user may create files in the folder.
 bool HostFolderWritable(const std::string& folder);
 
+// True when the program runs as root and the folder belongs to another user
+// (what root made there would be root's, not the owner's).
+bool HostRootInOthersFolder(const std::string& folder);
+
 // Opens a regular file without blocking on what is not one (a FIFO, a
 // device) and, unless followLink, without following a link in its last
 // part. FILE_ERROR (-1) for anything but a regular file.

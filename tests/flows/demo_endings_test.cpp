@@ -30,114 +30,25 @@
 #include "platform/png.h"
 #include "story/story_file.h"
 #include "tests/flows/demo_game.h"
+#include "tests/flows/demo_route.h"
 #include "tests/support/support.h"
 
 namespace {
 
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
-
-// The days whose morning asks how to spend the day, in order; a route gives
-// the row chosen on each (1 study, 2 play, 3 trade).
-const int ChoiceDays[12] = {6, 8, 10, 12, 14, 16, 18, 22, 24, 26, 28, 30};
-
-// The centre of row r of a Select in the demo's text box (top 362, rows of
-// 22 pixels).
-int RowY(int r) {
-    return 362 + 22 * r + 11;
-}
-
-std::string Click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// What a morning waits for, in order, when its option row is chosen: each
-// large picture (a click ends it) and the choice (a click on the row).
-struct Wait {
-    bool choice = false;
-    int rowY = 0;          // the chosen row's centre, for the choice
-    bool scrollUp = false; // a large picture scrolled up from its foot
-};
-
-// The waits of the story's event of that name, read from its commands: the
-// large pictures before its Select, the Select, those of the chosen
-// option's branch and those after the Select. (The demo's mornings show
-// their large pictures outside any IF.)
-std::vector<Wait> Waits(const std::list<StoryEvent>& story, const std::string& name, int option) {
-    const StoryEvent* event = nullptr;
-    for (const StoryEvent& e : story)
-        if (Utf8FromBig5(e.Name) == name) event = &e;
-    std::vector<Wait> before, branch, after;
-    Wait choice;
-    choice.choice = true;
-    bool chose = false;
-    int options = -1; // -1 before the Select, then the options met so far
-    if (event)
-        for (const EventCommand& c : event->Commands) {
-            if (c.Type == 0x81100001) {
-                options = 0;
-                choice.rowY = RowY(option - 1 + (c.Length > 1 ? 1 : 0));
-                chose = true;
-            } else if (c.Type == 0x81100002 && options >= 0) {
-                ++options;
-            } else if (c.Type == 0x81000003) {
-                options = 99;
-            } else if (c.Type == 0x03100002) {
-                std::string payload(reinterpret_cast<const char*>(c.Payload), c.Length);
-                size_t comma = payload.find(',');
-                Wait w;
-                w.scrollUp = comma != std::string::npos && payload[comma + 1] == '2';
-                if (options < 0)
-                    before.push_back(w);
-                else if (options == option)
-                    branch.push_back(w);
-                else if (options == 99)
-                    after.push_back(w);
-            }
-        }
-    std::vector<Wait> waits = before;
-    if (chose) waits.push_back(choice);
-    waits.insert(waits.end(), branch.begin(), branch.end());
-    waits.insert(waits.end(), after.begin(), after.end());
-    return waits;
-}
+using namespace demo_flow;
 
 // A morning: for each of its waits, its pages turned by the held Shift, then
 // the click that ends the wait; a state line before the large picture
 // scrolled up (day 29's scroll). Its last pages and the map's prompt follow
 // in RestOfDay.
-std::string Morning(const std::list<StoryEvent>& story, const std::string& name, int row,
-                    size_t skip = 0) {
+std::string Morning(const std::string& name, int row, size_t skip = 0) {
     std::string s;
-    std::vector<Wait> waits = Waits(story, name, row);
+    std::vector<MorningWait> waits = MorningWaits(name, row);
     for (size_t i = skip; i < waits.size(); ++i) {
-        const Wait& w = waits[i];
+        const MorningWait& w = waits[i];
         s += "frames 60\n";
         if (w.scrollUp) s += "state -\n";
         s += w.choice ? Click(200, w.rowY) : Click(320, 240);
-    }
-    return s;
-}
-
-std::string MorningName(int day) {
-    static const char* const first[5] = {"第一天早上", "第二天早上", "第三天早上", "第四天早上",
-                                         "第五天早上"};
-    return day <= 5 ? first[day - 1] : "三月" + std::to_string(day) + "日早上";
-}
-
-// The rest of a day after its morning: seven talks with the elder at
-// 長老家內 on map 1 (255, 18), the last one, at 戌, its evening; from day
-// 21 the cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without
-// time.
-std::string RestOfDay(int day, const std::string& shot = "") {
-    std::string s = "until PromptWait 300\n" + shot + "click 10 10\nframes 2\n";
-    if (day >= 21) s += Click(50, 225) + "until PromptWait 300\nclick 10 10\nframes 2\n";
-    for (int visit = 0; visit < 7; ++visit) {
-        s += Click(300, 45);
-        if (visit < 6)
-            s += "until PromptWait 300\nclick 10 10\nframes 2\n";
-        else
-            s += "until EndOfDayWait 300\nframes 2\nclick 10 10\nuntil StoryScreen 300\n";
     }
     return s;
 }
@@ -150,8 +61,7 @@ std::string RestOfDay(int day, const std::string& shot = "") {
 // dialogue page, the map's prompt of day 1, the item panel with the
 // description of its first item on day 10 and the ending's words are shot
 // there.
-std::string Playthrough(const std::list<StoryEvent>& story, const std::vector<int>& route,
-                        const std::string& shots = "") {
+std::string Playthrough(const std::vector<int>& route, const std::string& shots = "") {
     auto shot = [&](const char* name) {
         return shots.empty() ? std::string() : "frames 2\nshot " + shots + "/" + name + ".png\n";
     };
@@ -161,13 +71,9 @@ std::string Playthrough(const std::list<StoryEvent>& story, const std::vector<in
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
         Click(320, 240) + "frames 3\n" + shot("dialogue") + "frametime 100\nhold LSHIFT\n";
-    // Days 1 to 5: meditate, fetch the lingzhi, train at home, stay on.
-    const int early[6] = {0, 2, 1, 2, 0, 1};
     for (int day = 1; day <= 31; ++day) {
-        int row = day <= 5 ? early[day] : 0;
+        int row = RouteOption(day, route);
         if (day == 11 || day == 21 || day == 31) s += "state -\n";
-        for (int i = 0; i < 12; ++i)
-            if (ChoiceDays[i] == day) row = route[i];
         if (day == 10) {
             // Into slot 0 from the game menu's system menu, and back out
             // of it: the menu button works only while Shift is up.
@@ -181,8 +87,8 @@ std::string Playthrough(const std::list<StoryEvent>& story, const std::vector<in
                  "frames 3\n" + Click(140, 105) +
                  "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n";
         }
-        s += Morning(story, MorningName(day), row, day == 1 ? 1 : 0);
-        s += RestOfDay(day, day == 1 ? shot("map") : "");
+        s += Morning(MorningName(day), row, day == 1 ? 1 : 0);
+        s += RestOfDay(day, 300, day == 1 ? shot("map") : "");
     }
     // The trial: its first page under the temple at dawn, that picture
     // clicked away, its pages to the ending's picture, that one clicked
@@ -195,21 +101,6 @@ std::string Playthrough(const std::list<StoryEvent>& story, const std::vector<in
          Click(320, 240) + "frames 10\nrelease LSHIFT\nframes 2\nstate -\n" + Click(10, 10) +
          "until FrameProc 300\nframes 3\nstate -\n";
     return s;
-}
-
-// The demo's built story, read once.
-const std::list<StoryEvent>& DemoStory() {
-    static std::list<StoryEvent> story;
-    static bool read = false;
-    if (!read) {
-        read = true;
-        std::string error;
-        std::vector<uint8_t> bytes;
-        uint32_t header = 0;
-        EXPECT_TRUE(ReadHostFile(DemoGame(&error) + "/story/story.sty", 1 << 24, &bytes));
-        EXPECT_TRUE(ParseStoryFile(bytes, &header, &story));
-    }
-    return story;
 }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
@@ -272,7 +163,7 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     std::string game = MakeTempDir() + "/game";
     std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
 
-    std::string script = Playthrough(DemoStory(), ending.route);
+    std::string script = Playthrough(ending.route);
     // The benchmark of the playthroughs replays these very scripts.
     if (const char* dir = std::getenv("YUNMIRA_ENDING_SCRIPTS"))
         WriteTextFile(std::string(dir) + "/ending" + std::to_string(ending.type) + ".script",
@@ -442,7 +333,7 @@ std::vector<std::string> PlayWithShots(const std::vector<int>& route, const std:
     std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
     std::vector<std::string> all{"--seed", "19"};
     all.insert(all.end(), args.begin(), args.end());
-    RunResult r = RunHeadless(game, Playthrough(DemoStory(), route, shots), all);
+    RunResult r = RunHeadless(game, Playthrough(route, shots), all);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return StateLines(r.out);
 }

@@ -17,11 +17,22 @@ void StartWindowMemory(const PlatformOptions& options);
 // remembered one (window coordinates, not pixels).
 bool WindowStartSize(bool remember, int* width, int* height);
 
+// The window's size for a scale: 1, 2 or 3 times 640 x 480, or for any other
+// value the largest whole multiple that fits in three quarters of the
+// desktop.
+void ScaledWindowSize(int scale, int* width, int* height);
+
 // Places a windowed game window where it was at the end of the last run
 // (when that still lies on a display) and gives in *fullScreen whether it
 // was full screen then, for the backend to switch. Returns false when
 // nothing was remembered, and the caller centres the window.
 bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen);
+
+// Called once the window is shown: a window manager has framed it now, and
+// a remembered place asked for before that is asked for again, so that the
+// window and not its frame stands there (not in full screen, which keeps
+// the place for when it ends).
+void SettleWindowPlacement(SDL_Window* window, bool fullScreen);
 
 // Gives the window's size, place and full-screen state (as the backend
 // knows it) to the options' keepWindow, for the next run. A window in full
