@@ -26,11 +26,13 @@ inline const std::string& DemoGame(std::string* error) {
 }
 
 // Script fragments on the demo: a new game of the fox "小白" up to its first
-// dialogue page; a click on the dialogue's text box; the first option row
-// of a Select; a key pressed and let go.
+// dialogue page, the morning's opening picture clicked away; a click on the
+// dialogue's text box; the first option row of a Select; a key pressed and
+// let go.
 inline const char* const NewGame =
     "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\n"
-    "frames 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
+    "frames 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
+    "click 320 240\nframes 3\n";
 inline const char* const TurnPage = "click 300 400\nframes 3\n";
 inline const char* const FirstOption = "click 300 395\nframes 3\n";
 inline std::string Press(const std::string& key) {
