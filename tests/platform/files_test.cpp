@@ -338,12 +338,11 @@ TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
 // both get the per-game folder, and say why.
 TEST(PerGameFolder, RootKeepsToItsOwnFolders) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder away";
-    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     std::string root = MakeTempDir();
     fs::create_directories(root + "/mine");
     fs::create_directories(root + "/theirs");
     ASSERT_EQ(chown((root + "/theirs").c_str(), 65534, 65534), 0);
-    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", (root + "/xdg").c_str());
 
     ASSERT_TRUE(SetGameDirectory(root + "/mine"));
     EXPECT_TRUE(GameDirectoryWritable());
@@ -356,11 +355,6 @@ TEST(PerGameFolder, RootKeepsToItsOwnFolders) {
     ASSERT_TRUE(WriteGameFileAtomic("f01.sav", "abc", 3));
     EXPECT_FALSE(fs::exists(root + "/theirs/f01.sav"));
     EXPECT_EQ(ReadTextFile(PerGameDirectory() + "/f01.sav"), "abc");
-
-    if (saved.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
 TEST(PerGameFolder, MakesFoldersOnTheWay) {
