@@ -63,7 +63,7 @@ void RunComforts();
 // open.
 void LoadVolumeSettings();
 
-// Shows a notice (ui/notice.h) of shown text.
+// Shows a notice (ui/notice.h) of shown texts (OwnText).
 void ShowComfortNotice(const std::string& shown);
 
 // The game path of the last screenshot written ("" when none).
