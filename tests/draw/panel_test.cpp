@@ -166,15 +166,22 @@ TEST_P(BlendLayouts, PixelsBlendByTheirAlphaAndClipToTheSurface) {
     DestroySurface(s);
 }
 
+// A white row of width pixels in the layout whose pixel at keyed is of
+// another colour, the row's colour key.
+PlatformSurface* WhiteRowWithKey(PixelLayout layout, int width, int keyed) {
+    PlatformSurface* s = CreateSurface(width, 1, layout);
+    Fill(s, 255, 255, 255);
+    uint32_t key = PackPixel(layout, 0, 255, 0);
+    PlatformRect pixel{keyed, 0, keyed + 1, 1};
+    FillSurface(s, &pixel, key);
+    SetSurfaceColorKey(s, true, key);
+    return s;
+}
+
 TEST_P(BlendLayouts, AFaintSurfaceKeepsItsColourKeyClear) {
     PlatformSurface* dst = CreateSurface(8, 8, GetParam());
-    PlatformSurface* src = CreateSurface(2, 1, GetParam());
+    PlatformSurface* src = WhiteRowWithKey(GetParam(), 2, 1);
     Fill(dst, 0, 0, 200);
-    Fill(src, 255, 255, 255);
-    uint32_t key = PackPixel(GetParam(), 0, 255, 0);
-    PlatformRect keyed{1, 0, 2, 1};
-    FillSurface(src, &keyed, key);
-    SetSurfaceColorKey(src, true, key);
     BlendSurfaceFaint(dst, 3, 3, src, 64);
     EXPECT_LE(Distance(ColourAt(dst, 3, 3), 0x4040D6), 8) << "a quarter of white over blue";
     EXPECT_LE(Distance(ColourAt(dst, 4, 3), 0x0000C8), 8) << "the key leaves blue";
@@ -185,13 +192,8 @@ TEST_P(BlendLayouts, AFaintSurfaceKeepsItsColourKeyClear) {
 
 TEST_P(BlendLayouts, AShadedAreaDimsOnlyWhereItsMaskIsNotClear) {
     PlatformSurface* dst = CreateSurface(8, 8, GetParam());
-    PlatformSurface* mask = CreateSurface(3, 1, GetParam());
+    PlatformSurface* mask = WhiteRowWithKey(GetParam(), 3, 0);
     Fill(dst, 200, 200, 200);
-    Fill(mask, 255, 255, 255);
-    uint32_t key = PackPixel(GetParam(), 0, 0, 0);
-    PlatformRect keyed{0, 0, 1, 1};
-    FillSurface(mask, &keyed, key);
-    SetSurfaceColorKey(mask, true, key);
     ShadeArea(dst, PlatformRect{2, 2, 6, 3}, mask, 128);
     EXPECT_LE(Distance(ColourAt(dst, 2, 2), 0xC8C8C8), 8) << "clear in the mask";
     EXPECT_LE(Distance(ColourAt(dst, 3, 2), 0x646464), 8) << "grey at half its brightness";

@@ -150,6 +150,14 @@ inline std::string Gather() {
            "until-step GatherStep\n";
 }
 
+// A story with no event of the map's places.
+inline const char* const NO_EVENTS = R"(header 0
+event "別處"
+  place "無處"
+  ShowText "無"
+end
+)";
+
 // Map 1 opened with the fox at place (null: none) at the hour of day
 // dayCount, the random generator started from seed.
 inline void StartOnMap(const char* place, int hour, int dayCount, uint32_t seed = 1) {

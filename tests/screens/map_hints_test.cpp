@@ -14,13 +14,6 @@ using namespace map_test;
 
 namespace {
 
-const char* const NO_EVENTS = R"(header 0
-event "別處"
-  place "無處"
-  ShowText "無"
-end
-)";
-
 constexpr uint32_t MapGreen = 0x005000; // map 1's picture
 constexpr PlatformRect Prompt{115, 325, 515, 425};
 

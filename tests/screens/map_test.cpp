@@ -14,13 +14,6 @@ using namespace map_test;
 
 namespace {
 
-const char* const NO_EVENTS = R"(header 0
-event "別處"
-  place "無處"
-  ShowText "無"
-end
-)";
-
 std::string Q(const char* utf8) {
     return std::string("\"") + utf8 + "\"";
 }
