@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint8_t DrawnFrame[3] = {138, 75, 58};
-constexpr uint8_t DrawnRule[3] = {214, 178, 140};
-
 int Luminance(int r, int g, int b) {
     return (r * 77 + g * 150 + b * 29) >> 8;
 }
@@ -102,10 +99,14 @@ void FindInsets(PanelArt* art) {
 
 std::vector<uint8_t> DrawnPixels(const PanelArt& art, int width, int height) {
     std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
+    // A frame two pixels wide and a rule inside it, halfway to the inside.
+    uint8_t rule[3];
+    for (int i = 0; i < 3; ++i)
+        rule[i] = static_cast<uint8_t>((art.Frame[i] + art.Fill[i]) / 2);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             int edge = std::min({x, y, width - 1 - x, height - 1 - y});
-            const uint8_t* rgb = edge < 2 ? DrawnFrame : edge == 4 ? DrawnRule : art.Fill;
+            const uint8_t* rgb = edge < 2 ? art.Frame : edge == 4 ? rule : art.Fill;
             PutRgb(out, width, x, y, rgb);
         }
     // The outer corners rounded off by a pixel.
@@ -118,20 +119,29 @@ std::vector<uint8_t> DrawnPixels(const PanelArt& art, int width, int height) {
 
 } // namespace
 
-PanelArt DrawnPanelArt() {
-    return PanelArt{};
+PanelArt DrawnPanelArt(bool dark) {
+    PanelArt art;
+    if (!dark) return art;
+    const uint8_t wood[3] = {92, 60, 42}, frame[3] = {206, 168, 120};
+    for (uint8_t* c : {art.Fill, art.Top, art.Bottom})
+        std::copy(wood, wood + 3, c);
+    std::copy(frame, frame + 3, art.Frame);
+    art.Ink = PlatformRgb(255, 255, 255);
+    art.Accent = PlatformRgb(255, 220, 120);
+    return art;
 }
 
-PanelArt MakePanelArt(int width, int height, const std::vector<uint8_t>& bgra) {
+PanelArt MakePanelArt(int width, int height, const std::vector<uint8_t>& bgra,
+                      const PanelArt& fallback) {
     if (width < 24 || height < 24 ||
         bgra.size() / 4 / static_cast<size_t>(width) < static_cast<size_t>(height))
-        return DrawnPanelArt();
+        return fallback;
     PanelArt art;
     art.Width = width;
     art.Height = height;
     art.Corner = std::clamp(std::min(width, height) / 8, 6, 16);
     art.Pixels.assign(bgra.begin(), bgra.begin() + static_cast<std::ptrdiff_t>(width) * height * 4);
-    CommonColour(art, art.Corner, height - art.Corner, art.Fill);
+    if (!CommonColour(art, art.Corner, height - art.Corner, art.Fill)) return fallback;
     FindInsets(&art);
     // The inside's shading: its first and last rows of four.
     if (!CommonColour(art, art.Inset[1], art.Inset[1] + 4, art.Top))
@@ -141,7 +151,7 @@ PanelArt MakePanelArt(int width, int height, const std::vector<uint8_t>& bgra) {
     for (int side : art.Inset)
         art.Corner = std::max(art.Corner, std::min(side + 2, 16));
     // The frame: the first opaque pixel down the middle from the top edge.
-    uint8_t frame[3] = {DrawnFrame[0], DrawnFrame[1], DrawnFrame[2]};
+    uint8_t frame[3] = {art.Frame[0], art.Frame[1], art.Frame[2]};
     for (int y = 0; y < height / 2; ++y) {
         const uint8_t* p = Pixel(art, width / 2, y);
         if (p[3] < 128) continue;

@@ -24,17 +24,20 @@ struct PanelArt {
     uint8_t Fill[3] = {247, 231, 206};          // red, green, blue of the inside
     uint8_t Top[3] = {247, 231, 206};           // the inside's colour at its top
     uint8_t Bottom[3] = {247, 231, 206};        // and at its bottom
+    uint8_t Frame[3] = {138, 75, 58};           // the drawn panel's frame
     ColorRef Ink = PlatformRgb(110, 60, 40);    // text on the inside
     ColorRef Accent = PlatformRgb(190, 70, 40); // a lit button's text, a caption
 };
 
-// The drawn parchment's art.
-PanelArt DrawnPanelArt();
+// The drawn parchment's art, or with dark a drawn panel of dark wood that
+// white text reads on (in place of the dialogue box).
+PanelArt DrawnPanelArt(bool dark = false);
 
 // The art of a width x height picture of blue-green-red-alpha pixels. A
-// picture under 24 x 24 pixels, or fewer bytes than it needs, gives the
-// drawn parchment's art.
-PanelArt MakePanelArt(int width, int height, const std::vector<uint8_t>& bgra);
+// picture under 24 x 24 pixels, fewer bytes than it needs or no opaque
+// inside gives the fallback.
+PanelArt MakePanelArt(int width, int height, const std::vector<uint8_t>& bgra,
+                      const PanelArt& fallback = DrawnPanelArt());
 
 // Whether the inside is light (text on it is dark).
 bool PanelIsLight(const PanelArt& art);

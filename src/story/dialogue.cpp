@@ -62,7 +62,8 @@ void DrawFaintTab(const HotRegion& tab) {
         FaintTabPicture.reset(CreateSurface(image->width, image->height, BackBuffer->layout));
         picture = FaintTabPicture.get();
         PlatformRect under{tab.X, tab.Y, tab.X + image->width, tab.Y + image->height};
-        if (!picture || BlitSurfaceFast(picture, 0, 0, BackBuffer, &under, DDBLTFAST_WAIT) != DD_OK) {
+        if (!picture ||
+            BlitSurfaceFast(picture, 0, 0, BackBuffer, &under, DDBLTFAST_WAIT) != DD_OK) {
             FaintTabPicture.reset();
             return;
         }

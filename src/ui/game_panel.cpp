@@ -13,12 +13,13 @@ constexpr int PadX = 8, PadY = 3;
 struct Borrowed {
     const char* Archive;
     const char* Name; // UTF-8
+    bool Dark;        // the drawn panel in its place is dark
     PanelArt Art;
     bool Read = false;
 };
 
-Borrowed Looks[2] = {{"img\\yesno.im4", "是否底", {}, false},
-                     {"img\\story.im4", "對話框底", {}, false}};
+Borrowed Looks[2] = {{"img\\yesno.im4", "是否底", false, {}, false},
+                     {"img\\story.im4", "對話框底", true, {}, false}};
 
 } // namespace
 
@@ -26,9 +27,10 @@ const PanelArt& GamePanelArt(GamePanelLook look) {
     Borrowed& b = Looks[look == GamePanelLook::Parchment ? 0 : 1];
     if (!b.Read) {
         ImageRecord record;
+        PanelArt drawn = DrawnPanelArt(b.Dark);
         b.Art = ReadArchiveImage(b.Archive, B5(b.Name), &record)
-                    ? MakePanelArt(record.Width, record.Height, record.Pixels)
-                    : DrawnPanelArt();
+                    ? MakePanelArt(record.Width, record.Height, record.Pixels, drawn)
+                    : drawn;
         b.Read = true;
     }
     return b.Art;

@@ -10,7 +10,8 @@
 // the dialogue box ("對話框底" of "img\story.im4"), dark with white text,
 // for what reads like dialogue. Each is read from the game folder the
 // first time it is asked for, without a message box, and kept for the run;
-// a game folder without it gets the drawn parchment (draw/panel.h).
+// a game folder without it gets a drawn panel (draw/panel.h): the parchment,
+// or dark wood in place of the dialogue box.
 #pragma once
 
 #include <cstdint>

@@ -110,19 +110,23 @@ TEST(Panel, EverySizeWearsTheFrameAndNoneTheWordsInside) {
     }
 }
 
-TEST(Panel, WithoutAPictureTheParchmentIsDrawn) {
-    std::vector<uint8_t> tiny(16 * 16 * 4, 255);
+TEST(Panel, WithoutAPictureTheFallbackIsDrawn) {
+    std::vector<uint8_t> tiny(16 * 16 * 4, 255), clear(64 * 64 * 4, 0);
     struct Case {
         int w, h;
         std::vector<uint8_t> pixels;
-    } cases[] = {{16, 16, tiny}, {64, 64, {}}, {0, 0, {}}};
+    } cases[] = {{16, 16, tiny}, {64, 64, {}}, {0, 0, {}}, {64, 64, clear}};
     for (const Case& c : cases) {
-        PanelArt art = MakePanelArt(c.w, c.h, c.pixels);
-        EXPECT_EQ(art.Corner, 0);
-        std::vector<uint8_t> out = PanelPixels(art, 50, 30);
-        EXPECT_EQ(Rgb(out, 50, 25, 15), 0xF7E7CEu) << "the parchment";
-        EXPECT_EQ(Rgb(out, 50, 25, 0), 0x8A4B3Au) << "its frame";
-        EXPECT_EQ(Alpha(out, 50, 0, 0), 0) << "its corners rounded off";
+        for (bool dark : {false, true}) {
+            PanelArt art = MakePanelArt(c.w, c.h, c.pixels, DrawnPanelArt(dark));
+            EXPECT_EQ(art.Corner, 0);
+            std::vector<uint8_t> out = PanelPixels(art, 50, 30);
+            EXPECT_EQ(Rgb(out, 50, 25, 15), dark ? 0x5C3C2Au : 0xF7E7CEu) << "the inside";
+            EXPECT_EQ(Rgb(out, 50, 25, 0), dark ? 0xCEA878u : 0x8A4B3Au) << "its frame";
+            EXPECT_EQ(Alpha(out, 50, 0, 0), 0) << "its corners rounded off";
+            EXPECT_EQ(PanelIsLight(art), !dark);
+            EXPECT_EQ(art.Ink == PlatformRgb(255, 255, 255), dark) << "white text on the dark";
+        }
     }
     EXPECT_TRUE(PanelPixels(DrawnPanelArt(), 0, 10).empty());
 }
