@@ -1,9 +1,13 @@
 # Each folder of src/ is one static library made of every .cpp in it (and in
-# its subfolders when RECURSE is given), so adding a file needs no edit here.
+# its subfolders when RECURSE is given, but for those EXCLUDE names), so
+# adding a file needs no edit here.
 function(yunmira_module name)
-  cmake_parse_arguments(M "RECURSE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "RECURSE" "" "DEPS;EXCLUDE" ${ARGN})
   if(M_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+    foreach(folder ${M_EXCLUDE})
+      list(FILTER sources EXCLUDE REGEX "/${name}/${folder}/")
+    endforeach()
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   endif()

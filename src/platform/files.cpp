@@ -1,18 +1,11 @@
 // files.cpp: game paths resolved inside the game folder, and file handles.
 #include "platform/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/big5.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -20,20 +13,6 @@ std::string GameDir = ".";
 std::string WriteDir; // the per-game folder ("" when there is no home)
 bool GameDirWritable = true;
 AtomicWriteHook WriteHook = nullptr;
-
-bool Reached(int step) {
-    return !WriteHook || WriteHook(step);
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
 
 // ASCII case folding only: in UTF-8 no byte of a multi-byte character is
 // ASCII, so folding cannot merge two different Chinese names.
@@ -50,18 +29,12 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
 // Finds the entry of dir named like component: exactly first, then ignoring
 // case. Returns "" when there is none.
 std::string FindEntry(const std::string& dir, const std::string& component) {
-    if (Exists(dir + "/" + component)) return component;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return "";
-    std::string found;
-    while (dirent* e = readdir(d)) {
-        if (SameNameIgnoringCase(e->d_name, component.c_str())) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
+    if (HostExists(dir + "/" + component)) return component;
+    std::vector<std::string> names;
+    if (!HostListDirectory(dir, &names)) return "";
+    for (const std::string& name : names)
+        if (SameNameIgnoringCase(name.c_str(), component.c_str())) return name;
+    return "";
 }
 
 // FNV-1a: a short, stable name for a path.
@@ -120,11 +93,10 @@ bool ResolveUnder(const std::string& base, const std::vector<std::string>& compo
             entry = components[i];
         }
         resolved += "/" + entry;
-        if (!last && makeFolders && !IsDirectory(resolved) && mkdir(resolved.c_str(), 0755) != 0)
-            return false;
-        if (!last && !IsDirectory(resolved)) return false;
+        if (!last && makeFolders && !HostMakeDirectory(resolved)) return false;
+        if (!last && !HostIsDirectory(resolved)) return false;
     }
-    if (IsDirectory(resolved)) return false;
+    if (HostIsDirectory(resolved)) return false;
     *hostPath = resolved;
     return true;
 }
@@ -132,29 +104,23 @@ bool ResolveUnder(const std::string& base, const std::vector<std::string>& compo
 } // namespace
 
 std::string UserDataDirectory() {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/yunmira";
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/yunmira";
-    return "";
+    return HostUserDataDirectory();
 }
 
 bool MakeHostDirectories(const std::string& hostPath) {
     if (hostPath.empty()) return false;
-    if (IsDirectory(hostPath)) return true;
+    if (HostIsDirectory(hostPath)) return true;
     size_t slash = hostPath.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeHostDirectories(hostPath.substr(0, slash)))
         return false;
-    return mkdir(hostPath.c_str(), 0755) == 0 || IsDirectory(hostPath);
+    return HostMakeDirectory(hostPath);
 }
 
 bool SetGameDirectory(const std::string& hostPath) {
-    char buf[PATH_MAX];
-    if (!realpath(hostPath.c_str(), buf) || !IsDirectory(buf)) return false;
-    GameDir = buf;
-    // A folder on a read-only file system, or one whose permissions keep
-    // this user out, is not written into; root writes wherever it may.
-    GameDirWritable = access(GameDir.c_str(), W_OK) == 0;
+    std::string absolute;
+    if (!HostAbsolutePath(hostPath, &absolute) || !HostIsDirectory(absolute)) return false;
+    GameDir = absolute;
+    GameDirWritable = HostCanWriteDirectory(GameDir);
     std::string users = UserDataDirectory();
     WriteDir = users.empty() ? "" : users + "/" + PerGameName(GameDir);
     return true;
@@ -185,60 +151,35 @@ bool ResolveGamePath(const char* gamePath, bool mayCreate, std::string* hostPath
 int FileOpen(const char* gamePath, FileMode mode) {
     std::string host;
     if (!ResolveGamePath(gamePath, false, &host)) return FILE_ERROR;
-    int flags = mode == FILE_READ ? O_RDONLY : mode == FILE_WRITE ? O_WRONLY : O_RDWR;
-    int fd = open(host.c_str(), flags | O_CLOEXEC);
-    return fd < 0 ? FILE_ERROR : fd;
+    return HostOpen(host, mode == FILE_READ    ? HostOpenMode::Read
+                          : mode == FILE_WRITE ? HostOpenMode::Write
+                                               : HostOpenMode::ReadWrite);
 }
 
 int FileCreate(const char* gamePath) {
     std::string host;
     if (!ResolveGamePath(gamePath, true, &host)) return FILE_ERROR;
-    int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return fd < 0 ? FILE_ERROR : fd;
+    return HostOpen(host, HostOpenMode::Create);
 }
 
 long FileRead(int handle, void* buffer, long size) {
-    if (handle < 0 || size < 0) return FILE_ERROR;
-    long total = 0;
-    auto* p = static_cast<char*>(buffer);
-    while (total < size) {
-        ssize_t n = read(handle, p + total, static_cast<size_t>(size - total));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return FILE_ERROR;
-        if (n == 0) break;
-        total += n;
-    }
-    return total;
+    return HostRead(handle, buffer, size);
 }
 
 long FileWrite(int handle, const void* buffer, long size) {
-    if (handle < 0 || size < 0) return FILE_ERROR;
-    long total = 0;
-    auto* p = static_cast<const char*>(buffer);
-    while (total < size) {
-        ssize_t n = write(handle, p + total, static_cast<size_t>(size - total));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return FILE_ERROR;
-        total += n;
-    }
-    return total;
+    return HostWrite(handle, buffer, size);
 }
 
 long FileSeek(int handle, long offset, FileOrigin origin) {
-    if (handle < 0) return FILE_ERROR;
-    int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : SEEK_END;
-    off_t r = lseek(handle, offset, whence);
-    return r < 0 ? FILE_ERROR : static_cast<long>(r);
+    return HostSeek(handle, offset, origin == FILE_BEGIN ? 0 : origin == FILE_CURRENT ? 1 : 2);
 }
 
 long FileSize(int handle) {
-    struct stat st;
-    if (handle < 0 || fstat(handle, &st) != 0) return FILE_ERROR;
-    return static_cast<long>(st.st_size);
+    return HostFileSize(handle);
 }
 
 void FileClose(int handle) {
-    if (handle >= 0) close(handle);
+    HostClose(handle);
 }
 
 bool GameFileExists(const char* gamePath) {
@@ -247,16 +188,16 @@ bool GameFileExists(const char* gamePath) {
 }
 
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
-    int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > maxBytes) {
-        close(fd);
+    int handle = HostOpen(hostPath, HostOpenMode::Read);
+    if (handle < 0) return false;
+    long size = HostFileSize(handle);
+    if (size < 0 || static_cast<size_t>(size) > maxBytes) {
+        HostClose(handle);
         return false;
     }
-    out->resize(static_cast<size_t>(st.st_size));
-    long n = FileRead(fd, out->data(), static_cast<long>(out->size()));
-    close(fd);
+    out->resize(static_cast<size_t>(size));
+    long n = HostRead(handle, out->data(), size);
+    HostClose(handle);
     if (n < 0) return false;
     out->resize(static_cast<size_t>(n));
     return true;
@@ -275,65 +216,21 @@ bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t s
     // A path that exists and is not a regular file (a symbolic link, a FIFO,
     // a device) is written through: a rename would replace the link or the
     // node itself, not what it stands for.
-    struct stat st;
-    if (lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return false;
-        bool ok = FileWrite(fd, data, static_cast<long>(size)) == static_cast<long>(size);
-        close(fd);
+    if (HostIsSpecialFile(hostPath)) {
+        int handle = HostOpen(hostPath, HostOpenMode::Create);
+        if (handle < 0) return false;
+        bool ok = HostWrite(handle, data, static_cast<long>(size)) == static_cast<long>(size);
+        HostClose(handle);
         return ok;
     }
-    std::string temp = hostPath + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // A stop at a step leaves everything as a crash there would.
-    auto stop = [&] {
-        close(fd);
-        return false;
-    };
-    if (!Reached(1)) return stop();
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    long half = static_cast<long>(size / 2);
-    bool ok = FileWrite(fd, bytes, half) == half;
-    if (!Reached(2)) return stop();
-    long rest = static_cast<long>(size) - half;
-    ok = ok && FileWrite(fd, bytes + half, rest) == rest;
-    if (!Reached(3)) return stop();
-    ok = fsync(fd) == 0 && ok;
-    fchmod(fd, 0644);
-    ok = close(fd) == 0 && ok;
-    if (!Reached(4)) return false;
-    if (!ok || rename(temp.c_str(), hostPath.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    if (!Reached(5)) return false;
-    // The rename itself is made durable by syncing the directory.
-    std::string dir =
-        hostPath.substr(0, hostPath.rfind('/') == std::string::npos ? 0 : hostPath.rfind('/'));
-    int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
+    return HostReplaceFile(hostPath, data, size, WriteHook);
 }
 
 bool LinkGameFile(const char* fromGamePath, const char* toGamePath) {
     std::string from, to;
     if (!ResolveGamePath(fromGamePath, false, &from) || !ResolveGamePath(toGamePath, true, &to))
         return false;
-    // A fresh name beside the target, linked and then renamed over it.
-    std::string temp = to + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    close(fd);
-    unlink(temp.c_str());
-    if (link(from.c_str(), temp.c_str()) == 0) {
-        if (rename(temp.c_str(), to.c_str()) == 0) return true;
-        unlink(temp.c_str());
-        return false;
-    }
+    if (HostLinkReplacing(from, to)) return true;
     std::vector<uint8_t> bytes;
     return ReadHostFile(from, size_t{1} << 30, &bytes) &&
            WriteHostFileAtomic(to, bytes.data(), bytes.size());

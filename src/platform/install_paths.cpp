@@ -1,10 +1,9 @@
 // install_paths.cpp: the demo game beside the program.
 #include "platform/install_paths.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include "platform/files.h"
+#include "platform/host_files.h"
+#include "platform/platform.h"
 #include "platform/port_settings.h"
 
 #ifndef YUNMIRA_DATA_DIR
@@ -13,17 +12,8 @@
 
 namespace {
 
-std::string ProgramFolder() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    std::string path(buf, static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
 bool HasEntry(const std::string& dir, const char* name) {
-    return access((dir + "/" + name).c_str(), F_OK) == 0;
+    return HostExists(dir + "/" + name);
 }
 
 } // namespace
@@ -37,15 +27,16 @@ bool LooksLikeGameFolder(const std::string& hostPath) {
 }
 
 std::string DemoGameDirectory() {
-    std::string bin = ProgramFolder();
+    std::string bin = PlatformProgramDirectory();
     const std::string candidates[] = {
-        bin.empty() ? "" : bin + "/../share/yunmira/demo",
-        bin.empty() ? "" : bin + "/../demo", // build/src/yunmira beside build/demo
+        bin + "/../share/yunmira/demo",
+        bin + "/../demo", // build/src/yunmira beside build/demo
+        bin + "/demo",    // the Windows zip: the programs beside their demo
         std::string(YUNMIRA_DATA_DIR) + "/demo",
     };
     for (const std::string& c : candidates) {
-        char real[PATH_MAX];
-        if (!c.empty() && realpath(c.c_str(), real) && LooksLikeGameFolder(real)) return real;
+        std::string real;
+        if (HostAbsolutePath(c, &real) && LooksLikeGameFolder(real)) return real;
     }
     return "";
 }

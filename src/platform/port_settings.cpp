@@ -2,13 +2,12 @@
 // folder played last.
 #include "platform/port_settings.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -89,8 +88,7 @@ std::string LastGameDirectory() {
     std::string path(bytes.begin(), bytes.end());
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
         path.pop_back();
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    if (path.empty() || !HostIsDirectory(path)) return "";
     return path;
 }
 
