@@ -59,5 +59,5 @@ TEST(Big5, TheWholeCodePageGivesTheSameCharactersOnEverySystem) {
         }
     }
     EXPECT_EQ(characters, 13911);
-    EXPECT_EQ(h, 0u) << std::hex << h;
+    EXPECT_EQ(h, 1157871603u);
 }
