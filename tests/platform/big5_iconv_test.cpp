@@ -17,8 +17,8 @@ TEST(Big5, EveryPairDecodesAsIconvDecodesIt) {
             char* outp = out;
             size_t inLeft = 2, outLeft = sizeof out;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            bool known = iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) &&
-                         inLeft == 0;
+            bool known =
+                iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
             std::string ours = Utf8FromBig5(std::string_view(in, 2));
             if (known) {
                 ++characters;

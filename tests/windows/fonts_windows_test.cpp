@@ -16,7 +16,8 @@ TEST(WindowsFonts, TheMingFaceIsWindowsOwnOrTheShippedOne) {
         ASSERT_NE(font, nullptr) << name;
         PlatformFontMetrics m = PlatformGetFontMetrics(font);
         if (windowsHasMing) {
-            EXPECT_TRUE(m.family == "PMingLiU" || m.family == "MingLiU") << name << ": " << m.family;
+            EXPECT_TRUE(m.family == "PMingLiU" || m.family == "MingLiU")
+                << name << ": " << m.family;
         } else {
             EXPECT_EQ(m.family, "AR PL UMing TW") << name;
             EXPECT_EQ(m.file.substr(m.file.size() - 10), "/uming.ttc") << m.file;

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The Windows zip under Wine, in a fresh Wine prefix (no Windows fonts):
+# unpacked into a scratch folder, its yunmira.exe answers --version and
+# --help, checks the bundled demo (exit 0), also from a folder with Chinese
+# characters in its path; the tests of the Windows code run; the demo's
+# five endings and the save and load through the system menu are played
+# headless with the Linux tests' own scripts and checks (their game binary
+# is yunmira.exe under Wine); and one real window under Xvfb reaches the
+# title and shows the very picture of the headless run's `shot`.
+# Usage: tests/windows/wine_test.sh ZIP BUILD BUILD_WINDOWS (the Linux
+# build with the test programs, the Windows build with test_windows.exe).
+set -euo pipefail
+zip=$(realpath "$1")
+build=$(realpath "$2")
+build_windows=$(realpath "$3")
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine WINEDEBUG=-all XDG_DATA_HOME=$work/data
+xvfb_pid=""
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "wine test: $*"; exit 1; }
+step() { echo "-- $*"; }
+unset DISPLAY
+
+(cd "$work" && unzip -q "$zip")
+game=$(find "$work" -maxdepth 1 -type d -name 'Yunmira-*-windows-x64' | head -1)
+[ -n "$game" ] || fail "no Yunmira folder in $zip"
+exe=$game/yunmira.exe
+
+step "--version, --help"
+wineboot -i >/dev/null 2>&1 || true
+version=$(wine "$exe" --version)
+[ "$version" = "yunmira $(basename "$game" | cut -d- -f2)" ] || fail "--version printed: $version"
+wine "$exe" --help | grep -q "^usage: yunmira" || fail "--help printed no usage"
+wine "$game/yunmira-tool.exe" --version | grep -q "^yunmira-tool " || fail "yunmira-tool --version"
+code=0
+wine "$exe" --no-such-option 2>"$work/err" || code=$?
+[ "$code" -eq 2 ] && grep -q "unknown option" "$work/err" || fail "an unknown option gave $code"
+
+step "--check-data on the bundled demo, and on a copy whose path is Chinese"
+wine "$exe" --check-data "$game/demo" || fail "--check-data found faults in the bundled demo"
+chinese="$work/遊戲 資料夾"
+cp -r "$game/demo" "$chinese"
+wine "$exe" --check-data "$chinese" || fail "--check-data failed in a Chinese path"
+wine "$exe" --paths "$chinese" | grep -q "^game folder: Z:.*/遊戲 資料夾$" ||
+  fail "--paths: $(wine "$exe" --paths "$chinese")"
+
+step "the tests of the Windows code"
+rm -rf "$build_windows/tests/fonts"
+cp -r "$game/fonts" "$build_windows/tests/fonts"
+(cd "$work" && wine "$build_windows/tests/test_windows.exe" "--遊戲資料夾=靈") >"$work/unit.log" 2>&1 ||
+  { cat "$work/unit.log"; fail "test_windows.exe failed"; }
+tail -1 "$work/unit.log"
+
+step "the five endings and a save and load through the system menu, headless"
+printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$work/yunmira"
+chmod +x "$work/yunmira"
+YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo \
+  "$build/tests/test_flows" --gtest_filter='FiveEndings/*:SaveFlow.*' >"$work/flows.log" 2>&1 ||
+  { cat "$work/flows.log"; fail "the playthroughs failed under Wine"; }
+grep -E "^ending [0-9] played" "$work/flows.log"
+tail -1 "$work/flows.log"
+
+step "the real window under Xvfb reaches the title and shows the headless picture"
+to_title='until VideoClickWait 500\nclick 320 240\nuntil FrameProc 1000\nframes 3\n'
+cp -r "$game/demo" "$work/headless"
+printf "${to_title}shot %s\n" "$work/title.png" >"$work/headless.script"
+wine "$exe" --headless --script "$work/headless.script" --seed 1 "$work/headless" ||
+  fail "the headless run to the title failed"
+Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+# Wine's desktop process started without a display: it starts again with this one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+cp -r "$game/demo" "$work/window"
+printf "${to_title}shot %s\nframes 400\n" "$work/window.png" >"$work/window.script"
+wine "$exe" --script "$work/window.script" --seed 1 "$work/window" >"$work/window.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Yunmira$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { cat "$work/window.log"; fail "no window appeared"; }
+for _ in $(seq 200); do [ -s "$work/window.png" ] && break; sleep 0.1; done
+[ -s "$work/window.png" ] || { cat "$work/window.log"; fail "the window did not reach the title"; }
+cmp -s "$work/window.png" "$work/title.png" || fail "the window's title differs from the headless one"
+read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "1280x960" ] || fail "the window is $geometry, expected 1280x960 (2x on 1920x1440)"
+shown=1
+for _ in $(seq 30); do
+  "$build/tests/screen_matches" "$x,$y" 2 "$work/title.png" >"$work/matches" 2>&1 && shown=0 && break
+  sleep 0.2
+done
+[ "$shown" -eq 0 ] || fail "the screen is not the title's picture: $(cat "$work/matches")"
+# The script's end closes the window as the close box would, without asking.
+wait "$game_pid" && code=0 || code=$?
+[ "$code" -eq 0 ] || { cat "$work/window.log"; fail "the window's run ended with $code"; }
+echo "wine test: passed"
