@@ -8,7 +8,7 @@
 
 #include "audio/wave.h"
 #include "platform/audio.h"
-#include "platform/platform.h"
+#include "platform/start.h"
 #include "tests/audio/wave_fixtures.h"
 
 static void BM_ParseWave(benchmark::State& state) {

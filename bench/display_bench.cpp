@@ -13,7 +13,7 @@
 #include "display/image_archive.h"
 #include "display/surfaces.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/start.h"
 
 namespace {
 

@@ -10,8 +10,11 @@
 
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/surface.h"
+#include "draw/surface.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/save_file.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 
 namespace {

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "draw/dc.h"
 #include "platform/big5.h"
 #include "platform/font.h"
+#include "platform/picture.h"
 #include "ui/text.h"
 
 namespace {

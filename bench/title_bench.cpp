@@ -15,7 +15,8 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "screens/screens.h"
 #include "ui/textentry.h"
 

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/start.h"
 #include "platform/video.h"
-#include "platform/video_writer.h"
+#include "tools/demo/video_writer.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool MakeClip(const std::string& codec, std::string* name) {
     *name = codec + ".avi";
     std::vector<uint8_t> existing;
     if (ReadHostFile(dir + "/" + *name, 1 << 30, &existing)) return SetGameDirectory(dir);
-    PlatformVideoWriterOptions o;
+    VideoWriterOptions o;
     o.videoCodec = codec;
     o.audioCodec = "";
     o.width = 640;
@@ -57,7 +58,7 @@ bool MakeClip(const std::string& codec, std::string* name) {
     o.frameCount = Frames;
     o.bitRate = 1500000;
     std::string error;
-    return PlatformWriteVideo(dir + "/" + *name, o, Draw, {}, &error) && SetGameDirectory(dir);
+    return WriteVideo(dir + "/" + *name, o, Draw, {}, &error) && SetGameDirectory(dir);
 }
 
 void BM_VideoPicture(benchmark::State& state, const char* codec) {
@@ -65,7 +66,7 @@ void BM_VideoPicture(benchmark::State& state, const char* codec) {
     o.headless = true;
     PlatformStart(o);
     std::string name;
-    if (!PlatformHasVideoEncoder(codec) || !MakeClip(codec, &name)) {
+    if (!HasVideoEncoder(codec) || !MakeClip(codec, &name)) {
         state.SkipWithError("cannot make the clip");
         return;
     }

@@ -10,12 +10,14 @@
 #include "app/data_check.h"
 #include "app/engine.h"
 #include "app/mainloop.h"
+#include "app/port_settings.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "draw/message_box_picture.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/install_paths.h"
-#include "platform/platform.h"
-#include "platform/port_settings.h"
+#include "platform/start.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ int ShowPaths() {
 int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
+    options.messageBoxPicture = &MessageBoxPicture;
     std::string script, record, gameDir = ".";
     bool haveDir = false, checkData = false, paths = false;
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
     }
     // A game folder given to a player's run is the one a bare start plays next.
     if (haveDir && !options.headless) RememberGameDirectory(GameDirectory());
+    UsePortWindowSettings(&options);
     if (!PlatformStart(options)) return 1;
     StartScript();
     int code = RunGame();

@@ -6,16 +6,18 @@
 #include <cstring>
 #include <vector>
 
+#include "app/port_settings.h"
 #include "display/display.h"
+#include "draw/dc.h"
 #include "frame/frame.h"
 #include "input/dik.h"
 #include "input/input.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/font.h"
-#include "platform/platform.h"
+#include "platform/picture.h"
 #include "platform/png.h"
-#include "platform/port_settings.h"
+#include "platform/rect.h"
 #include "screens/screens.h"
 #include "story/history.h"
 #include "story/story_screen.h"

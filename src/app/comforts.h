@@ -3,7 +3,7 @@
 // save (F2) and quick load (F3), screenshots (F12) and auto-advance (A).
 //
 // Each is switched on or off in the port's settings ("yunmira.cfg", see
-// platform/port_settings.h):
+// app/port_settings.h):
 //
 //   history 0|1            the dialogue history (default 1)
 //   quick-save 0|1         F2 and F3 (default 1)

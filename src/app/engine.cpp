@@ -13,8 +13,10 @@
 #include "game/random.h"
 #include "input/input.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
 
 long long CommandLineSeed = -1;
 

@@ -9,7 +9,10 @@
 
 #include "input/dik.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/observer.h"
 
 namespace {
 
@@ -82,7 +85,12 @@ void OnAnswer(int answer) {
     Line(answer == IDCANCEL ? "answer cancel" : "answer ok");
 }
 
-const PlatformObserver Observer = {OnInput, OnEvent, OnDispatch, OnAnswer};
+const PlatformObserver Observer = {
+    .input = OnInput,
+    .event = OnEvent,
+    .dispatch = OnDispatch,
+    .answer = OnAnswer,
+};
 
 } // namespace
 

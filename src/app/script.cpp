@@ -12,8 +12,13 @@
 #include "app/state_json.h"
 #include "input/dik.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
 #include "platform/png.h"
+#include "platform/text_input.h"
 #include "screens/screens.h"
 
 namespace {

@@ -6,8 +6,9 @@
 
 #include "audio/wave.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 
 std::list<SoundEntry> SoundList;
 SoundEntry* CurrentMusic = nullptr;

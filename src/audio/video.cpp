@@ -5,7 +5,7 @@
 #include "audio/video.h"
 
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "platform/video.h"
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "display/pixel_rows.h"
 #include "display/surfaces.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 int32_t* BlendTable = nullptr;
 

@@ -2,7 +2,7 @@
 // on a sphere around the world origin, looking at the origin.
 #pragma once
 
-#include "platform/device3d.h"
+#include "draw/device3d.h"
 
 struct OrbitCameraRecord {
     float Elevation = 45.0f; // degrees above the horizontal, in (-180, 180]

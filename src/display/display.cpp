@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "display/camera.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/window.h"
 
 int DisplayMode = 0;
 int ScreenWidth = 640, ScreenHeight = 480;

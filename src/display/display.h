@@ -9,8 +9,10 @@
 
 #include <cstdint>
 
-#include "platform/device3d.h"
-#include "platform/surface.h"
+#include "draw/device3d.h"
+#include "draw/surface.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 // 1 full screen, 2 a borderless full-screen window, other values a window.
 extern int DisplayMode;

@@ -10,7 +10,7 @@
 #include "display/display.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 
 std::list<FigureTexture> FigureTextures;
 std::list<FigureAnimation> FigureAnimations;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/figure_file.h"
-#include "platform/device3d.h"
+#include "draw/device3d.h"
 
 struct FigureTexture {
     char Name[FigureNameSize] = {};

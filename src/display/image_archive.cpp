@@ -6,7 +6,7 @@
 #include "display/surfaces.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 
 std::list<ImageRecord> ImageRecords;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 // An image in memory.
 struct ImageRecord {

@@ -6,6 +6,7 @@
 
 #include "display/blend_ops.h"
 #include "display/display.h"
+#include "platform/picture.h"
 
 PlatformSurface* SceneSurface = nullptr;
 PlatformSurface* ComposeSurface = nullptr;

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "display/image_archive.h"
-#include "platform/surface.h"
+#include "draw/surface.h"
+#include "platform/rect.h"
 
 // An off-screen surface in the display's format; its creator destroys it.
 using Surface = PlatformSurface;

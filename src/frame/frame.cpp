@@ -1,7 +1,7 @@
 // frame.cpp: the current screen procedure and frame pacing.
 #include "frame/frame.h"
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 ScreenProc CurrentScreenProc = EmptyScreenProc;
 uint32_t FrameTime = 15;

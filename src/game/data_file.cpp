@@ -5,7 +5,7 @@
 
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 
 namespace {
 

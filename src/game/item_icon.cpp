@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "game/item_file.h"
 #include "game/items.h"
+#include "platform/picture.h"
 
 PlatformSurface* MakeItemIcon(const uint8_t* pixels) {
     // A plain cleared surface in the display's layout, filled as a 24-bit

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 // The 32 number words of an item, in file order.
 struct ItemNumbers {

@@ -3,7 +3,7 @@
 // it starts and loads what it needs again.
 #pragma once
 
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 extern PlatformSurface* ScreenImages[32];      // buttons and pictures of the current screen
 extern PlatformSurface* ScreenBackground;      // the current screen's full background

@@ -8,8 +8,10 @@
 #include "frame/frame.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/input_devices.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/processes.h"
 
 uint8_t KeyState[256];
 MousePoint MousePos;

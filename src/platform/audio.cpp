@@ -2,7 +2,7 @@
 #include "platform/audio.h"
 
 #include "platform/audio_backend.h"
-#include "platform/platform.h"
+#include "platform/start.h"
 
 namespace {
 

@@ -1,46 +1,25 @@
-// font.h: fonts and text drawing on surfaces, in the manner of GDI.
+// font.h: fonts found by face name and their glyphs, in the manner of GDI.
 //
-// A font is found by face name through fontconfig and drawn by FreeType. The
-// Ming face names the game asks for ("新細明體", "PMingLiU", "MingLiU") map to
-// AR PL UMing TW, then Noto Serif CJK TC, by a rule loaded from memory when the
-// first font is made. Heights follow CreateFont: positive = cell height,
+// A font is found by face name (font_lookup.h: through fontconfig, on Windows
+// among the installed fonts and the face shipped beside the program) and
+// drawn by FreeType. The Ming face names the game asks for ("新細明體",
+// "PMingLiU", "MingLiU") map to AR PL UMing TW, then Noto Serif CJK TC, by a
+// rule loaded from memory when the first font is made; on Windows to
+// Windows' own PMingLiU and MingLiU, then Microsoft JhengHei, then AR PL
+// UMing TW. Heights follow CreateFont: positive = cell height,
 // negative = character (em) height, 0 = a default of 16 pixels em. The pixel
 // size is requested as a nominal size so that a face's embedded bitmap strikes
 // (AR PL UMing has 11 to 16 px) are used where one matches.
 //
-// Glyphs from a bitmap strike are one-bit and drawn in the text colour
-// exactly; glyphs of outline sizes are anti-aliased and blended into the
-// surface. Every glyph is rendered once per font and kept.
-//
-// A device context (PlatformDC) draws on one surface with a text colour, a
-// background mode and a selected font. Text is Big5 bytes with a length; a
-// byte that does not begin a valid Big5 character is drawn and measured as
-// one replacement mark, and reading never passes the given length.
+// Glyphs from a bitmap strike are one-bit (their coverage is 0 or 255);
+// glyphs of outline sizes are anti-aliased. Every glyph is rendered once per
+// font and kept. Drawing text on a surface is draw/dc.h's.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "platform/surface.h"
-
-// A colour as GDI's COLORREF: 0x00BBGGRR.
-using ColorRef = uint32_t;
-constexpr ColorRef PlatformRgb(int r, int g, int b) {
-    return static_cast<ColorRef>((r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16);
-}
-
-// Background modes, with GDI's numbers.
-enum { TRANSPARENT = 1, OPAQUE = 2 };
-
-struct PlatformFont; // owned by its creator; see PlatformDeleteFont
-
-struct PlatformDC {
-    PlatformSurface* surface = nullptr;
-    ColorRef textColor = PlatformRgb(0, 0, 0);
-    ColorRef backColor = PlatformRgb(255, 255, 255);
-    int backMode = OPAQUE;
-    PlatformFont* font = nullptr; // null: the default font
-};
+#include <unordered_map>
+#include <vector>
 
 struct PlatformFontMetrics {
     int height = 0;            // cell height: ascent + descent
@@ -50,6 +29,29 @@ struct PlatformFontMetrics {
     bool bitmapStrike = false; // glyphs come from an embedded one-bit strike
     std::string family;        // the face found (UTF-8)
     std::string file;          // its file
+};
+
+// A run of one row of a glyph: solid runs are filled with the text colour,
+// the others blended by their coverage.
+struct GlyphSpan {
+    int16_t y, x0, x1;
+    bool solid;
+};
+
+struct FontGlyph {
+    int left = 0, top = 0; // bitmap origin relative to the pen on the baseline
+    int width = 0, rows = 0;
+    int advance = 0;
+    std::vector<uint8_t> coverage; // width * rows, 0..255
+    std::vector<GlyphSpan> spans;  // the inked runs, row by row
+};
+
+// The face (an FT_Face held as an opaque pointer so that only the loader
+// sees FreeType) and its rendered glyphs.
+struct PlatformFont { // owned by its creator; see PlatformDeleteFont
+    void* face = nullptr;
+    PlatformFontMetrics metrics;
+    std::unordered_map<uint32_t, FontGlyph> glyphs;
 };
 
 // Makes a font of a height (CreateFont rules, see above) and a Big5 face
@@ -70,22 +72,9 @@ PlatformFontMetrics PlatformGetFontMetrics(PlatformFont* font);
 // generate. Returns false when fontconfig refuses the file.
 bool PlatformAddFontFile(const char* hostPath);
 
-// A device context on a surface: black text, opaque white background, the
-// default font. Pair with PlatformReleaseDC.
-PlatformDC* PlatformGetDC(PlatformSurface* surface);
-void PlatformReleaseDC(PlatformDC* dc);
+// The glyph of a code point, rendered on first use. A code point the face
+// lacks gives U+FFFD, or a hollow box when the face has none.
+const FontGlyph& GetFontGlyph(PlatformFont* font, uint32_t codePoint);
 
-// The usual GDI state changes; each returns the previous value.
-ColorRef PlatformSetTextColor(PlatformDC* dc, ColorRef color);
-ColorRef PlatformGetTextColor(const PlatformDC* dc);
-ColorRef PlatformSetBkColor(PlatformDC* dc, ColorRef color);
-int PlatformSetBkMode(PlatformDC* dc, int mode);
-PlatformFont* PlatformSelectFont(PlatformDC* dc, PlatformFont* font);
-
-// Draws length bytes of Big5 text with the cell's top-left corner at (x, y),
-// clipped to the surface; in OPAQUE mode the cell is filled with the
-// background colour first. Returns false for a null dc or surface.
-bool PlatformTextOut(PlatformDC* dc, int x, int y, const char* big5, int length);
-
-// The width and cell height of length bytes of Big5 text in the dc's font.
-bool PlatformGetTextExtent(PlatformDC* dc, const char* big5, int length, int* width, int* height);
+// The font a DC uses when none is selected (made on first use, kept).
+PlatformFont* DefaultFont();

@@ -1,16 +1,21 @@
-// install_paths.cpp: the demo game beside the program.
+// install_paths.cpp: the demo game beside the program, and the game folder
+// played last.
 #include "platform/install_paths.h"
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/host_files.h"
-#include "platform/platform.h"
-#include "platform/port_settings.h"
+#include "platform/processes.h"
 
 #ifndef YUNMIRA_DATA_DIR
 #define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
 #endif
 
 namespace {
+
+constexpr const char* LastGameName = "last-game";
 
 bool HasEntry(const std::string& dir, const char* name) {
     return HostExists(dir + "/" + name);
@@ -47,4 +52,23 @@ std::string PlayerGameFolder() {
     if (!last.empty()) return last;
     std::string demo = DemoGameDirectory();
     return demo.empty() ? "." : demo;
+}
+
+std::string LastGameDirectory() {
+    std::string users = UserDataDirectory();
+    std::vector<uint8_t> bytes;
+    if (users.empty() || !ReadHostFile(users + "/" + LastGameName, 4096, &bytes)) return "";
+    std::string path(bytes.begin(), bytes.end());
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+    if (path.empty() || !HostIsDirectory(path)) return "";
+    return path;
+}
+
+void RememberGameDirectory(const std::string& hostPath) {
+    std::string users = UserDataDirectory();
+    if (users.empty() || !MakeHostDirectories(users)) return;
+    if (LastGameDirectory() == hostPath) return;
+    std::string text = hostPath + "\n";
+    WriteHostFileAtomic(users + "/" + LastGameName, text.data(), text.size());
 }

@@ -1,5 +1,7 @@
 // install_paths.h: where an installed or built copy of Yunmira finds its
-// demo game, and which folder a start without a game folder plays.
+// demo game, and which folder a start without a game folder plays (the game
+// folder played last is kept in the folder of the per-game folders, see
+// files.h).
 #pragma once
 
 #include <string>
@@ -20,3 +22,10 @@ bool LooksLikeGameFolder(const std::string& hostPath);
 // the game folder played last, else the demo game, else the current
 // directory.
 std::string PlayerGameFolder();
+
+// The game folder the player started last ("" when none is remembered or it
+// is gone).
+std::string LastGameDirectory();
+
+// Remembers the game folder a player started, for a start without one.
+void RememberGameDirectory(const std::string& hostPath);

@@ -1,18 +1,25 @@
-// platform.cpp: the parts of the platform that both backends share.
-#include "platform/platform.h"
+// platform.cpp: the parts of the platform that both backends share: the
+// window, its message queue, the scripted input, text input, the observer
+// and the message boxes, each calling the running backend.
 
-#include <algorithm>
-#include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/big5.h"
-#include "platform/rect_ops.h"
-#include "platform/surface.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/observer.h"
+#include "platform/start.h"
+#include "platform/text_input.h"
 #include "platform/video.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -36,30 +43,6 @@ const PlatformObserver* Observer = nullptr;
 bool TextInputOn = false;
 int TextInputRect[4] = {};
 std::string Composition; // Big5
-
-// The last picture presented, packed. It is what the window shows (or will
-// show once it can be seen), what a frame's picture is compared with, and
-// what PlatformLastPictureRgba gives.
-bool HavePicture = false;
-PictureView LastView;
-std::vector<uint8_t> LastRaw;
-// The part of the last picture the window has not been given yet (empty
-// when it shows the picture), and whether that is the whole picture even if
-// nothing changed: the window was exposed, resized or switched to or from
-// full screen, and what it showed is gone.
-PlatformRect Unshown;
-bool ShowWhole = true;
-PlatformRect LastShownArea;
-uint64_t PicturesShown = 0;
-
-// A 5- or 6-bit channel widened to 8 bits the way a display does it: the top
-// bits repeated below, so that full intensity stays 255 and black 0.
-uint8_t Widen5(uint32_t v) {
-    return static_cast<uint8_t>((v << 3) | (v >> 2));
-}
-uint8_t Widen6(uint32_t v) {
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 } // namespace
 
@@ -87,13 +70,17 @@ const PlatformOptions& PlatformStartOptions() {
     return Options;
 }
 
+const PlatformBackend& PlatformRunningBackend() {
+    return *Backend;
+}
+
 bool PlatformCreateWindow(const char* captionBig5, PlatformWindowProc proc) {
     if (WindowAlive) return false;
     if (!Backend->createWindow(Utf8FromBig5(captionBig5).c_str())) return false;
     Caption = captionBig5;
     WindowProc = proc;
     WindowAlive = true;
-    ShowWhole = true;
+    PlatformPictureLost();
     return true;
 }
 
@@ -151,7 +138,7 @@ void PlatformSetScreenSaverActive(bool active) {
 
 void PlatformQueueEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     // What the window showed is gone or no longer fits it.
-    if (message == WM_PAINT || message == WM_SIZE) ShowWhole = true;
+    if (message == WM_PAINT || message == WM_SIZE) PlatformPictureLost();
     Queue.push_back({message, wParam, lParam});
     if (Observer) Observer->event(message, wParam, lParam);
 }
@@ -305,249 +292,12 @@ const std::vector<PlatformMessageRecord>& PlatformMessageLog() {
     return MessageLog;
 }
 
-namespace {
-
-// Counts the pictures given to PlatformPresent and PlatformPresentSurface.
-uint64_t PresentCount = 0;
-
-// Bytes from the start of two rows that are the same, at most `limit`.
-size_t SameFromLeft(const uint8_t* a, const uint8_t* b, size_t limit) {
-    size_t n = 0;
-    for (uint64_t x, y; n + 8 <= limit; n += 8) {
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y) break;
+int MessageBoxButtonAt(const MessageBoxLayout& layout, int x, int y) {
+    for (int i = 0; i < layout.buttonCount; ++i) {
+        const int* b = layout.buttons[i];
+        if (x >= b[0] && x < b[2] && y >= b[1] && y < b[3]) return i;
     }
-    while (n < limit && a[n] == b[n])
-        ++n;
-    return n;
-}
-
-// Where the row bytes differ last (one past it), from `length` bytes down to
-// `floor` at least.
-size_t DifferentToRight(const uint8_t* a, const uint8_t* b, size_t length, size_t floor) {
-    size_t n = length;
-    for (uint64_t x, y; n >= floor + 8; n -= 8) {
-        std::memcpy(&x, a + n - 8, 8);
-        std::memcpy(&y, b + n - 8, 8);
-        if (x != y) break;
-    }
-    while (n > floor && a[n - 1] == b[n - 1])
-        --n;
-    return n;
-}
-
-bool SameAsLast(const PictureView& picture) {
-    return HavePicture && picture.width == LastView.width && picture.height == LastView.height &&
-           picture.layout == LastView.layout;
-}
-
-// The rectangle of the picture's pixels inside `within` that differ from
-// the last one's; false when none does.
-bool ChangedAreaWithin(const PictureView& picture, const PlatformRect& within, PlatformRect* area) {
-    PlatformRect w = RectClip(within, picture.width, picture.height);
-    if (RectIsEmpty(w)) return false;
-    int bpp = BytesPerPixel(picture.layout);
-    size_t from = static_cast<size_t>(w.left) * bpp, to = static_cast<size_t>(w.right) * bpp;
-    auto now = [&](int y) {
-        return picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch + from;
-    };
-    auto last = [&](int y) {
-        return LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch + from;
-    };
-    size_t bytes = to - from;
-    int top = w.top, bottom = w.bottom;
-    while (top < bottom && std::memcmp(now(top), last(top), bytes) == 0)
-        ++top;
-    if (top == bottom) return false;
-    while (std::memcmp(now(bottom - 1), last(bottom - 1), bytes) == 0)
-        --bottom;
-    // Rows between the first and last changed ones are searched only
-    // outside the columns already known to change.
-    size_t left = bytes, right = 0;
-    for (int y = top; y < bottom; ++y) {
-        size_t l = SameFromLeft(now(y), last(y), left);
-        if (l == bytes) continue;
-        left = l;
-        right = std::max(right, DifferentToRight(now(y), last(y), bytes, std::max(right, l)));
-    }
-    *area = {static_cast<int32_t>((from + left) / bpp), top,
-             static_cast<int32_t>((from + right + bpp - 1) / bpp), bottom};
-    return true;
-}
-
-// A build with assertions checks that nothing differs outside what the
-// surface's writes marked: an unmarked write shows here, where it would
-// otherwise leave the window showing an old picture.
-void CheckMarked(const PictureView& picture, const RectList& marked) {
-#ifndef NDEBUG
-    int bpp = BytesPerPixel(picture.layout);
-    size_t rowBytes = static_cast<size_t>(picture.width) * bpp;
-    PlatformRect rects[RectList::Capacity];
-    for (int i = 0; i < marked.count; ++i)
-        rects[i] = RectClip(marked.rects[i], picture.width, picture.height);
-    for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* now = picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch;
-        const uint8_t* last = LastView.pixels + static_cast<ptrdiff_t>(y) * LastView.pitch;
-        if (std::memcmp(now, last, rowBytes) == 0) continue;
-        // A changed row: the spans of the rectangles that hold it, in
-        // order, and the gaps between them must be as they were.
-        int left[RectList::Capacity + 1], right[RectList::Capacity + 1], n = 0;
-        for (int i = 0; i < marked.count; ++i) {
-            if (y < rects[i].top || y >= rects[i].bottom || rects[i].left >= rects[i].right)
-                continue;
-            int at = n++;
-            for (; at > 0 && left[at - 1] > rects[i].left; --at)
-                left[at] = left[at - 1], right[at] = right[at - 1];
-            left[at] = rects[i].left, right[at] = rects[i].right;
-        }
-        left[n] = right[n] = picture.width;
-        for (int i = 0, x = 0; i <= n; x = std::max(x, right[i]), ++i) {
-            if (left[i] <= x || std::memcmp(now + x * bpp, last + x * bpp,
-                                            static_cast<size_t>(left[i] - x) * bpp) == 0)
-                continue;
-            std::fprintf(stderr,
-                         "present: row %d changed between x %d and %d, which were not "
-                         "marked written\n",
-                         y, x, left[i]);
-            std::abort();
-        }
-    }
-#else
-    (void)picture, (void)marked;
-#endif
-}
-
-// Copies `area` of the picture into the last picture, or the whole picture
-// when the last one has another size or layout.
-void KeepAsLast(const PictureView& picture, PlatformRect area) {
-    int rowBytes = picture.width * BytesPerPixel(picture.layout);
-    if (!SameAsLast(picture)) {
-        LastRaw.resize(static_cast<size_t>(rowBytes) * picture.height);
-        area = {0, 0, picture.width, picture.height};
-    }
-    int bpp = BytesPerPixel(picture.layout);
-    size_t from = static_cast<size_t>(area.left) * bpp;
-    size_t bytes = static_cast<size_t>(area.right - area.left) * bpp;
-    for (int y = area.top; y < area.bottom; ++y)
-        std::memcpy(&LastRaw[static_cast<size_t>(y) * rowBytes + from],
-                    picture.pixels + static_cast<ptrdiff_t>(y) * picture.pitch + from, bytes);
-    LastView = picture;
-    LastView.pixels = LastRaw.data();
-    LastView.pitch = rowBytes;
-    HavePicture = true;
-}
-
-// Showing a picture (scaling it, uploading it, the window system's copy)
-// costs far more than comparing it, and most frames of this game repeat the
-// last picture: only a changed picture, or a window that needs its picture
-// again, reaches the backend. Only the rectangles `written` can differ from
-// the last picture, when that is the same size and layout.
-void Present(const PictureView& picture, const RectList& written) {
-    ++PresentCount;
-    PlatformRect changed{0, 0, picture.width, picture.height};
-    if (SameAsLast(picture)) {
-        CheckMarked(picture, written);
-        changed = {};
-        for (int i = 0; i < written.count; ++i) {
-            PlatformRect c;
-            if (ChangedAreaWithin(picture, written.rects[i], &c)) changed = RectUnion(changed, c);
-        }
-    }
-    if (!RectIsEmpty(changed)) {
-        KeepAsLast(picture, changed);
-        Unshown = RectUnion(Unshown, changed);
-    }
-    if (ShowWhole) Unshown = {0, 0, LastView.width, LastView.height};
-    if (!WindowAlive || RectIsEmpty(Unshown)) return;
-    // A minimised or hidden window is given nothing; it is exposed when it
-    // comes back, and the picture is shown then.
-    if (!Backend->windowSeen()) return;
-    LastShownArea = Unshown;
-    Unshown = {};
-    ShowWhole = false;
-    ++PicturesShown;
-    Backend->present(LastView, LastShownArea);
-}
-
-bool Presentable(const PictureView& picture) {
-    return picture.pixels && picture.width > 0 && picture.height > 0;
-}
-
-} // namespace
-
-void PlatformPresent(const PictureView& picture) {
-    if (!Presentable(picture)) return;
-    Present(picture, RectListOf({0, 0, picture.width, picture.height}));
-}
-
-void PlatformPresentSurface(PlatformSurface* surface) {
-    if (!surface) return;
-    PictureView view = SurfacePicture(surface);
-    if (!Presentable(view)) return;
-    // What was written since this surface was last shown, when nothing else
-    // was shown after it, is all that can differ from the last picture.
-    bool followsItself = surface->shownAt != 0 && surface->shownAt == PresentCount;
-    RectList written =
-        followsItself ? surface->unshown : RectListOf({0, 0, view.width, view.height});
-    surface->unshown = {};
-    Present(view, written);
-    surface->shownAt = PresentCount;
-}
-
-PlatformRect PlatformLastShownArea() {
-    return LastShownArea;
-}
-
-uint64_t PlatformPicturesShown() {
-    return PicturesShown;
-}
-
-std::vector<uint8_t> PlatformLastPictureRgba() {
-    if (!HavePicture) return PlatformPictureRgba(PictureView{});
-    return PlatformPictureRgba(LastView);
-}
-
-std::vector<uint8_t> PlatformPictureRgba(const PictureView& view) {
-    std::vector<uint8_t> rgba(640 * 480 * 4, 0);
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        rgba[i] = 255;
-    if (!view.pixels) return rgba;
-    int w = view.width < 640 ? view.width : 640;
-    int h = view.height < 480 ? view.height : 480;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = view.pixels + static_cast<ptrdiff_t>(y) * view.pitch;
-        for (int x = 0; x < w; ++x) {
-            uint8_t* d = &rgba[(static_cast<size_t>(y) * 640 + x) * 4];
-            uint32_t v;
-            switch (view.layout) {
-            case PixelLayout::RGB565:
-                v = row[x * 2] | (row[x * 2 + 1] << 8);
-                d[0] = Widen5((v >> 11) & 31);
-                d[1] = Widen6((v >> 5) & 63);
-                d[2] = Widen5(v & 31);
-                break;
-            case PixelLayout::RGB555:
-                v = row[x * 2] | (row[x * 2 + 1] << 8);
-                d[0] = Widen5((v >> 10) & 31);
-                d[1] = Widen5((v >> 5) & 31);
-                d[2] = Widen5(v & 31);
-                break;
-            case PixelLayout::BGR24:
-                d[0] = row[x * 3 + 2];
-                d[1] = row[x * 3 + 1];
-                d[2] = row[x * 3];
-                break;
-            case PixelLayout::XRGB8888:
-                d[0] = row[x * 4 + 2];
-                d[1] = row[x * 4 + 1];
-                d[2] = row[x * 4];
-                break;
-            }
-            d[3] = 255;
-        }
-    }
-    return rgba;
+    return -1;
 }
 
 std::string PlatformDesktopIdentity() {

@@ -24,8 +24,11 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/start.h"
 
 namespace {
 
@@ -454,4 +457,8 @@ bool PlatformVideoOpen() {
 
 PlatformVideoCounters PlatformVideoStats() {
     return P.counters;
+}
+
+bool PlatformHasVideoDecoder(const char* name) {
+    return name && avcodec_find_decoder_by_name(name) != nullptr;
 }

@@ -70,3 +70,6 @@ struct PlatformVideoCounters {
     int width = 0, height = 0; // of the clip's picture
 };
 PlatformVideoCounters PlatformVideoStats();
+
+// True when this machine's FFmpeg has a decoder of that name.
+bool PlatformHasVideoDecoder(const char* name);

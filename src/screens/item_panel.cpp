@@ -4,6 +4,7 @@
 // and the description of the item under the mouse.
 #include "display/display.h"
 #include "display/image_archive.h"
+#include "draw/dc.h"
 #include "frame/frame.h"
 #include "game/game_state.h"
 #include "game/items.h"
@@ -12,7 +13,6 @@
 #include "input/dik.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/font.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"

@@ -9,7 +9,7 @@
 #include "frame/frame.h"
 #include "game/game_state.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
 

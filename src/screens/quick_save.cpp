@@ -7,10 +7,10 @@
 
 #include "display/display.h"
 #include "display/surfaces.h"
+#include "draw/dc.h"
 #include "game/save_file.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/font.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "display/figures.h"
+#include "draw/surface.h"
 #include "frame/frame.h"
 #include "game/gather.h"
 #include "game/places.h"
-#include "platform/surface.h"
 #include "story/story_screen.h"
 
 // The story screen's entries that screens install after StartEvent, the

@@ -20,7 +20,7 @@
 #include "input/dik.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_file.h"

@@ -3,7 +3,7 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
 #include "screens/screens.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // choice.cpp: the rows of a Select waiting for a click.
 #include "display/display.h"
+#include "draw/dc.h"
 #include "game/settings.h"
 #include "input/input.h"
-#include "platform/font.h"
 #include "story/event_store.h"
 #include "story/history.h"
 #include "story/story_screen.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
 #include "game/settings.h"
 #include "input/dik.h"
 #include "input/input.h"
-#include "platform/font.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"

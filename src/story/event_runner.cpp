@@ -8,7 +8,7 @@
 #include "game/game_state.h"
 #include "game/items.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
 

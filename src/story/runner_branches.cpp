@@ -1,7 +1,7 @@
 // runner_branches.cpp: the forward walks of IF/ELSE/ENDIF and of Select.
 #include "game/settings.h"
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "story/event_runner.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"

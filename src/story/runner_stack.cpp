@@ -1,6 +1,6 @@
 // runner_stack.cpp: the stack of running events.
 #include "platform/big5.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "story/event_store.h"
 
 std::list<RunnerFrame> RunnerStack;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "draw/dc.h"
 #include "game/game_state.h"
 #include "platform/big5.h"
-#include "platform/font.h"
 #include "story/story_screen.h"
 
 void DrawStatusOverlay() {

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "display/image_archive.h"
+#include "draw/surface.h"
 #include "frame/frame.h"
-#include "platform/surface.h"
+#include "platform/rect.h"
 
 // Step and draw procedures of the story screen.
 using StoryProc = void (*)();

@@ -5,7 +5,7 @@
 #include "audio/video.h"
 #include "frame/frame.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
 #include "story/story_screen.h"
 
 void StartStoryVideo(const char* name) {

@@ -1,5 +1,6 @@
 // game_font.cpp: the game font's life.
 #include "ui/game_font.h"
+#include "platform/font.h"
 
 PlatformFont* GameFont = nullptr;
 

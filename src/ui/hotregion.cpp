@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "display/display.h"
+#include "platform/rect.h"
 
 HotRegion HotRegionTable[HotRegionCount];
 int32_t HoverIndex = -1;

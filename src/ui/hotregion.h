@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "draw/surface.h"
 #include "frame/frame.h"
-#include "platform/surface.h"
 #include "ui/rect.h"
 
 struct HotRegion {

@@ -1,7 +1,7 @@
 // snapshot.h: the frozen picture of the screen behind menus and dialogs.
 #pragma once
 
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 // One screen-sized surface in the display's layout, made on first need and
 // kept until ReleaseSnapshot; null until then. The system menu also blits

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "display/display.h"
+#include "draw/dc.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/font.h"
-#include "platform/surface.h"
+#include "draw/dc.h"
+#include "draw/surface.h"
 #include "ui/rect.h"
 
 // DrawTextBox flag: 「」 ＜＞ “” colour their contents.

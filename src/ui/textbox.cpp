@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "draw/dc.h"
 #include "platform/big5.h"
 #include "ui/text.h"
 

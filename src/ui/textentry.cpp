@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "draw/dc.h"
 #include "frame/frame.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
+#include "platform/text_input.h"
 
 TextEntryRecord TextEntry;
 

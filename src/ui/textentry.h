@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/font.h"
+#include "draw/dc.h"
 
 struct TextEntryRecord {
     int32_t Active = 0;         // 1 while the line accepts typing

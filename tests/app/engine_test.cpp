@@ -15,8 +15,10 @@
 #include "display/figures.h"
 #include "game/random.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/messages.h"
+#include "platform/start.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/support/support.h"
 

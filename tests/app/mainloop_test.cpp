@@ -8,8 +8,12 @@
 #include "app/mainloop.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/start.h"
 #include "screens/screens.h"
 #include "tests/support/support.h"
 

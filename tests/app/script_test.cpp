@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/processes.h"
+#include "platform/start.h"
 #include "tests/support/support.h"
 
 TEST(Script, BadLinesExitTwoNamingFileAndLine) {

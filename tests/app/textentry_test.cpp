@@ -6,7 +6,12 @@
 #include <string>
 
 #include "app/mainloop.h"
+#include "draw/dc.h"
 #include "platform/big5.h"
+#include "platform/font.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/text_input.h"
 #include "tests/support/testfont.h"
 #include "tests/ui/pixels.h"
 #include "ui/textentry.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video_writer.h"
+#include "tools/demo/video_writer.h"
 
 // The colour of picture i (RGB).
 inline void ClipColour(int i, uint8_t rgb[3]) {
@@ -23,7 +23,7 @@ inline void ClipColour(int i, uint8_t rgb[3]) {
 inline bool WriteClip(const std::string& hostPath, const std::string& videoCodec,
                       const std::string& audioCodec, int frames, int width = 64, int height = 48,
                       int fps = 15) {
-    PlatformVideoWriterOptions o;
+    VideoWriterOptions o;
     o.videoCodec = videoCodec;
     o.audioCodec = audioCodec;
     o.width = width;
@@ -46,5 +46,5 @@ inline bool WriteClip(const std::string& hostPath, const std::string& videoCodec
         }
     };
     std::string error;
-    return PlatformWriteVideo(hostPath, o, draw, tone, &error);
+    return WriteVideo(hostPath, o, draw, tone, &error);
 }

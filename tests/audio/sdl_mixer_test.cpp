@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/start.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/support/support.h"
 

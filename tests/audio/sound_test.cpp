@@ -9,8 +9,10 @@
 #include "audio/sound.h"
 #include "audio/wave.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/support/support.h"
 

@@ -10,11 +10,16 @@
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/start.h"
 #include "platform/video.h"
 #include "tests/audio/clip_fixtures.h"
 #include "tests/support/support.h"
+#include "tools/demo/video_writer.h"
 
 namespace {
 
@@ -107,7 +112,7 @@ const CodecCase Codecs[] = {
 TEST_F(Video, EveryCodecPlaysItsPicturesAndSoundAndFinishesOnce) {
     for (const CodecCase& c : Codecs) {
         SCOPED_TRACE(std::string(c.video) + "/" + c.audio);
-        if (!PlatformHasVideoEncoder(c.video) || (*c.audio && !PlatformHasVideoEncoder(c.audio)))
+        if (!HasVideoEncoder(c.video) || (*c.audio && !HasVideoEncoder(c.audio)))
             continue; // this FFmpeg cannot make such a clip
         Finished = 0;
         ASSERT_TRUE(WriteClip(Host("clip.avi"), c.video, c.audio, 8));

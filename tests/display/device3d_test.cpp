@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device3d.h"
-#include "platform/platform.h"
+#include "draw/device3d.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "display/display.h"
 #include "display/surfaces.h"
-#include "platform/platform.h"
+#include "platform/start.h"
 
 // Starts the headless platform on a desktop of the given depth (32, 24, 16
 // or 15 for 5-5-5) and sets the display up in a window of that format.

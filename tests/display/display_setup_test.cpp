@@ -6,7 +6,10 @@
 
 #include "display/camera.h"
 #include "display/display.h"
-#include "platform/platform.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "display/figures.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "tests/display/display_fixture.h"
 #include "tests/support/support.h"
 

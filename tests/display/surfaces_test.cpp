@@ -4,6 +4,9 @@
 
 #include "tests/display/display_fixture.h"
 
+#include "platform/picture.h"
+#include "platform/rect.h"
+
 namespace {
 
 class Surfaces : public ::testing::Test {

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "app/engine_config.h"
+#include "app/port_settings.h"
 #include "input/dik.h"
 #include "platform/files.h"
 #include "platform/png.h"
-#include "platform/port_settings.h"
 #include "tests/flows/demo_game.h"
 #include "tests/support/support.h"
 

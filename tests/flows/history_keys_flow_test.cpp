@@ -6,6 +6,7 @@
 
 #include "input/dik.h"
 #include "input/input.h"
+#include "platform/input.h"
 #include "screens/screens.h"
 #include "story/history.h"
 

@@ -6,6 +6,9 @@
 
 #include "app/state_json.h"
 #include "input/dik.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 #include "screens/screens.h"
 #include "story/gallery_pictures.h"
 

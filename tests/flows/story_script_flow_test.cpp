@@ -5,6 +5,7 @@
 #include "tests/story/story_harness.h"
 
 #include "app/state_json.h"
+#include "platform/input.h"
 #include "platform/png.h"
 #include "screens/screens.h"
 

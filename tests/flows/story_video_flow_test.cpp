@@ -6,6 +6,8 @@
 
 #include "app/state_json.h"
 #include "audio/video.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
 #include "screens/screens.h"
 #include "tests/audio/clip_fixtures.h"
 

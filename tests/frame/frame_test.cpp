@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/start.h"
 
 namespace {
 

@@ -9,11 +9,14 @@
 #include <map>
 #include <vector>
 
+#include "draw/dc.h"
+#include "draw/surface.h"
 #include "game/settings.h"
 #include "platform/big5.h"
 #include "platform/font.h"
-#include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/start.h"
 #include "tests/fuzz/support.h"
 #include "ui/text.h"
 

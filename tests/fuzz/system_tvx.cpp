@@ -8,7 +8,8 @@
 #include "app/engine.h"
 #include "app/engine_config.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "tests/fuzz/support.h"
 #include "tools/setup/model.h"
 

@@ -17,7 +17,7 @@
 #include "game/save_file.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "tests/game/fixtures.h"
 #include "tests/support/support.h"
 

@@ -9,7 +9,8 @@
 #include "game/settings.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 #include "tests/game/fixtures.h"
 #include "tests/support/support.h"
 

@@ -11,7 +11,7 @@
 #include "game/items.h"
 #include "game/random.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "tests/game/fixtures.h"
 #include "tests/support/support.h"
 

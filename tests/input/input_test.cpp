@@ -11,8 +11,10 @@
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/input_devices.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "tests/support/support.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // A gamepad as the mouse, with SDL's virtual game controller standing in for
-// a pad on SDL's dummy video driver: off unless the per-game settings switch
-// it on; then A is the left button, B the right one, Start the Esc key, and
-// the stick moves the pointer over the picture.
+// a pad on SDL's dummy video driver: off unless the game's window is started
+// with it on; then A is the left button, B the right one, Start the Esc key,
+// and the stick moves the pointer over the picture.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/platform.h"
-#include "platform/port_settings.h"
-#include "tests/support/support.h"
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -25,12 +25,9 @@ class GamepadMouse : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The dummy driver's window never has the focus that pads need.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-        ASSERT_TRUE(SetGameDirectory(MakeTempDir()));
-        SetPortSetting("gamepad-mouse", on ? "1" : "0");
-        ASSERT_TRUE(SavePortSettings());
         PlatformOptions o;
         o.gameWindow = true;
+        o.gamepadMouse = on;
         ASSERT_TRUE(PlatformStart(o));
         started = true;
         // The test's own hold keeps the virtual pad attached.

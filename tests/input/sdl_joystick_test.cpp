@@ -12,7 +12,8 @@
 
 #include "input/input.h"
 #include "platform/input_devices.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 
 namespace {
 

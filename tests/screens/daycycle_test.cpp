@@ -2,6 +2,10 @@
 // a day's end into the next morning through the headless main loop.
 #include "tests/screens/screens_harness.h"
 
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/start.h"
+
 using namespace screens_test;
 
 TEST(DayCycle, EndingTypeFromTheStats) {

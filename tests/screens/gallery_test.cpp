@@ -5,6 +5,8 @@
 
 #include "input/dik.h"
 #include "platform/files.h"
+#include "platform/input.h"
+#include "platform/picture.h"
 #include "story/gallery_pictures.h"
 #include "tests/screens/screens_harness.h"
 

@@ -3,6 +3,9 @@
 // the mouse, the developer keys and the description.
 #include "tests/screens/menu_fixture.h"
 
+#include "platform/input.h"
+#include "platform/picture.h"
+
 using namespace menu_test;
 
 namespace {

@@ -6,6 +6,9 @@
 #include "game/places.h"
 #include "game/random.h"
 #include "input/dik.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 
 using namespace map_test;
 

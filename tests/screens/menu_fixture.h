@@ -6,6 +6,7 @@
 
 #include "game/item_file.h"
 #include "input/dik.h"
+#include "platform/picture.h"
 #include "tests/screens/screens_harness.h"
 
 namespace menu_test {

@@ -3,6 +3,9 @@
 // options, run through the headless main loop in this process.
 #include "tests/screens/menu_fixture.h"
 
+#include "platform/input.h"
+#include "platform/message_box.h"
+
 using namespace menu_test;
 
 namespace {

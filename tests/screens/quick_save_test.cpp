@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/save_file.h"
+#include "platform/message_box.h"
 #include "tests/screens/screens_harness.h"
 
 using namespace screens_test;

@@ -2,6 +2,9 @@
 // the headless main loop in this process. The game menu's system menu opens
 // the two screens; here the tests install them as it would.
 #include "game/save_file.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 #include "tests/screens/screens_harness.h"
 
 using namespace screens_test;

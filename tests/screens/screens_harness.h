@@ -7,6 +7,8 @@
 
 #include "app/state_json.h"
 #include "audio/sound.h"
+#include "platform/input.h"
+#include "platform/messages.h"
 #include "screens/screens.h"
 #include "tests/audio/wave_fixtures.h"
 #include "tests/story/story_harness.h"

@@ -5,6 +5,8 @@
 #include "tests/screens/places_fixture.h"
 
 #include "input/dik.h"
+#include "platform/input.h"
+#include "platform/picture.h"
 #include "story/event_store.h"
 
 using namespace places_test;

@@ -7,6 +7,8 @@
 #include "tests/screens/places_fixture.h"
 
 #include "input/dik.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
 #include "story/event_store.h"
 
 using namespace places_test;

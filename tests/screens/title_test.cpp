@@ -2,6 +2,9 @@
 // headless main loop in this process.
 #include "tests/screens/screens_harness.h"
 
+#include "platform/input.h"
+#include "platform/message_box.h"
+
 using namespace screens_test;
 
 namespace {

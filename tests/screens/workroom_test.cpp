@@ -6,6 +6,8 @@
 #include "tests/screens/places_fixture.h"
 
 #include "game/settings.h"
+#include "platform/input.h"
+#include "platform/picture.h"
 
 using namespace places_test;
 

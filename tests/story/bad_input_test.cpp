@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "story/event_store.h"
 #include "tests/support/support.h"
 

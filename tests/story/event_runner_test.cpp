@@ -3,6 +3,8 @@
 #include "tests/story/story_harness.h"
 
 #include "input/input.h"
+#include "platform/message_box.h"
+#include "platform/start.h"
 #include "screens/screens.h"
 
 using namespace story_test;

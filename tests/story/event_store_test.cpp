@@ -11,7 +11,7 @@
 #include "game/random.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 #include "story/event_store.h"
 #include "tests/support/support.h"
 

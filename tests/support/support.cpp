@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/video_writer.h"
+#include "tools/demo/video_writer.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ void WriteQuietGameData(const std::string& gameDir) {
     // The opening video: one picture lasting a millisecond, so that the
     // title follows in the frame where it would without a video.
     if (!fs::exists(gameDir + "/open.avi")) {
-        PlatformVideoWriterOptions o;
+        VideoWriterOptions o;
         o.videoCodec = "mpeg4";
         o.audioCodec = "";
         o.width = 16;
@@ -167,7 +167,7 @@ void WriteQuietGameData(const std::string& gameDir) {
         o.framesPerSecond = 1000;
         o.frameCount = 1;
         std::string error;
-        PlatformWriteVideo(
+        WriteVideo(
             gameDir + "/open.avi", o, [](int, uint8_t*) {}, {}, &error);
     }
 }

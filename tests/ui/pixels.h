@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 inline uint32_t PixelAt(const PlatformSurface* s, int x, int y) {
     const uint8_t* p = s->pixels.data() + y * s->pitch + x * 4;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
+#include "platform/picture.h"
 #include "tests/ui/pixels.h"
 #include "ui/snapshot.h"
 

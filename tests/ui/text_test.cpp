@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "draw/dc.h"
 #include "platform/big5.h"
+#include "platform/font.h"
+#include "platform/picture.h"
 #include "tests/support/testfont.h"
 #include "tests/ui/pixels.h"
 #include "ui/hotregion.h"

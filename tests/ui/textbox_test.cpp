@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "draw/dc.h"
 #include "platform/big5.h"
+#include "platform/font.h"
+#include "platform/picture.h"
 #include "tests/support/testfont.h"
 #include "tests/ui/pixels.h"
 #include "ui/text.h"

@@ -7,7 +7,7 @@
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/host_files.h"
-#include "platform/platform.h"
+#include "platform/processes.h"
 
 TEST(WindowsFonts, TheMingFaceIsWindowsOwnOrTheShippedOne) {
     bool windowsHasMing = HostExists("C:/Windows/Fonts/mingliu.ttc");

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/video_writer.h"
 #include "tools/demo/manifest.h"
 #include "tools/demo/synth.h"
+#include "tools/demo/video_writer.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
     }
     size_t frames = song.samples.size() / song.channels;
     double length = static_cast<double>(frames) / song.rate;
-    PlatformVideoWriterOptions o;
+    VideoWriterOptions o;
     o.videoCodec = options.codec;
     o.audioCodec = "adpcm_ima_wav";
     o.width = options.width;
@@ -202,7 +202,7 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
     std::error_code ec;
     fs::create_directories(fs::path(out).parent_path(), ec);
     std::string why;
-    if (!PlatformWriteVideo(out, o, paint, song.samples, &why)) {
+    if (!WriteVideo(out, o, paint, song.samples, &why)) {
         *error = out + ": " + why;
         return false;
     }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/engine_config.h"
+#include "app/port_settings.h"
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"
-#include "platform/port_settings.h"
 
 namespace {
 

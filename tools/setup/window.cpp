@@ -4,13 +4,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/dc.h"
+#include "draw/message_box_picture.h"
+#include "draw/surface.h"
 #include "input/input.h"
 #include "platform/big5.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/font.h"
+#include "platform/input.h"
 #include "platform/input_devices.h"
-#include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/start.h"
+#include "platform/window.h"
 #include "tools/setup/model.h"
 #include "tools/setup/setup.h"
 
@@ -99,6 +106,7 @@ std::vector<SetupDevice> FoundDevices() {
 
 int RunSetupWindow() {
     PlatformOptions options;
+    options.messageBoxPicture = &MessageBoxPicture;
     if (!PlatformStart(options)) return 1;
     if (!PlatformCreateWindow(B5("裝置設定器"), SetupWindowProc)) {
         PlatformStop();

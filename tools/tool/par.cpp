@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "display/figure_file.h"
+#include "draw/pixel_loop.h"
 #include "platform/big5.h"
 #include "platform/files.h"
-#include "platform/pixel_loop.h"
 #include "platform/png.h"
 #include "tools/tool/tool.h"
 

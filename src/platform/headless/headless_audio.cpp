@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/audio_backend.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -106,6 +106,16 @@ void CloseStream() {
 } // namespace
 
 const PlatformAudioBackend HeadlessAudioBackend = {
-    Open,    Close,      CreateBuffer, ReleaseBuffer, Play,         Stop,
-    Playing, OpenStream, QueueStream,  StreamPlayed,  StreamQueued, CloseStream,
+    .open = Open,
+    .close = Close,
+    .createBuffer = CreateBuffer,
+    .releaseBuffer = ReleaseBuffer,
+    .play = Play,
+    .stop = Stop,
+    .playing = Playing,
+    .openStream = OpenStream,
+    .queueStream = QueueStream,
+    .streamPlayed = StreamPlayed,
+    .streamQueued = StreamQueued,
+    .closeStream = CloseStream,
 };

@@ -6,6 +6,12 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -122,28 +128,28 @@ std::string DesktopIdentity() {
 } // namespace
 
 const PlatformBackend HeadlessBackend = {
-    Start,
-    Stop,
-    CreateWindow,
-    ShowWindow,
-    DestroyWindow,
-    DesktopMode,
-    SetDisplayMode,
-    ChangeDesktopMode,
-    PlaceWindow,
-    ClientOrigin,
-    ScreenSaverActive,
-    SetScreenSaverActive,
-    PumpEvents,
-    WaitForEvent,
-    TimeMs,
-    WaitUntil,
-    FrameBoundary,
-    SetFrameLength,
-    ReadDevices,
-    TextInput,
-    MessageBox,
-    WindowSeen,
-    Present,
-    DesktopIdentity,
+    .start = Start,
+    .stop = Stop,
+    .createWindow = CreateWindow,
+    .showWindow = ShowWindow,
+    .destroyWindow = DestroyWindow,
+    .desktopMode = DesktopMode,
+    .setDisplayMode = SetDisplayMode,
+    .changeDesktopMode = ChangeDesktopMode,
+    .placeWindow = PlaceWindow,
+    .clientOrigin = ClientOrigin,
+    .screenSaverActive = ScreenSaverActive,
+    .setScreenSaverActive = SetScreenSaverActive,
+    .pumpEvents = PumpEvents,
+    .waitForEvent = WaitForEvent,
+    .timeMs = TimeMs,
+    .waitUntil = WaitUntil,
+    .frameBoundary = FrameBoundary,
+    .setFrameLength = SetFrameLength,
+    .readDevices = ReadDevices,
+    .textInput = TextInput,
+    .messageBox = MessageBox,
+    .windowSeen = WindowSeen,
+    .present = Present,
+    .desktopIdentity = DesktopIdentity,
 };

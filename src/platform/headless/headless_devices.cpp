@@ -59,5 +59,11 @@ void PlatformSetVirtualDevices(const PlatformVirtualDevices& devices) {
 }
 
 const PlatformDeviceBackend HeadlessDeviceBackend = {
-    OpenSystem, CloseSystem, OpenKeyboard, OpenMouse, ListJoysticks, OpenJoystick, CloseJoystick,
+    .openSystem = OpenSystem,
+    .closeSystem = CloseSystem,
+    .openKeyboard = OpenKeyboard,
+    .openMouse = OpenMouse,
+    .listJoysticks = ListJoysticks,
+    .openJoystick = OpenJoystick,
+    .closeJoystick = CloseJoystick,
 };

@@ -1,5 +1,5 @@
 // font_lookup.cpp: faces found through fontconfig.
-#include "platform/font/font_lookup.h"
+#include "platform/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/processes.h"
+#include "platform/start.h"
 
 uint64_t HostMonotonicNs() {
     timespec ts;

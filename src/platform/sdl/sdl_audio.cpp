@@ -278,6 +278,16 @@ void CloseStream() {
 } // namespace
 
 const PlatformAudioBackend SdlAudioBackend = {
-    Open,    Close,      CreateBuffer, ReleaseBuffer, Play,         Stop,
-    Playing, OpenStream, QueueStream,  StreamPlayed,  StreamQueued, CloseStream,
+    .open = Open,
+    .close = Close,
+    .createBuffer = CreateBuffer,
+    .releaseBuffer = ReleaseBuffer,
+    .play = Play,
+    .stop = Stop,
+    .playing = Playing,
+    .openStream = OpenStream,
+    .queueStream = QueueStream,
+    .streamPlayed = StreamPlayed,
+    .streamQueued = StreamQueued,
+    .closeStream = CloseStream,
 };

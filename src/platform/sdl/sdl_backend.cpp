@@ -15,11 +15,17 @@
 
 #include "platform/backend.h"
 #include "platform/big5.h"
-#include "platform/message_box_picture.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 #include "platform/sdl/sdl_gamepad_mouse.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_memory.h"
 #include "platform/sdl/sdl_x11.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -107,8 +113,9 @@ SDL_Rect WindowRectOf(int x, int y, int w, int h) {
     return out;
 }
 
-bool Start(const PlatformOptions&) {
+bool Start(const PlatformOptions& options) {
     ClockBaseNs = HostMonotonicNs();
+    StartWindowMemory(options);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The close box is answered by the window event alone, which asks "Quit?".
@@ -187,7 +194,7 @@ bool CreateWindow(const char* captionUtf8) {
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
-    StartGamepadMouse(PlatformStartOptions().gameWindow);
+    StartGamepadMouse(PlatformStartOptions().gameWindow && PlatformStartOptions().gamepadMouse);
     // SDL starts with text input on; the game turns it on for its entry line.
     SDL_StopTextInput();
     return true;
@@ -661,18 +668,18 @@ bool InMessageBox = false;
 // close box take Cancel (OK when it is the only button), Tab and the arrow
 // keys move the focus. Returns 0 when the box cannot be drawn.
 int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
+    const PlatformMessageBoxPicture* picture = PlatformStartOptions().messageBoxPicture;
+    if (!picture) return 0;
     std::string text = Big5FromUtf8(textUtf8), caption = Big5FromUtf8(captionUtf8);
     MessageBoxLayout layout;
-    if (!LayOutMessageBox(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
-    PlatformSurface* surface = CreateSurface(PictureWidth, PictureHeight, PixelLayout::XRGB8888);
-    if (!surface) return 0;
-    PictureView view = SurfacePicture(surface);
+    if (!picture->layOut(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
     const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;
     int focus = 0, hovered = -1, pressed = -1, answer = 0;
     bool draw = true, drawn = false, quitAsked = false;
     while (!answer) {
         if (draw) {
-            if (!DrawMessageBox(surface, text, caption, layout, hovered >= 0 ? hovered : focus)) {
+            PictureView view;
+            if (!picture->draw(text, caption, layout, hovered >= 0 ? hovered : focus, &view)) {
                 if (!drawn) break;
             } else {
                 Present(view, PlatformRect{0, 0, PictureWidth, PictureHeight});
@@ -752,7 +759,7 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
             break;
         }
     }
-    DestroySurface(surface);
+    picture->release();
     // The box's picture, not the game's, is in the texture now.
     ShownTexture = nullptr;
     if (!drawn) return 0;
@@ -788,28 +795,28 @@ std::string DesktopIdentity() {
 } // namespace
 
 const PlatformBackend SdlBackend = {
-    Start,
-    Stop,
-    CreateWindow,
-    ShowWindow,
-    DestroyWindow,
-    DesktopMode,
-    SetDisplayMode,
-    ChangeDesktopMode,
-    PlaceWindow,
-    ClientOrigin,
-    ScreenSaverActive,
-    SetScreenSaverActive,
-    PumpEvents,
-    WaitForEvent,
-    TimeMs,
-    WaitUntil,
-    FrameBoundary,
-    SetFrameLength,
-    ReadDevices,
-    TextInput,
-    MessageBox,
-    WindowSeen,
-    Present,
-    DesktopIdentity,
+    .start = Start,
+    .stop = Stop,
+    .createWindow = CreateWindow,
+    .showWindow = ShowWindow,
+    .destroyWindow = DestroyWindow,
+    .desktopMode = DesktopMode,
+    .setDisplayMode = SetDisplayMode,
+    .changeDesktopMode = ChangeDesktopMode,
+    .placeWindow = PlaceWindow,
+    .clientOrigin = ClientOrigin,
+    .screenSaverActive = ScreenSaverActive,
+    .setScreenSaverActive = SetScreenSaverActive,
+    .pumpEvents = PumpEvents,
+    .waitForEvent = WaitForEvent,
+    .timeMs = TimeMs,
+    .waitUntil = WaitUntil,
+    .frameBoundary = FrameBoundary,
+    .setFrameLength = SetFrameLength,
+    .readDevices = ReadDevices,
+    .textInput = TextInput,
+    .messageBox = MessageBox,
+    .windowSeen = WindowSeen,
+    .present = Present,
+    .desktopIdentity = DesktopIdentity,
 };

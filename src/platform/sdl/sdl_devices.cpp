@@ -126,5 +126,11 @@ void CloseJoystick(int handle) {
 } // namespace
 
 const PlatformDeviceBackend SdlDeviceBackend = {
-    OpenSystem, CloseSystem, OpenKeyboard, OpenMouse, ListJoysticks, OpenJoystick, CloseJoystick,
+    .openSystem = OpenSystem,
+    .closeSystem = CloseSystem,
+    .openKeyboard = OpenKeyboard,
+    .openMouse = OpenMouse,
+    .listJoysticks = ListJoysticks,
+    .openJoystick = OpenJoystick,
+    .closeJoystick = CloseJoystick,
 };

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/port_settings.h"
-
 namespace {
 
 constexpr int StickDeadZone = 8000;   // of 32767
@@ -63,9 +61,8 @@ void Direction(float* dx, float* dy) {
 
 } // namespace
 
-void StartGamepadMouse(bool gameWindow) {
-    Active = gameWindow && PortSettingInt("gamepad-mouse", 0) == 1 &&
-             SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+void StartGamepadMouse(bool on) {
+    Active = on && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (Active) OpenAll();
     LastStepMs = SDL_GetTicks();
     HeldSinceMs = 0;

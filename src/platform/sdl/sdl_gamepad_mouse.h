@@ -1,7 +1,7 @@
 // sdl_gamepad_mouse.h: a gamepad as the mouse, for handhelds and the couch
-// ("gamepad-mouse 1" in port_settings.h, set in the configurator; off by
-// default). The left stick and the d-pad move the pointer, faster the longer
-// they are held; A is the left button, B the right one, Start the Esc key.
+// (PlatformOptions::gamepadMouse, set in the configurator; off by default).
+// The left stick and the d-pad move the pointer, faster the longer they are
+// held; A is the left button, B the right one, Start the Esc key.
 // The joysticks of the four player slots are read as always: this only adds
 // a pointer.
 #pragma once
@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-// Called when the window is made: opens the gamepads when the game's window
-// has the setting on; otherwise nothing happens.
-void StartGamepadMouse(bool gameWindow);
+// Called when the window is made: opens the gamepads when `on` (the game's
+// window with the setting on); otherwise nothing happens.
+void StartGamepadMouse(bool on);
 
 // Called when the window goes: closes them.
 void StopGamepadMouse();

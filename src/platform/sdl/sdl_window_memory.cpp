@@ -3,15 +3,15 @@
 #include "platform/sdl/sdl_window_memory.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
-
-#include "platform/port_settings.h"
 
 namespace {
 
 constexpr int PictureWidth = 640, PictureHeight = 480;
 
+// What is known of the window from the last run and this one.
+PlatformWindowMemory Memory;
+void (*Keep)(const PlatformWindowMemory& memory) = nullptr;
+int Scale = 0;
 bool Remembering = false;
 // Only a window the game placed as a window keeps its full-screen state: a
 // full-screen display mode of the configurator is not Alt+Enter's choice.
@@ -20,9 +20,8 @@ bool PlacedWindowed = false;
 int LastW = 0, LastH = 0, LastX = 0, LastY = 0;
 
 bool ReadRemembered(int* w, int* h, int* x, int* y) {
-    std::string v = PortSetting("window");
-    return std::sscanf(v.c_str(), "%d %d %d %d", w, h, x, y) == 4 && *w >= 320 && *h >= 240 &&
-           *w <= 16384 && *h <= 16384;
+    *w = Memory.width, *h = Memory.height, *x = Memory.x, *y = Memory.y;
+    return Memory.placeKnown && *w >= 320 && *h >= 240 && *w <= 16384 && *h <= 16384;
 }
 
 // True when the rectangle's top-left corner region lies on some display.
@@ -39,6 +38,12 @@ bool OnSomeDisplay(int x, int y, int w, int h) {
 
 } // namespace
 
+void StartWindowMemory(const PlatformOptions& options) {
+    Memory = options.window;
+    Keep = options.keepWindow;
+    Scale = options.windowScale;
+}
+
 bool WindowStartSize(bool remember, int* width, int* height) {
     Remembering = remember;
     PlacedWindowed = false;
@@ -49,7 +54,7 @@ bool WindowStartSize(bool remember, int* width, int* height) {
         *height = h;
         return true;
     }
-    int scale = remember ? PortSettingInt("window-scale", 0) : 0;
+    int scale = remember ? Scale : 0;
     SDL_DisplayMode desktop;
     if (scale < 1 || scale > 3) {
         scale = 1;
@@ -74,7 +79,7 @@ bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen) {
         placed = true;
     }
     NoteWindowPlacement(window, false);
-    *fullScreen = PortSettingInt("fullscreen", 0) == 1;
+    *fullScreen = Memory.fullScreenKnown && Memory.fullScreen;
     return placed || *fullScreen;
 }
 
@@ -90,11 +95,13 @@ void NoteWindowPlacement(SDL_Window* window, bool fullScreen) {
 void RememberWindowPlacement(SDL_Window* window, bool fullScreen) {
     if (!Remembering || !window) return;
     NoteWindowPlacement(window, fullScreen);
-    if (PlacedWindowed) SetPortSetting("fullscreen", fullScreen ? "1" : "0");
-    if (LastW > 0)
-        SetPortSetting("window", std::to_string(LastW) + " " + std::to_string(LastH) + " " +
-                                     std::to_string(LastX) + " " + std::to_string(LastY));
-    if (!SavePortSettings())
-        std::fprintf(stderr, "yunmira: cannot keep the window's place in %s\n",
-                     PortSettingsPath().c_str());
+    if (PlacedWindowed) {
+        Memory.fullScreenKnown = true;
+        Memory.fullScreen = fullScreen;
+    }
+    if (LastW > 0) {
+        Memory.placeKnown = true;
+        Memory.width = LastW, Memory.height = LastH, Memory.x = LastX, Memory.y = LastY;
+    }
+    if (Keep) Keep(Memory);
 }

@@ -1,9 +1,14 @@
 // sdl_window_memory.h: the game window's size, place and full-screen state
-// kept between runs ("window" and "fullscreen" in port_settings.h), and the
-// window scale chosen in the configurator.
+// kept between runs (PlatformOptions::window and keepWindow), and the window
+// scale chosen in the configurator.
 #pragma once
 
 #include <SDL.h>
+
+#include "platform/start.h"
+
+// Takes what the options remember of the game window from the last run.
+void StartWindowMemory(const PlatformOptions& options);
 
 // The size a new window is created with: the remembered size, else the
 // chosen scale (1, 2 or 3 times 640 x 480), else "fit", the largest whole
@@ -18,9 +23,9 @@ bool WindowStartSize(bool remember, int* width, int* height);
 // nothing was remembered, and the caller centres the window.
 bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen);
 
-// Keeps the window's size, place and full-screen state (as the backend
-// knows it) for the next run. A window in full screen keeps the windowed
-// size it had before.
+// Gives the window's size, place and full-screen state (as the backend
+// knows it) to the options' keepWindow, for the next run. A window in full
+// screen keeps the windowed size it had before.
 void RememberWindowPlacement(SDL_Window* window, bool fullScreen);
 
 // Records the windowed size and place while the window is not full screen

@@ -4,11 +4,11 @@
 // the Ming faces: "新細明體" is PMingLiU in mingliu.ttc, "細明體" MingLiU,
 // then Microsoft JhengHei stands in, then the face shipped with the game
 // (AR PL UMing TW).
-#include "platform/font/font_lookup.h"
+#include "platform/font_lookup.h"
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/processes.h"
 #include "platform/windows/wide.h"
 
 #include <windows.h>

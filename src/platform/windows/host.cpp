@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/host_files.h"
-#include "platform/platform.h"
+#include "platform/processes.h"
+#include "platform/start.h"
 #include "platform/windows/wide.h"
 
 #include <windows.h>

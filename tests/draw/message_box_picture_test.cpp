@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "draw/message_box_picture.h"
+#include "draw/surface.h"
 #include "platform/big5.h"
-#include "platform/message_box_picture.h"
-#include "platform/platform.h"
-#include "platform/surface.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/start.h"
 
 namespace {
 

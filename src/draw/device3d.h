@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 // A 16-byte device identifier (a GUID as it lies in memory).
 struct Device3DType {

@@ -8,9 +8,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "draw/dc.h"
+#include "draw/pixel_loop.h"
+#include "draw/surface.h"
 #include "platform/big5.h"
-#include "platform/font/font_internal.h"
-#include "platform/pixel_loop.h"
+#include "platform/font.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 namespace {
 

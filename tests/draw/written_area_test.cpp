@@ -6,11 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "platform/device3d.h"
+#include "draw/dc.h"
+#include "draw/device3d.h"
+#include "draw/rect_list.h"
+#include "draw/surface.h"
 #include "platform/font.h"
-#include "platform/platform.h"
-#include "platform/rect_ops.h"
-#include "platform/surface.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
 #include "tests/support/testfont.h"
 
 namespace {

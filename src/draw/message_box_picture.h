@@ -1,16 +1,13 @@
 // message_box_picture.h: the picture of a message box drawn inside the
-// game's window (internal to platform/; the SDL backend runs its loop).
+// window, in the game's own look. The platform runs the box's loop
+// (platform/message_box.h); a program gives it MessageBoxPicture when it
+// starts the platform.
 #pragma once
 
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/surface.h"
-
-struct MessageBoxLayout {
-    int buttonCount = 1;    // 1: OK; 2: OK and Cancel
-    int buttons[2][4] = {}; // left, top, right, bottom in picture coordinates
-};
+#include "draw/surface.h"
+#include "platform/message_box.h"
 
 // Lays out the box of a Big5 text and caption with one or two buttons.
 // Returns false when no font can be had to measure the text with.
@@ -23,5 +20,5 @@ bool LayOutMessageBox(const std::string& textBig5, const std::string& captionBig
 bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
                     const std::string& captionBig5, const MessageBoxLayout& layout, int hovered);
 
-// The button at (x, y) of the picture, or -1.
-int MessageBoxButtonAt(const MessageBoxLayout& layout, int x, int y);
+// The procedures above for PlatformOptions::messageBoxPicture.
+extern const PlatformMessageBoxPicture MessageBoxPicture;

@@ -3,14 +3,17 @@
 // light frame like the game's dialogue panels, the caption above the text
 // in the game's Ming face, and the buttons of the system's box ("OK",
 // "Cancel") as framed cells, the hovered one lit.
-#include "platform/message_box_picture.h"
+#include "draw/message_box_picture.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "draw/dc.h"
 #include "platform/big5.h"
 #include "platform/font.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -129,14 +132,6 @@ bool LayOutMessageBox(const std::string& textBig5, const std::string&, int butto
     return true;
 }
 
-int MessageBoxButtonAt(const MessageBoxLayout& layout, int x, int y) {
-    for (int i = 0; i < layout.buttonCount; ++i) {
-        const int* b = layout.buttons[i];
-        if (x >= b[0] && x < b[2] && y >= b[1] && y < b[3]) return i;
-    }
-    return -1;
-}
-
 bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
                     const std::string& captionBig5, const MessageBoxLayout& layout, int hovered) {
     PlatformFont* font = BoxFont();
@@ -193,3 +188,29 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
     PlatformReleaseDC(dc);
     return true;
 }
+
+namespace {
+
+// The surface the box is drawn on while it is up.
+PlatformSurface* BoxSurface = nullptr;
+
+bool DrawForWindow(const std::string& textBig5, const std::string& captionBig5,
+                   const MessageBoxLayout& layout, int hovered, PictureView* out) {
+    if (!BoxSurface) BoxSurface = CreateSurface(640, 480, PixelLayout::XRGB8888);
+    if (!DrawMessageBox(BoxSurface, textBig5, captionBig5, layout, hovered)) return false;
+    *out = SurfacePicture(BoxSurface);
+    return true;
+}
+
+void Release() {
+    DestroySurface(BoxSurface);
+    BoxSurface = nullptr;
+}
+
+} // namespace
+
+const PlatformMessageBoxPicture MessageBoxPicture = {
+    .layOut = LayOutMessageBox,
+    .draw = DrawForWindow,
+    .release = Release,
+};

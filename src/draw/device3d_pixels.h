@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "draw/surface.h"
+#include "platform/picture.h"
 
 namespace device3d_pixels {
 

@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include "platform/start.h"
+
 // A setting's value, "" when the file does not give it. The file is read on
 // first use after the game folder is set.
 std::string PortSetting(const char* key);
@@ -33,7 +35,7 @@ bool SavePortSettings();
 // The host path of the settings file ("" without a per-game folder).
 std::string PortSettingsPath();
 
-// The game folder the player started last ("" when none is remembered or it
-// is gone), and remembering one. Kept in the folder of the per-game folders.
-std::string LastGameDirectory();
-void RememberGameDirectory(const std::string& hostPath);
+// Fills in what the game's window starts from (its scale, where it was at
+// the end of the last run, the gamepad as the mouse) and the procedure that
+// keeps its size, place and full-screen state when it goes.
+void UsePortWindowSettings(PlatformOptions* options);

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/device3d.h"
-#include "platform/surface.h"
+#include "draw/device3d.h"
+#include "draw/surface.h"
 
 // One value in all four lanes.
 struct FigureLanes {

@@ -1,18 +1,16 @@
-// port_settings.cpp: "yunmira.cfg" in the per-game folder, and the game
-// folder played last.
-#include "platform/port_settings.h"
+// port_settings.cpp: "yunmira.cfg" in the per-game folder.
+#include "app/port_settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/host_files.h"
 
 namespace {
 
 constexpr const char* SettingsName = "yunmira.cfg";
-constexpr const char* LastGameName = "last-game";
 constexpr size_t MaxSettingsBytes = 64 * 1024;
 
 std::map<std::string, std::string> Settings;
@@ -81,21 +79,28 @@ bool SavePortSettings() {
     return WriteHostFileAtomic(path, text.data(), text.size());
 }
 
-std::string LastGameDirectory() {
-    std::string users = UserDataDirectory();
-    std::vector<uint8_t> bytes;
-    if (users.empty() || !ReadHostFile(users + "/" + LastGameName, 4096, &bytes)) return "";
-    std::string path(bytes.begin(), bytes.end());
-    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
-        path.pop_back();
-    if (path.empty() || !HostIsDirectory(path)) return "";
-    return path;
+namespace {
+
+void KeepWindow(const PlatformWindowMemory& memory) {
+    if (memory.fullScreenKnown) SetPortSetting("fullscreen", memory.fullScreen ? "1" : "0");
+    if (memory.placeKnown)
+        SetPortSetting("window", std::to_string(memory.width) + " " +
+                                     std::to_string(memory.height) + " " +
+                                     std::to_string(memory.x) + " " + std::to_string(memory.y));
+    if (!SavePortSettings())
+        std::fprintf(stderr, "yunmira: cannot keep the window's place in %s\n",
+                     PortSettingsPath().c_str());
 }
 
-void RememberGameDirectory(const std::string& hostPath) {
-    std::string users = UserDataDirectory();
-    if (users.empty() || !MakeHostDirectories(users)) return;
-    if (LastGameDirectory() == hostPath) return;
-    std::string text = hostPath + "\n";
-    WriteHostFileAtomic(users + "/" + LastGameName, text.data(), text.size());
+} // namespace
+
+void UsePortWindowSettings(PlatformOptions* options) {
+    options->windowScale = PortSettingInt("window-scale", 0);
+    options->gamepadMouse = PortSettingInt("gamepad-mouse", 0) == 1;
+    PlatformWindowMemory& m = options->window;
+    m.placeKnown = std::sscanf(PortSetting("window").c_str(), "%d %d %d %d", &m.width, &m.height,
+                               &m.x, &m.y) == 4;
+    m.fullScreenKnown = !PortSetting("fullscreen").empty();
+    m.fullScreen = PortSettingInt("fullscreen", 0) == 1;
+    options->keepWindow = KeepWindow;
 }

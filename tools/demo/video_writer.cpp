@@ -2,7 +2,7 @@
 // libavformat and libavcodec. Each picture is converted from RGBA to the
 // encoder's first pixel format; the sound is cut into the encoder's frames
 // and interleaved with the pictures by the muxer.
-#include "platform/video_writer.h"
+#include "tools/demo/video_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -74,7 +74,7 @@ AVSampleFormat SampleFormat(const AVCodec* codec) {
     return codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
 }
 
-bool OpenPicture(Writer& w, const PlatformVideoWriterOptions& o, std::string* error) {
+bool OpenPicture(Writer& w, const VideoWriterOptions& o, std::string* error) {
     const AVCodec* codec = avcodec_find_encoder_by_name(o.videoCodec.c_str());
     if (!codec) return Fail(error, "no encoder " + o.videoCodec);
     w.pictureStream = avformat_new_stream(w.format, nullptr);
@@ -100,7 +100,7 @@ bool OpenPicture(Writer& w, const PlatformVideoWriterOptions& o, std::string* er
     return true;
 }
 
-bool OpenSound(Writer& w, const PlatformVideoWriterOptions& o, std::string* error) {
+bool OpenSound(Writer& w, const VideoWriterOptions& o, std::string* error) {
     const AVCodec* codec = avcodec_find_encoder_by_name(o.audioCodec.c_str());
     if (!codec) return Fail(error, "no encoder " + o.audioCodec);
     w.soundStream = avformat_new_stream(w.format, nullptr);
@@ -127,7 +127,7 @@ bool OpenSound(Writer& w, const PlatformVideoWriterOptions& o, std::string* erro
 }
 
 // Encodes the sound from sample frame *done up to end (padded with silence).
-bool WriteSound(Writer& w, const PlatformVideoWriterOptions& o, const std::vector<int16_t>& samples,
+bool WriteSound(Writer& w, const VideoWriterOptions& o, const std::vector<int16_t>& samples,
                 int64_t* done, int64_t end, bool last) {
     AVCodecContext* c = w.sound;
     bool variable = c->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
@@ -159,17 +159,13 @@ bool WriteSound(Writer& w, const PlatformVideoWriterOptions& o, const std::vecto
 
 } // namespace
 
-bool PlatformHasVideoEncoder(const char* name) {
+bool HasVideoEncoder(const char* name) {
     return name && avcodec_find_encoder_by_name(name) != nullptr;
 }
 
-bool PlatformHasVideoDecoder(const char* name) {
-    return name && avcodec_find_decoder_by_name(name) != nullptr;
-}
-
-bool PlatformWriteVideo(const std::string& hostPath, const PlatformVideoWriterOptions& o,
-                        const PlatformVideoFrameProc& drawFrame,
-                        const std::vector<int16_t>& samples, std::string* error) {
+bool WriteVideo(const std::string& hostPath, const VideoWriterOptions& o,
+                const VideoFrameProc& drawFrame, const std::vector<int16_t>& samples,
+                std::string* error) {
     if (o.width <= 0 || o.height <= 0 || o.width > 4096 || o.height > 4096 ||
         o.framesPerSecond <= 0 || o.frameCount <= 0 || o.audioChannels < 1 || o.audioChannels > 2 ||
         o.audioRate <= 0)

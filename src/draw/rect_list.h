@@ -1,29 +1,10 @@
-// rect_ops.h: emptiness, union and clipping of PlatformRect.
+// rect_list.h: a few rectangles that hold every pixel written, for the
+// surfaces' marks of what changed.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
-#include "platform/platform.h"
-
-// True when the rectangle holds no pixel.
-inline bool RectIsEmpty(const PlatformRect& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-// The smallest rectangle holding both; an empty one adds nothing.
-inline PlatformRect RectUnion(const PlatformRect& a, const PlatformRect& b) {
-    if (RectIsEmpty(a)) return b;
-    if (RectIsEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-// The part of r inside a width x height picture, which may be empty.
-inline PlatformRect RectClip(const PlatformRect& r, int width, int height) {
-    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
-            std::min(r.bottom, height)};
-}
+#include "platform/rect.h"
 
 // A few rectangles that together hold every pixel added to them, and maybe
 // a few more: writes far apart (a figure, a counter in a corner) stay apart,
@@ -34,6 +15,7 @@ struct RectList {
     int count = 0;
 };
 
+// The pixels in r (0 when empty).
 inline int64_t RectArea(const PlatformRect& r) {
     return RectIsEmpty(r) ? 0 : int64_t{r.right - r.left} * (r.bottom - r.top);
 }

@@ -5,11 +5,12 @@
 // the channel tables' entries are computed by the divisions that made them,
 // so a row comes out bit for bit as the one-pixel loop draws it. Lanes that
 // fail the edge or depth test compute along but write nothing.
-#include "platform/device3d_figure_row.h"
+#include "draw/device3d_figure_row.h"
 
 #include <algorithm>
 
-#include "platform/device3d_pixels.h"
+#include "draw/device3d_pixels.h"
+#include "platform/picture.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -4,8 +4,13 @@
 
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/surface.h"
+#include "draw/surface.h"
+#include "platform/input.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
+#include "platform/window.h"
 
 namespace {
 

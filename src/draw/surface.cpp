@@ -1,11 +1,13 @@
 // surface.cpp: creating, locking, blitting and filling software surfaces.
-#include "platform/surface.h"
+#include "draw/surface.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/rect_ops.h"
+#include "draw/rect_list.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -160,32 +162,6 @@ void CopyWhole(PlatformSurface* dst, const PlatformSurface* src) {
 }
 
 } // namespace
-
-int BytesPerPixel(PixelLayout layout) {
-    switch (layout) {
-    case PixelLayout::RGB565:
-    case PixelLayout::RGB555:
-        return 2;
-    case PixelLayout::BGR24:
-        return 3;
-    case PixelLayout::XRGB8888:
-        return 4;
-    }
-    return 4;
-}
-
-int BitsPerPixel(PixelLayout layout) {
-    switch (layout) {
-    case PixelLayout::RGB565:
-    case PixelLayout::RGB555:
-        return 16;
-    case PixelLayout::BGR24:
-        return 24;
-    case PixelLayout::XRGB8888:
-        return 32;
-    }
-    return 32;
-}
 
 PlatformSurface* CreateSurface(int width, int height, PixelLayout layout) {
     return CreateSurfaceWithCaps(width, height, layout,
@@ -376,4 +352,18 @@ int32_t FillSurface(PlatformSurface* dst, const PlatformRect* rect, uint32_t val
         std::memcpy(&dst->pixels[static_cast<size_t>(y) * dst->pitch + r.left * bpp], first,
                     rowBytes);
     return DD_OK;
+}
+
+void PlatformPresentSurface(PlatformSurface* surface) {
+    if (!surface) return;
+    PictureView view = SurfacePicture(surface);
+    if (!view.pixels || view.width <= 0 || view.height <= 0) return;
+    // What was written since this surface was last shown, when nothing else
+    // was shown after it, is all that can differ from the last picture.
+    bool followsItself = surface->shownAt != 0 && surface->shownAt == PlatformPicturesPresented();
+    RectList written =
+        followsItself ? surface->unshown : RectListOf({0, 0, view.width, view.height});
+    surface->unshown = {};
+    PlatformPresentWritten(view, written.rects, written.count);
+    surface->shownAt = PlatformPicturesPresented();
 }

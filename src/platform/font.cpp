@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "platform/big5.h"
-#include "platform/font/font_internal.h"
-#include "platform/font/font_lookup.h"
+#include "platform/font.h"
+#include "platform/font_lookup.h"
 #include "platform/host_files.h"
-#include "platform/platform.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -228,6 +228,9 @@ bool PlatformAddFontFile(const char* hostPath) {
     return StartFonts() && AddFontFileToLookup(hostPath);
 }
 
+namespace {
+
+// Fills in the glyph's spans from its coverage.
 void BuildGlyphSpans(FontGlyph* g) {
     g->spans.clear();
     for (int y = 0; y < g->rows; ++y) {
@@ -246,6 +249,8 @@ void BuildGlyphSpans(FontGlyph* g) {
         }
     }
 }
+
+} // namespace
 
 PlatformFont* DefaultFont() {
     if (!Default) Default = PlatformCreateFont(0, nullptr);

@@ -1,10 +1,13 @@
 // device3d.cpp: the software 3D device.
-#include "platform/device3d.h"
+#include "draw/device3d.h"
 
+#include "draw/device3d_figure_row.h"
+#include "draw/device3d_pixels.h"
+#include "draw/pixel_loop.h"
 #include "platform/backend.h"
-#include "platform/device3d_figure_row.h"
-#include "platform/device3d_pixels.h"
-#include "platform/pixel_loop.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
+#include "platform/start.h"
 
 #include <algorithm>
 #include <cmath>

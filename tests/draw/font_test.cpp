@@ -9,8 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "draw/dc.h"
 #include "platform/big5.h"
 #include "platform/font.h"
+#include "platform/picture.h"
 #include "tests/support/testfont.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // video_writer.h: making AVI files with FFmpeg's encoders, for the demo's
-// videos and the tests' clips. Not used by the game itself.
+// videos, the tests' clips and the video benchmark. Not used by the game
+// itself, which only decodes (platform/video.h).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct PlatformVideoWriterOptions {
+struct VideoWriterOptions {
     // FFmpeg encoder names: "mpeg4", "cinepak", "msvideo1", "mjpeg",
     // "rawvideo", ...; for the sound "pcm_s16le", "pcm_u8", "adpcm_ima_wav",
     // "adpcm_ms", "libmp3lame", or "" for a clip without sound.
@@ -22,18 +23,15 @@ struct PlatformVideoWriterOptions {
 };
 
 // Fills one picture: width x height RGBA bytes, rows top to bottom.
-using PlatformVideoFrameProc = std::function<void(int index, uint8_t* rgba)>;
+using VideoFrameProc = std::function<void(int index, uint8_t* rgba)>;
 
 // Writes an AVI file at hostPath: frameCount pictures drawn by drawFrame and
 // the interleaved 16-bit samples (audioChannels per frame; cut or padded
 // with silence to the clip's length). False with *error set when an encoder
 // is missing or a step fails.
-bool PlatformWriteVideo(const std::string& hostPath, const PlatformVideoWriterOptions& options,
-                        const PlatformVideoFrameProc& drawFrame,
-                        const std::vector<int16_t>& samples, std::string* error);
+bool WriteVideo(const std::string& hostPath, const VideoWriterOptions& options,
+                const VideoFrameProc& drawFrame, const std::vector<int16_t>& samples,
+                std::string* error);
 
 // True when this machine's FFmpeg has an encoder of that name.
-bool PlatformHasVideoEncoder(const char* name);
-
-// True when this machine's FFmpeg has a decoder of that name.
-bool PlatformHasVideoDecoder(const char* name);
+bool HasVideoEncoder(const char* name);

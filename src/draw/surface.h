@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/rect_ops.h"
+#include "draw/rect_list.h"
+#include "platform/picture.h"
+#include "platform/rect.h"
 
 struct PlatformSurface {
     int width = 0, height = 0;
@@ -30,10 +31,8 @@ struct PlatformSurface {
     RectList written;           // since the last whole copy into the surface
     uint64_t copiedVersion = 0; // the source's version at that copy
     RectList unshown;           // since the surface was last shown
-    uint64_t shownAt = 0;       // PlatformPresentSurface's count at that show
+    uint64_t shownAt = 0;       // PlatformPicturesPresented() after that show
 };
-
-// PlatformRect, a rectangle in pixels, is declared in platform.h.
 
 // Result codes of the surface operations, with DirectDraw's numbers.
 constexpr int32_t DD_OK = 0;
@@ -84,12 +83,6 @@ struct PlatformSurfaceDesc {
     bool hasColorKey = false;
     uint32_t colorKey = 0;
 };
-
-// Bytes per pixel of a layout (2, 3 or 4).
-int BytesPerPixel(PixelLayout layout);
-
-// Bits per pixel as a display reports them (16, 16, 24, 32).
-int BitsPerPixel(PixelLayout layout);
 
 // A new surface, all bytes zero (black). Null when the size is not positive
 // or larger than 8192 x 8192.
@@ -154,3 +147,8 @@ int32_t BlitSurface(PlatformSurface* dst, const PlatformRect* dstRect, PlatformS
 // Colour fill of a rectangle (whole surface when null) with a pixel value.
 // A rectangle not inside the surface gives DDERR_INVALIDRECT.
 int32_t FillSurface(PlatformSurface* dst, const PlatformRect* rect, uint32_t value);
+
+// Presents the surface's picture as PlatformPresent does. When the last
+// picture presented was this surface's, only what was marked written on it
+// since (see MarkSurfaceWritten) is compared with it.
+void PlatformPresentSurface(PlatformSurface* surface);
