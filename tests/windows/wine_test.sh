@@ -6,7 +6,8 @@
 # five endings and the save and load through the system menu are played
 # headless with the Linux tests' own scripts and checks (their game binary
 # is yunmira.exe under Wine); and one real window under Xvfb reaches the
-# title and shows the very picture of the headless run's `shot`.
+# title, shows the very picture of the headless run's `shot`, and asks
+# "Quit?" inside itself on its close box.
 # Usage: tests/windows/wine_test.sh ZIP BUILD BUILD_WINDOWS (the Linux
 # build with the test programs, the Windows build with test_windows.exe).
 set -euo pipefail
@@ -56,16 +57,22 @@ cp -r "$game/fonts" "$build_windows/tests/fonts"
   { cat "$work/unit.log"; fail "test_windows.exe failed"; }
 tail -1 "$work/unit.log"
 
-step "the five endings and a save and load through the system menu, headless"
+step "the whole-flow tests headless: the five endings, saves and loads, the comforts"
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$work/yunmira"
 chmod +x "$work/yunmira"
+# Left out: the command-line tests, which look for the other programs and
+# the demo beside the game binary as a build lays them out, and the
+# comforts tests that read the port's settings where Linux keeps them
+# ($XDG_DATA_HOME; Windows keeps them under %APPDATA%, which test_windows
+# checks).
+left_out=CommandLine.*:ComfortsFlow.AutoAdvance*:ComfortsFlow.SwitchedOffTheKeysDoNothingAndNothingIsKept
 YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo \
-  "$build/tests/test_flows" --gtest_filter='FiveEndings/*:SaveFlow.*' >"$work/flows.log" 2>&1 ||
+  "$build/tests/test_flows" --gtest_filter="-$left_out" >"$work/flows.log" 2>&1 ||
   { cat "$work/flows.log"; fail "the playthroughs failed under Wine"; }
 grep -E "^ending [0-9] played" "$work/flows.log"
 tail -1 "$work/flows.log"
 
-step "the real window under Xvfb reaches the title and shows the headless picture"
+step "the real window under Xvfb: the title as the headless run shows it, the close box's question"
 to_title='until VideoClickWait 500\nclick 320 240\nuntil FrameProc 1000\nframes 3\n'
 cp -r "$game/demo" "$work/headless"
 printf "${to_title}shot %s\n" "$work/title.png" >"$work/headless.script"
@@ -80,8 +87,7 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 cp -r "$game/demo" "$work/window"
-printf "${to_title}shot %s\nframes 400\n" "$work/window.png" >"$work/window.script"
-wine "$exe" --script "$work/window.script" --seed 1 "$work/window" >"$work/window.log" 2>&1 &
+wine "$exe" "$work/window" >"$work/window.log" 2>&1 &
 game_pid=$!
 window=""
 for _ in $(seq 200); do
@@ -90,19 +96,34 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$window" ] || { cat "$work/window.log"; fail "no window appeared"; }
-for _ in $(seq 200); do [ -s "$work/window.png" ] && break; sleep 0.1; done
-[ -s "$work/window.png" ] || { cat "$work/window.log"; fail "the window did not reach the title"; }
-cmp -s "$work/window.png" "$work/title.png" || fail "the window's title differs from the headless one"
-read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "1280x960" ] || fail "the window is $geometry, expected 1280x960 (2x on 1920x1440)"
+read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+# A click in the middle skips the opening video, as the headless run's did;
+# the pointer stays there, over the same part of the title.
 shown=1
-for _ in $(seq 30); do
+for _ in $(seq 50); do
+  sleep 0.3
   "$build/tests/screen_matches" "$x,$y" 2 "$work/title.png" >"$work/matches" 2>&1 && shown=0 && break
-  sleep 0.2
+  xdotool mousemove $((x + 640)) $((y + 480)) click 1 2>/dev/null || true
 done
 [ "$shown" -eq 0 ] || fail "the screen is not the title's picture: $(cat "$work/matches")"
-# The script's end closes the window as the close box would, without asking.
+# The close box asks "Quit?" in a box drawn inside the game's window (no
+# window of its own); Return (OK) ends the game with exit code 0.
+"$build/tests/send_close" "$window"
+for _ in $(seq 50); do grep -q "message: Yunmira: Quit?" "$work/window.log" && break; sleep 0.1; done
+grep -q "message: Yunmira: Quit?" "$work/window.log" || fail "the close box asked nothing"
+panel=""
+for _ in $(seq 50); do
+  panel=$("$build/tests/screen_colour" "$((x + 231)),$((y + 481))")
+  [ "$panel" = "1c1830" ] && break
+  sleep 0.1
+done
+[ "$panel" = "1c1830" ] || fail "no \"Quit?\" box in the window (the panel shows $panel)"
+[ "$(xdotool search --name '^Yunmira$' | wc -l)" -eq 1 ] || fail "the box opened a window of its own"
+xdotool windowfocus "$window" 2>/dev/null || true
+sleep 0.2
+xdotool key Return
 wait "$game_pid" && code=0 || code=$?
 [ "$code" -eq 0 ] || { cat "$work/window.log"; fail "the window's run ended with $code"; }
 echo "wine test: passed"
