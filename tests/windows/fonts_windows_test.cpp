@@ -4,7 +4,10 @@
 // folder beside the program (the test program has one there, as the zip).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/big5.h"
+#include "platform/files.h"
 #include "platform/font.h"
 #include "platform/host_files.h"
 #include "platform/processes.h"
@@ -32,5 +35,27 @@ TEST(WindowsFonts, AnUnknownFaceStillGivesAFace) {
     PlatformFont* font = PlatformCreateFont(12, "No Such Face");
     ASSERT_NE(font, nullptr);
     EXPECT_FALSE(PlatformGetFontMetrics(font).family.empty());
+    PlatformDeleteFont(font);
+}
+
+TEST(WindowsFonts, AFaceOnlyInTheFontsFolderBesideTheProgramIsFound) {
+    // A one-glyph face of a family that no system has, put where the zip
+    // puts its Chinese face.
+    std::string bdf =
+        "STARTFONT 2.1\nFONT -misc-yunmira-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+        "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -2\nSTARTPROPERTIES 3\n"
+        "FAMILY_NAME \"Yunmira Shipped Test\"\nFONT_ASCENT 14\nFONT_DESCENT 2\n"
+        "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\n"
+        "DWIDTH 8 0\nBBX 8 16 0 -2\nBITMAP\n";
+    for (int row = 0; row < 16; ++row)
+        bdf += "FF\n";
+    bdf += "ENDCHAR\nENDFONT\n";
+    std::string file = PlatformProgramDirectory() + "/fonts/shipped-test.bdf";
+    ASSERT_TRUE(WriteHostFileAtomic(file, bdf.data(), bdf.size()));
+    PlatformFont* font = PlatformCreateFont(16, "Yunmira Shipped Test");
+    ASSERT_NE(font, nullptr);
+    PlatformFontMetrics m = PlatformGetFontMetrics(font);
+    EXPECT_EQ(m.family, "Yunmira Shipped Test");
+    EXPECT_EQ(m.file, file);
     PlatformDeleteFont(font);
 }
