@@ -1,8 +1,11 @@
 // story_bench.cpp: frames of the story screen, headless: the common frame
-// of the game (a dialogue page over the composed background) and a frame of
-// a large picture scrolling through 1,200 rows.
+// of the game (a dialogue page over the composed background) in the game's
+// own text, in English from a catalogue and in Simplified Chinese by
+// conversion, and a frame of a large picture scrolling through 1,200 rows.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "display/surfaces.h"
 #include "game/game_state.h"
 #include "game/settings.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -21,6 +25,7 @@
 #include "story/event_runner.h"
 #include "story/event_store.h"
 #include "story/story_screen.h"
+#include "ui/game_font.h"
 
 namespace {
 
@@ -78,22 +83,61 @@ void Start(StoryEvent* e) {
     StoryScreen();
 }
 
-void BM_DialogueFrame(benchmark::State& state) {
+const char* const DialogueText = "「AAAAAAAA，今天天氣很好，我們一起到山上去採集藥草吧。」"
+                                 "小狐狸搖了搖尾巴，跟在後面慢慢地走著，一路上看見許多花草。";
+
+// The game folder's English catalogue of the dialogue's one text.
+void WriteEnglishCatalogue() {
+    std::string dir = GameDirectory() + "/lang/en";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/game.po")
+        << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        << "msgctxt \"bench.sty|bench|1\"\nmsgid \"" << DialogueText << "\"\n"
+        << "msgstr \"「It's a lovely day, AAAAAAAA. Let's go up the mountain together and "
+           "gather herbs.」 The little fox wags its tail and trots along behind, seeing "
+           "flowers and grasses all the way.\"\n";
+    std::string command = "msgfmt -o " + dir + "/game.mo " + dir + "/game.po";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "msgfmt failed\n");
+}
+
+// One frame of a dialogue page in the language given ("" the game's own),
+// drawn in the game font of the original's 18-pixel cell.
+void DialogueFrameIn(benchmark::State& state, const char* language) {
     SetUpOnce();
+    WriteEnglishCatalogue();
+    if (!StartLanguage(language)) state.SkipWithError("no such language");
+    CreateGameFont(18, Big5FromUtf8("新細明體").c_str());
     static StoryEvent e;
     if (e.Commands.empty()) {
+        e.File = "story\\bench.sty";
+        e.Name = "bench";
         AppendCommand(&e, CMD_SET_PICTURE1, Text("bg"));
         AppendCommand(&e, 0x01100002, Text("fox"));
-        AppendCommand(&e, 0x07100001,
-                      Text("「AAAAAAAA，今天天氣很好，我們一起到山上去採集藥草吧。」"
-                           "小狐狸搖了搖尾巴，跟在後面慢慢地走著，一路上看見許多花草。"));
+        AppendCommand(&e, 0x07100001, Text(DialogueText));
     }
     Start(&e);
     for (auto _ : state)
         StoryScreen();
     if (StoryStepProc != DialogueStep) state.SkipWithError("not on a dialogue page");
+    if (*language && !ShownAsUtf8()) state.SkipWithError("not shown in the language");
+    DeleteGameFont();
+    StopLanguage();
+}
+
+void BM_DialogueFrame(benchmark::State& state) {
+    DialogueFrameIn(state, "");
 }
 BENCHMARK(BM_DialogueFrame)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DialogueFrameEnglish(benchmark::State& state) {
+    DialogueFrameIn(state, "en");
+}
+BENCHMARK(BM_DialogueFrameEnglish)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DialogueFrameSimplified(benchmark::State& state) {
+    DialogueFrameIn(state, "zh_CN");
+}
+BENCHMARK(BM_DialogueFrameSimplified)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_LargePictureFrame(benchmark::State& state) {
     SetUpOnce();

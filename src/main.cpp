@@ -1,6 +1,6 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]
+//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL] [GAME_DIR]
 //   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "app/port_settings.h"
 #include "app/record.h"
 #include "app/script.h"
+#include "app/shown_language.h"
 #include "draw/message_box_picture.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr const char* HelpText =
-    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [GAME_DIR]\n"
+    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL]\n"
+    "               [GAME_DIR]\n"
     "       yunmira --check-data [GAME_DIR]\n"
     "       yunmira --paths [GAME_DIR]\n"
     "       yunmira --help | --version\n"
@@ -34,6 +36,8 @@ constexpr const char* HelpText =
     "  --script FILE    input commands, one per line; the program ends with the script\n"
     "  --seed N         the random generator starts from N (0..4294967295)\n"
     "  --record FILE    writes this session's input as a script that replays it\n"
+    "  --lang LL        shows the game in language LL (\"en\", \"zh_CN\", ...; \"\" for the\n"
+    "                   game's own text) instead of the one chosen in yunmira-setup\n"
     "  --check-data     lists every missing or damaged data file with what uses it;\n"
     "                   exit 0 when all are there, 1 otherwise\n"
     "  --paths          the game folder, the per-game folder and where the game writes\n"
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
     options.messageBoxPicture = &MessageBoxPicture;
-    std::string script, record, gameDir = ".";
+    std::string script, record, language, gameDir = ".";
     bool haveDir = false, checkData = false, paths = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -92,6 +96,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return Usage("--record needs a file");
             record = v;
+        } else if (a == "--lang") {
+            const char* v = value();
+            if (!v) return Usage("--lang needs a language such as en or zh_CN");
+            language = *v ? v : "zh_TW"; // the game's own text
         } else if (a == "--seed") {
             const char* v = value();
             char* end = nullptr;
@@ -115,6 +123,7 @@ int main(int argc, char** argv) {
     if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
+    StartShownLanguage(language);
     if (!script.empty() && !LoadScript(script)) return 2;
     if (!record.empty()) {
         // The replay needs the seed: one is chosen now unless given.

@@ -12,6 +12,7 @@
 #include "frame/frame.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -23,6 +24,7 @@
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 #include "ui/textentry.h"
 
 ComfortSwitches Comforts;
@@ -103,7 +105,7 @@ bool Setting(const char* key, bool fallback) {
 void WriteScreenshot() {
     std::string dir;
     if (!ResolveGamePath("screenshots", true, &dir) || !MakeHostDirectories(dir)) {
-        ShowComfortNotice(B5("無法儲存截圖"));
+        ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
     PlatformLocalTime t = PlatformGetLocalTime();
@@ -118,11 +120,11 @@ void WriteScreenshot() {
     }
     std::vector<uint8_t> rgba = PlatformPictureRgba(SurfacePicture(BackBuffer));
     if (!WritePngRgba(dir + "/" + name, 640, 480, rgba.data())) {
-        ShowComfortNotice(B5("無法儲存截圖"));
+        ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
     LastScreenshot = "screenshots\\" + name;
-    ShowComfortNotice(B5("截圖：") + name);
+    ShowComfortNotice(OwnText("截圖：") + name);
 }
 
 void SaveUnder(const PlatformRect& r) {
@@ -154,6 +156,7 @@ void DrawNotice() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
     PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
     PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
@@ -165,6 +168,7 @@ void DrawNotice() {
     dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
@@ -188,13 +192,13 @@ void Overlay(bool before) {
 
 void QuickSaveKey() {
     if (!SaveScreenReachable()) return;
-    if (QuickSave()) ShowComfortNotice(B5("快速存檔完成"));
+    if (QuickSave()) ShowComfortNotice(OwnText("快速存檔完成"));
 }
 
 void QuickLoadKey() {
     if (!OnDialoguePage() && !OnTitleMenu()) return;
     if (!QuickSaveExists()) {
-        ShowComfortNotice(B5("沒有快速存檔"));
+        ShowComfortNotice(OwnText("沒有快速存檔"));
         return;
     }
     AskQuickLoad();

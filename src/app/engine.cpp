@@ -32,7 +32,7 @@ constexpr size_t MaxConfigBytes = 1 << 20;
 bool EngineStarted = false;
 
 void EngineError(const char* utf8) {
-    PlatformMessageBox(B5(utf8), EngineCaption, MB_OK);
+    PlatformMessageBox(MessageText(utf8), EngineCaption, MB_OK);
 }
 
 // Reads the whole configuration; false when it is missing or unusable.

@@ -16,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/items.h"
 #include "game/save_file.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
@@ -27,6 +28,12 @@
 #include "ui/hotregion.h"
 
 namespace {
+
+// A shown text (dialogue, choices, notices) in UTF-8: it is UTF-8 already
+// in a translation.
+std::string ShownUtf8(const std::string& shown) {
+    return ShownAsUtf8() ? shown : Utf8FromBig5(shown);
+}
 
 void NameOrNull(JsonObject* o, const char* key, const char* name) {
     if (name)
@@ -83,8 +90,8 @@ void WriteStory(JsonObject* o) {
     NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
     bool talking = story && StoryDrawProc == DialogueDraw;
     if (talking) {
-        o->String("dialogue", Utf8FromBig5(DialogueBuffer));
-        o->String("dialogue_page", Utf8FromBig5(DialoguePage ? DialoguePage : ""));
+        o->String("dialogue", ShownUtf8(DialogueBuffer));
+        o->String("dialogue_page", ShownUtf8(DialoguePage ? DialoguePage : ""));
     } else {
         o->Null("dialogue");
         o->Null("dialogue_page");
@@ -97,7 +104,7 @@ void WriteStory(JsonObject* o) {
         if (!HotRegionTable[i].Image || HotRegionTable[i].Image != ChoiceTexts[i].c_str()) continue;
         if (!first) *out += ',';
         first = false;
-        JsonAppendString(out, Utf8FromBig5(ChoiceTexts[i]));
+        JsonAppendString(out, ShownUtf8(ChoiceTexts[i]));
     }
     *out += ']';
 }
@@ -230,7 +237,7 @@ void WriteComforts(JsonObject* o) {
     for (size_t i = 0; i < DialogueHistory.size(); ++i) {
         if (i) *out += ',';
         JsonObject e(out);
-        e.String("text", Utf8FromBig5(DialogueHistory[i].Text));
+        e.String("text", ShownUtf8(DialogueHistory[i].Text));
         e.Bool("choice", DialogueHistory[i].Choice);
         e.Close();
     }
@@ -244,7 +251,7 @@ void WriteComforts(JsonObject* o) {
     }
     o->Bool("auto_advance", AutoAdvanceOn);
     if (ComfortNoticeLeft > 0 && !ComfortNotice.empty())
-        o->String("notice", Utf8FromBig5(ComfortNotice));
+        o->String("notice", ShownUtf8(ComfortNotice));
     else
         o->Null("notice");
     if (!LastScreenshot.empty())

@@ -80,7 +80,7 @@ bool ReadIntoEntry(const char* path, SoundEntry* entry) {
     entry->buffer =
         PlatformCreateSoundBuffer(wave.format, bytes.data() + wave.dataOffset, wave.dataSize);
     if (!entry->buffer) {
-        SoundErrorBox(B5("無法建立緩衝區"));
+        SoundErrorBox(MessageText("無法建立緩衝區"));
         return false;
     }
     return true;
@@ -99,7 +99,7 @@ int InitSound() {
     ReleaseAllSounds();
     MusicLoop = 0;
     if (!PlatformOpenAudio()) {
-        SoundErrorBox(B5("無法建立主要裝置"));
+        SoundErrorBox(MessageText("無法建立主要裝置"));
         return 0;
     }
     DeviceOpen = true;

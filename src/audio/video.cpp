@@ -17,7 +17,7 @@ std::string Path;     // the clip's path while it plays
 const char* const Caption = "DXAVI Error";
 
 void VideoErrorBox(const char* utf8) {
-    PlatformMessageBox(B5(utf8), Caption, MB_OK);
+    PlatformMessageBox(MessageText(utf8), Caption, MB_OK);
 }
 
 } // namespace

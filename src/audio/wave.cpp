@@ -89,17 +89,17 @@ const char* WaveResultMessage(WaveResult result) {
     case WAVE_OK:
         return nullptr;
     case WAVE_NOT_OPENED:
-        return B5("無法打開聲音");
+        return MessageText("無法打開聲音");
     case WAVE_NO_RIFF:
-        return B5("讀 wave 錯誤");
+        return MessageText("讀 wave 錯誤");
     case WAVE_NO_FMT:
-        return B5("讀 fmt 錯誤");
+        return MessageText("讀 fmt 錯誤");
     case WAVE_BAD_FMT:
-        return B5("聲音錯誤");
+        return MessageText("聲音錯誤");
     case WAVE_NO_DATA:
-        return B5("讀 data 錯誤");
+        return MessageText("讀 data 錯誤");
     case WAVE_BAD_DATA:
-        return B5("讀資料錯誤");
+        return MessageText("讀資料錯誤");
     }
     return nullptr;
 }

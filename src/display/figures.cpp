@@ -25,7 +25,7 @@ constexpr size_t MaxFigureFileBytes = size_t{256} << 20;
 void ReportPath(const char* format, const char* path) {
     char text[600];
     std::snprintf(text, sizeof text, format, path);
-    PlatformMessageBox(text, B5("取檔"), MB_OK);
+    PlatformMessageBox(text, MessageText("取檔"), MB_OK);
 }
 
 // The first texture format that is 16-bit with one alpha bit's worth of
@@ -59,7 +59,7 @@ FigureTexture* FindLoadedTexture(const std::string& name) {
 
 void LoadTexture(const std::string& name, const FigureTextureData& data) {
     if (name.size() >= FigureNameSize) {
-        PlatformMessageBox(B5("名稱長度過長"), B5("材質錯誤"), MB_OK);
+        PlatformMessageBox(MessageText("名稱長度過長"), B5("材質錯誤"), MB_OK);
         return;
     }
     FigureTextures.emplace_front();
@@ -119,13 +119,13 @@ FigureAnimation* LoadFigureAnimation(const char* filePath, const char* animation
     if (!filePath || !animationName) return nullptr;
     std::vector<uint8_t> file;
     if (!GameFileExists(filePath)) {
-        ReportPath(B5("%s檔案不存在"), filePath);
+        ReportPath(MessageText("%s檔案不存在"), filePath);
         return nullptr;
     }
     FigureDirectory dir;
     if (!ReadGameFile(filePath, MaxFigureFileBytes, &file) ||
         !ReadFigureDirectory(file.data(), file.size(), &dir)) {
-        ReportPath(B5("%s檔案已損壞"), filePath);
+        ReportPath(MessageText("%s檔案已損壞"), filePath);
         return nullptr;
     }
     const FigureEntry* entry = nullptr;
@@ -138,7 +138,7 @@ FigureAnimation* LoadFigureAnimation(const char* filePath, const char* animation
     FigureAnimationData data;
     if (!ReadFigureAnimation(file.data(), file.size(), uint64_t{dir.AnimationBase} + entry->Offset,
                              &data)) {
-        ReportPath(B5("%s檔案已損壞"), filePath);
+        ReportPath(MessageText("%s檔案已損壞"), filePath);
         return nullptr;
     }
     FigureAnimations.emplace_front();

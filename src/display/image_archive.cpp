@@ -21,7 +21,7 @@ std::string WithPath(const char* templateBig5, const char* path) {
 }
 
 void Report(const char* templateBig5, const char* path) {
-    PlatformMessageBox(WithPath(templateBig5, path).c_str(), B5("取檔"), MB_OK);
+    PlatformMessageBox(WithPath(templateBig5, path).c_str(), MessageText("取檔"), MB_OK);
 }
 
 // The index of the first entry whose name equals name, or -1.
@@ -37,7 +37,7 @@ ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
     if (!archivePath || !imageName) return nullptr;
     int handle = FileOpen(archivePath, FILE_READ);
     if (handle == FILE_ERROR) {
-        Report(B5("%s檔案不存在"), archivePath);
+        Report(MessageText("%s檔案不存在"), archivePath);
         return nullptr;
     }
     long size = FileSize(handle);
@@ -48,7 +48,7 @@ ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
     std::vector<ImageArchiveEntry> entries;
     if (size < 0 || !ReadImageArchiveDirectory(source, &version, &entries)) {
         FileClose(handle);
-        Report(B5("%s檔案已損壞"), archivePath);
+        Report(MessageText("%s檔案已損壞"), archivePath);
         return nullptr;
     }
     std::string name = imageName;
@@ -68,7 +68,7 @@ ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
     bool ok = ReadImageArchiveRecord(source, version, entries[found].Offset, &record);
     FileClose(handle);
     if (!ok) {
-        Report(B5("%s檔案已損壞"), archivePath);
+        Report(MessageText("%s檔案已損壞"), archivePath);
         return nullptr;
     }
     ImageRecords.push_front(std::move(record));

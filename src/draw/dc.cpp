@@ -265,11 +265,16 @@ PlatformFont* FontOf(const PlatformDC* dc) {
     return dc->font ? dc->font : DefaultFont();
 }
 
-int MeasureWidth(PlatformFont* font, const char* text, size_t length) {
+// The character at text in the dc's encoding.
+uint32_t DecodeChar(const PlatformDC* dc, const char* text, size_t n, int* length) {
+    return dc->utf8 ? Utf8DecodeChar(text, n, length) : Big5DecodeChar(text, n, length);
+}
+
+int MeasureWidth(const PlatformDC* dc, PlatformFont* font, const char* text, size_t length) {
     int width = 0;
     for (size_t i = 0; i < length;) {
         int n = 1;
-        uint32_t cp = Big5DecodeChar(text + i, length - i, &n);
+        uint32_t cp = DecodeChar(dc, text + i, length - i, &n);
         width += GetFontGlyph(font, cp).advance;
         i += static_cast<size_t>(n);
     }
@@ -333,7 +338,7 @@ bool PlatformTextOut(PlatformDC* dc, int x, int y, const char* big5, int length)
     const int64_t cell = font->metrics.height;
     if (int64_t{y} + 2 * cell <= 0 || int64_t{y} - cell >= s->height || x >= s->width) return true;
     if (dc->backMode == OPAQUE) {
-        int64_t right = std::min<int64_t>(int64_t{x} + MeasureWidth(font, big5, n), s->width);
+        int64_t right = std::min<int64_t>(int64_t{x} + MeasureWidth(dc, font, big5, n), s->width);
         FillRect(s, x, y, static_cast<int>(right), y + font->metrics.height,
                  FromColorRef(dc->backColor));
     }
@@ -342,7 +347,7 @@ bool PlatformTextOut(PlatformDC* dc, int x, int y, const char* big5, int length)
     int64_t pen = x;
     for (size_t i = 0; i < n && pen < s->width;) {
         int len = 1;
-        uint32_t cp = Big5DecodeChar(big5 + i, n - i, &len);
+        uint32_t cp = DecodeChar(dc, big5 + i, n - i, &len);
         const FontGlyph& g = GetFontGlyph(font, cp);
         // Far left of the surface only the pen moves.
         if (pen + g.advance + cell >= 0) DrawGlyph(s, g, static_cast<int>(pen), baseline, ink);
@@ -358,7 +363,8 @@ bool PlatformGetTextExtent(PlatformDC* dc, const char* big5, int length, int* wi
     if (!dc) return false;
     PlatformFont* font = FontOf(dc);
     if (!font) return false;
-    if (width && big5 && length > 0) *width = MeasureWidth(font, big5, static_cast<size_t>(length));
+    if (width && big5 && length > 0)
+        *width = MeasureWidth(dc, font, big5, static_cast<size_t>(length));
     if (height) *height = font->metrics.height;
     return true;
 }

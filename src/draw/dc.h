@@ -5,7 +5,9 @@
 // background mode and a selected font (platform/font.h). Text is Big5 bytes
 // with a length; a byte that does not begin a valid Big5 character is drawn
 // and measured as one replacement mark, and reading never passes the given
-// length. Glyphs of a bitmap strike are drawn in the text colour exactly;
+// length. A DC whose utf8 is set reads UTF-8 instead (the shown texts of a
+// translation, lang/language.h), with the same care for invalid bytes.
+// Glyphs of a bitmap strike are drawn in the text colour exactly;
 // anti-aliased glyphs are blended into the surface.
 #pragma once
 
@@ -29,6 +31,7 @@ struct PlatformDC {
     ColorRef backColor = PlatformRgb(255, 255, 255);
     int backMode = OPAQUE;
     PlatformFont* font = nullptr; // null: the default font
+    bool utf8 = false;            // the text drawn and measured is UTF-8, not Big5
 };
 
 // A device context on a surface: black text, opaque white background, the

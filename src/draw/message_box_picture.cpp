@@ -33,20 +33,20 @@ struct Lines {
     int lineHeight = 16;
 };
 
-int Width(PlatformDC* dc, const std::string& big5) {
+int Width(PlatformDC* dc, const std::string& utf8) {
     int w = 0, h = 0;
-    if (big5.empty() ||
-        !PlatformGetTextExtent(dc, big5.data(), static_cast<int>(big5.size()), &w, &h))
+    if (utf8.empty() ||
+        !PlatformGetTextExtent(dc, utf8.data(), static_cast<int>(utf8.size()), &w, &h))
         return 0;
     return w;
 }
 
 // The text cut into rows that fit TextWidth, at its line breaks and else
-// between characters (a Big5 character stays whole).
+// between characters (a character stays whole).
 Lines WrapText(PlatformDC* dc, const std::string& text) {
     Lines out;
     int w = 0, h = 0;
-    if (PlatformGetTextExtent(dc, B5("國"), 2, &w, &h) && h > 0) out.lineHeight = h + 4;
+    if (PlatformGetTextExtent(dc, "國", 3, &w, &h) && h > 0) out.lineHeight = h + 4;
     std::string row;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '\r') {
@@ -59,7 +59,9 @@ Lines WrapText(PlatformDC* dc, const std::string& text) {
             ++i;
             continue;
         }
-        size_t len = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+        int n = 1;
+        Utf8DecodeChar(text.data() + i, text.size() - i, &n);
+        auto len = static_cast<size_t>(n);
         std::string next = row + text.substr(i, len);
         if (!row.empty() && Width(dc, next) > TextWidth) {
             out.rows.push_back(row);
@@ -106,7 +108,7 @@ const char* const ButtonNames[2] = {"OK", "Cancel"};
 
 } // namespace
 
-bool LayOutMessageBox(const std::string& textBig5, const std::string&, int buttonCount,
+bool LayOutMessageBox(const std::string& textUtf8, const std::string&, int buttonCount,
                       MessageBoxLayout* layout) {
     PlatformFont* font = BoxFont();
     if (!font) return false;
@@ -114,7 +116,8 @@ bool LayOutMessageBox(const std::string& textBig5, const std::string&, int butto
     if (!probe) return false;
     PlatformDC* dc = PlatformGetDC(probe);
     PlatformSelectFont(dc, font);
-    Lines lines = WrapText(dc, textBig5);
+    dc->utf8 = true;
+    Lines lines = WrapText(dc, textUtf8);
     PlatformReleaseDC(dc);
     DestroySurface(probe);
     int x0, y0, x1, y1;
@@ -132,8 +135,8 @@ bool LayOutMessageBox(const std::string& textBig5, const std::string&, int butto
     return true;
 }
 
-bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
-                    const std::string& captionBig5, const MessageBoxLayout& layout, int hovered) {
+bool DrawMessageBox(PlatformSurface* out, const std::string& textUtf8,
+                    const std::string& captionUtf8, const MessageBoxLayout& layout, int hovered) {
     PlatformFont* font = BoxFont();
     if (!font || !out || out->layout != PixelLayout::XRGB8888 || out->width != 640 ||
         out->height != 480)
@@ -153,7 +156,8 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
     if (!dc) return false;
     PlatformSelectFont(dc, font);
     PlatformSetBkMode(dc, TRANSPARENT);
-    Lines lines = WrapText(dc, textBig5);
+    dc->utf8 = true;
+    Lines lines = WrapText(dc, textUtf8);
     int x0, y0, x1, y1;
     PanelRect(static_cast<int>(lines.rows.size()), lines.lineHeight, &x0, &y0, &x1, &y1);
     FillRect(out, x0, y0, x1, y1, 0x1C1830);
@@ -162,7 +166,7 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
     // The caption, and a rule under it.
     int y = y0 + 16;
     PlatformSetTextColor(dc, PlatformRgb(0xE8, 0xC8, 0x82));
-    std::string caption = captionBig5.substr(0, 120);
+    std::string caption = captionUtf8.substr(0, 180);
     PlatformTextOut(dc, x0 + 24, y, caption.data(), static_cast<int>(caption.size()));
     y += lines.lineHeight;
     FillRect(out, x0 + 20, y + 2, x1 - 20, y + 3, 0x6E5C3C);
@@ -194,10 +198,10 @@ namespace {
 // The surface the box is drawn on while it is up.
 PlatformSurface* BoxSurface = nullptr;
 
-bool DrawForWindow(const std::string& textBig5, const std::string& captionBig5,
+bool DrawForWindow(const std::string& textUtf8, const std::string& captionUtf8,
                    const MessageBoxLayout& layout, int hovered, PictureView* out) {
     if (!BoxSurface) BoxSurface = CreateSurface(640, 480, PixelLayout::XRGB8888);
-    if (!DrawMessageBox(BoxSurface, textBig5, captionBig5, layout, hovered)) return false;
+    if (!DrawMessageBox(BoxSurface, textUtf8, captionUtf8, layout, hovered)) return false;
     *out = SurfacePicture(BoxSurface);
     return true;
 }

@@ -9,16 +9,16 @@
 #include "draw/surface.h"
 #include "platform/message_box.h"
 
-// Lays out the box of a Big5 text and caption with one or two buttons.
+// Lays out the box of a UTF-8 text and caption with one or two buttons.
 // Returns false when no font can be had to measure the text with.
-bool LayOutMessageBox(const std::string& textBig5, const std::string& captionBig5, int buttonCount,
+bool LayOutMessageBox(const std::string& textUtf8, const std::string& captionUtf8, int buttonCount,
                       MessageBoxLayout* layout);
 
 // Draws the box over the last presented picture (dimmed) into out, a
 // 640 x 480 X-R-G-B surface; hovered is the button under the pointer or
 // with the keyboard's focus (-1 for none). Returns false when it cannot draw.
-bool DrawMessageBox(PlatformSurface* out, const std::string& textBig5,
-                    const std::string& captionBig5, const MessageBoxLayout& layout, int hovered);
+bool DrawMessageBox(PlatformSurface* out, const std::string& textUtf8,
+                    const std::string& captionUtf8, const MessageBoxLayout& layout, int hovered);
 
 // The procedures above for PlatformOptions::messageBoxPicture.
 extern const PlatformMessageBoxPicture MessageBoxPicture;

@@ -9,22 +9,22 @@
 
 namespace {
 
-void Report(const char* format, const char* path) {
+void Report(const char* formatBig5, const char* path) {
     // The format holds one %s, at its start.
-    std::string text = B5(format);
+    std::string text = formatBig5;
     size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, path);
-    PlatformMessageBox(text.c_str(), B5("取檔"), MB_OK);
+    PlatformMessageBox(text.c_str(), MessageText("取檔"), MB_OK);
 }
 
 } // namespace
 
 void ReportMissingFile(const char* path) {
-    Report("%s檔案不存在", path);
+    Report(MessageText("%s檔案不存在"), path);
 }
 
 void ReportDamagedFile(const char* path) {
-    Report("%s檔案格式錯誤", path);
+    Report(MessageText("%s檔案格式錯誤"), path);
 }
 
 bool ReadDataFile(const char* path, size_t maxBytes, std::vector<uint8_t>* out) {

@@ -11,6 +11,8 @@
 #include "game/game_state.h"
 #include "game/item_file.h"
 #include "game/random.h"
+#include "lang/language.h"
+#include "lang/po_context.h"
 
 namespace {
 
@@ -128,4 +130,13 @@ void GainItem(Item* item, int n) {
     AddBonus(&GameState.Fame, n, item->Numbers.FameBonus);
     AddBonus(&GameState.Charm, n, item->Numbers.CharmBonus);
     AddBonus(&GameState.Sin, n, item->Numbers.SinBonus);
+}
+
+const char* ShownDescription(Item* item) {
+    if (!ShownAsUtf8()) return item->Description.c_str();
+    if (!item->Shown || item->ShownGeneration != LanguageGeneration()) {
+        item->Shown = GameText(ItemDescriptionContext(item->Name), item->Description.c_str());
+        item->ShownGeneration = LanguageGeneration();
+    }
+    return item->Shown;
 }

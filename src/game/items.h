@@ -35,7 +35,15 @@ struct Item {
     PlatformSurface* Icon = nullptr; // 44 x 44, no colour key; null if it could not be made
     int32_t Held = 0;
     Item* Next = nullptr; // the next item in table order
+    // The description's shown form and the language it was made for
+    // (ShownDescription).
+    const char* Shown = nullptr;
+    unsigned ShownGeneration = 0;
 };
+
+// The screens: the item's description as it is drawn in the shown language
+// (language.h), made the first time it is asked for in that language.
+const char* ShownDescription(Item* item);
 
 // Start-up (after the settings): frees the table, then reads the file; items
 // go in front as they are read, so the table runs from the file's last item

@@ -35,7 +35,7 @@ std::list<int> PlayerDevices; // joystick handles of the slots, newest first
 PlatformInput Sample;         // read once per frame by PollKeyboard
 
 void InputError(const char* utf8) {
-    PlatformMessageBox(B5(utf8), InputCaption, MB_OK);
+    PlatformMessageBox(MessageText(utf8), InputCaption, MB_OK);
 }
 
 // Opens the keyboard, reporting the step that failed.
@@ -96,7 +96,7 @@ void CreateMouseDevice() {
         text = "無法建立滑鼠裝置";
         break;
     }
-    PlatformMessageBox(B5(text), MouseCaption, MB_OK);
+    PlatformMessageBox(MessageText(text), MouseCaption, MB_OK);
 }
 
 const InputDevice* FindDevice(const uint8_t guid[16]) {

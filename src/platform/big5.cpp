@@ -75,6 +75,14 @@ int DecodeUtf8(const unsigned char* s, size_t n, uint32_t* cp) {
 
 } // namespace
 
+uint32_t Utf8DecodeChar(const char* s, size_t n, int* length) {
+    uint32_t cp = 0xFFFD;
+    int len = n > 0 ? DecodeUtf8(reinterpret_cast<const unsigned char*>(s), n, &cp) : 0;
+    if (len == 0) cp = 0xFFFD;
+    *length = len > 0 ? len : 1;
+    return cp;
+}
+
 std::string Utf8FromBig5(std::string_view big5) {
     const Tables& t = GetTables();
     std::string out;

@@ -22,6 +22,13 @@ std::string Big5FromUtf8(std::string_view utf8, bool* lossy = nullptr);
 // once. The returned pointer stays valid for the whole run.
 const char* B5(const char* utf8Literal);
 
+// A message box's text or caption of the program's own: B5 of the literal,
+// which also marks it for the program's catalogue of translations (the box
+// shows the translation of the shown language, see PlatformSetMessageShower).
+inline const char* MessageText(const char* utf8Literal) {
+    return B5(utf8Literal);
+}
+
 // Length in bytes of the Big5 character that starts at s (1 or 2); a lead
 // byte followed by the terminating zero counts as 1.
 int Big5CharLength(const char* s);
@@ -36,3 +43,8 @@ uint32_t Big5DecodeChar(const char* s, size_t n, int* length);
 inline bool IsBig5Lead(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
+
+// The UTF-8 character at s, of at most n bytes: its code point and, in
+// *length, its byte count; an invalid or cut sequence gives U+FFFD for one
+// byte, so that reading goes on with the next byte and never passes s + n.
+uint32_t Utf8DecodeChar(const char* s, size_t n, int* length);

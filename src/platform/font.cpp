@@ -181,18 +181,19 @@ PlatformFont* PlatformCreateFont(int height, const char* faceBig5) {
     if (family.empty()) family = "新細明體";
     FaceFile found;
     if (!FindFace(family, &found)) {
-        PlatformMessageBox(B5("找不到任何字型。"), "Yunmira", MB_OK);
+        PlatformMessageBox(MessageText("找不到任何字型。"), "Yunmira", MB_OK);
         return nullptr;
     }
     if (IsMingName(family) && !found.traditionalChinese && !WarnedNoMing) {
         WarnedNoMing = true;
-        PlatformMessageBox(B5("找不到繁體中文字型（AR PL UMing TW 或 Noto Serif CJK TC），"
-                              "中文無法正確顯示。請安裝 fonts-arphic-uming 或 fonts-noto-cjk。"),
-                           "Yunmira", MB_OK);
+        PlatformMessageBox(
+            MessageText("找不到繁體中文字型（AR PL UMing TW 或 Noto Serif CJK TC），"
+                        "中文無法正確顯示。請安裝 fonts-arphic-uming 或 fonts-noto-cjk。"),
+            "Yunmira", MB_OK);
     }
     FT_Face face = nullptr;
     if (OpenStreamedFace(Library, found.file, found.index, &face) != 0) {
-        PlatformMessageBox(B5("字型檔無法讀取。"), "Yunmira", MB_OK);
+        PlatformMessageBox(MessageText("字型檔無法讀取。"), "Yunmira", MB_OK);
         return nullptr;
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
@@ -217,6 +218,13 @@ void PlatformDeleteFont(PlatformFont* font) {
     if (font == Default) Default = nullptr;
     FT_Done_Face(static_cast<FT_Face>(font->face));
     delete font;
+}
+
+void PlatformSetFallbackFont(PlatformFont* font, PlatformFont* fallback) {
+    if (!font) return;
+    font->fallback = fallback;
+    // Glyphs taken before (replacement marks included) are looked up again.
+    font->glyphs.clear();
 }
 
 PlatformFontMetrics PlatformGetFontMetrics(PlatformFont* font) {
@@ -264,6 +272,11 @@ const FontGlyph& GetFontGlyph(PlatformFont* font, uint32_t codePoint) {
     FontGlyph g;
     bool fromBitmap = false;
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    if (index == 0 && font->fallback && font->fallback != font &&
+        FT_Get_Char_Index(static_cast<FT_Face>(font->fallback->face), codePoint) != 0) {
+        const FontGlyph& lent = GetFontGlyph(font->fallback, codePoint);
+        return font->glyphs.emplace(codePoint, lent).first->second;
+    }
     if (index == 0 && codePoint != 0xFFFD) {
         const FontGlyph& mark = GetFontGlyph(font, 0xFFFD);
         return font->glyphs.emplace(codePoint, mark).first->second;

@@ -1,12 +1,14 @@
 // font.h: fonts found by face name and their glyphs, in the manner of GDI.
 //
-// A font is found by face name (font_lookup.h: through fontconfig, on Windows
-// among the installed fonts and the face shipped beside the program) and
-// drawn by FreeType. The Ming face names the game asks for ("新細明體",
-// "PMingLiU", "MingLiU") map to AR PL UMing TW, then Noto Serif CJK TC, by a
-// rule loaded from memory when the first font is made; on Windows to
-// Windows' own PMingLiU and MingLiU, then Microsoft JhengHei, then AR PL
-// UMing TW. Heights follow CreateFont: positive = cell height,
+// A font is found by face name (font_lookup.h: through fontconfig; on
+// Windows among the installed fonts, then the faces shipped beside the
+// program) and drawn by FreeType. The Ming face names the game asks for
+// ("新細明體", "PMingLiU", "MingLiU") map to AR PL UMing TW, then Noto Serif
+// CJK TC, by a rule loaded from memory when the first font is made (on
+// Windows to Windows' own PMingLiU and MingLiU first, then Microsoft
+// JhengHei); the same rule maps "Yunmira Simplified" to AR PL UMing CN, then
+// Noto Serif CJK SC, and "Yunmira Latin" to DejaVu Serif, the faces of the
+// shown languages. Heights follow CreateFont: positive = cell height,
 // negative = character (em) height, 0 = a default of 16 pixels em. The pixel
 // size is requested as a nominal size so that a face's embedded bitmap strikes
 // (AR PL UMing has 11 to 16 px) are used where one matches.
@@ -52,6 +54,7 @@ struct PlatformFont { // owned by its creator; see PlatformDeleteFont
     void* face = nullptr;
     PlatformFontMetrics metrics;
     std::unordered_map<uint32_t, FontGlyph> glyphs;
+    PlatformFont* fallback = nullptr; // lends the glyphs the face lacks
 };
 
 // Makes a font of a height (CreateFont rules, see above) and a Big5 face
@@ -63,6 +66,11 @@ PlatformFont* PlatformCreateFont(int height, const char* faceBig5);
 // Releases a font made by PlatformCreateFont; null is ignored. A DC must not
 // keep it selected afterwards.
 void PlatformDeleteFont(PlatformFont* font);
+
+// Characters that font's face lacks are drawn with fallback's glyphs (on
+// the same baseline) instead of a replacement mark; null removes it. The
+// fallback must outlive font's use.
+void PlatformSetFallbackFont(PlatformFont* font, PlatformFont* fallback);
 
 // The measurements of a font (null: the default font).
 PlatformFontMetrics PlatformGetFontMetrics(PlatformFont* font);

@@ -31,19 +31,40 @@ bool LooksLikeGameFolder(const std::string& hostPath) {
     return false;
 }
 
-std::string DemoGameDirectory() {
+namespace {
+
+// The first of the program's own folders called name that exists (and,
+// with fits, that fits): PREFIX/share/yunmira/NAME beside an installed
+// program, BUILD/NAME beside a built one (build/src/yunmira), then the one of
+// the prefix the program was built for.
+std::string ProgramDataFolder(const std::string& name, bool (*fits)(const std::string&)) {
     std::string bin = PlatformProgramDirectory();
     const std::string candidates[] = {
-        bin + "/../share/yunmira/demo",
-        bin + "/../demo", // build/src/yunmira beside build/demo
-        bin + "/demo",    // the Windows zip: the programs beside their demo
-        std::string(YUNMIRA_DATA_DIR) + "/demo",
+        bin + "/../share/yunmira/" + name,
+        bin + "/../" + name,
+        bin + "/" + name, // the Windows zip: the programs beside their folders
+        std::string(YUNMIRA_DATA_DIR) + "/" + name,
     };
     for (const std::string& c : candidates) {
         std::string real;
-        if (HostAbsolutePath(c, &real) && LooksLikeGameFolder(real)) return real;
+        if (HostAbsolutePath(c, &real) && HostIsDirectory(real) && (!fits || fits(real)))
+            return real;
     }
     return "";
+}
+
+} // namespace
+
+std::string DemoGameDirectory() {
+    return ProgramDataFolder("demo", LooksLikeGameFolder);
+}
+
+std::string ProgramDataDirectory(const std::string& name) {
+    return ProgramDataFolder(name, nullptr);
+}
+
+std::string ProgramLanguageDirectory() {
+    return ProgramDataFolder("lang", nullptr);
 }
 
 std::string PlayerGameFolder() {

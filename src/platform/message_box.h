@@ -20,6 +20,12 @@ enum { IDOK = 1, IDCANCEL = 2 };
 // PlatformScriptAnswer was called, boxes are answered without being shown.
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons);
 
+// The shown language's form of a message box's text or caption, given and
+// returned in UTF-8; null (the default) shows them as they are. The message
+// log keeps the original Big5.
+using MessageShower = std::string (*)(const std::string& utf8);
+void PlatformSetMessageShower(MessageShower shower);
+
 // From now on message boxes are answered with IDOK or IDCANCEL (any other
 // value is IDOK); a box with only OK is answered IDOK.
 void PlatformScriptAnswer(int answer);
@@ -44,15 +50,16 @@ int MessageBoxButtonAt(const MessageBoxLayout& layout, int x, int y);
 // What draws a box inside the window; the platform runs the box's keys,
 // clicks and focus and shows the pictures it is given.
 struct PlatformMessageBoxPicture {
-    // Lays out the box of a Big5 text and caption with one or two buttons.
-    // False when it cannot (no font to measure the text with).
-    bool (*layOut)(const std::string& textBig5, const std::string& captionBig5, int buttonCount,
+    // Lays out the box of a UTF-8 text and caption (in the shown language,
+    // see PlatformSetMessageShower) with one or two buttons. False when it
+    // cannot (no font to measure the text with).
+    bool (*layOut)(const std::string& textUtf8, const std::string& captionUtf8, int buttonCount,
                    MessageBoxLayout* layout);
     // Draws the box over the last presented picture (dimmed), hovered being
     // the button under the pointer or with the keyboard's focus (-1 for
     // none), and gives the 640 x 480 picture in *out, valid until the next
     // draw or release. False when it cannot draw.
-    bool (*draw)(const std::string& textBig5, const std::string& captionBig5,
+    bool (*draw)(const std::string& textUtf8, const std::string& captionUtf8,
                  const MessageBoxLayout& layout, int hovered, PictureView* out);
     // The box is answered: what draw kept for its picture may go.
     void (*release)();

@@ -271,9 +271,23 @@ void PlatformScriptComposition(const char* utf8) {
     PlatformSetComposition(utf8);
 }
 
+namespace {
+
+MessageShower Shower = nullptr;
+
+} // namespace
+
+void PlatformSetMessageShower(MessageShower shower) {
+    Shower = shower;
+}
+
 int PlatformMessageBox(const char* textBig5, const char* captionBig5, int buttons) {
     std::string text = Utf8FromBig5(textBig5 ? textBig5 : "");
     std::string caption = Utf8FromBig5(captionBig5 ? captionBig5 : "");
+    if (Shower) {
+        text = Shower(text);
+        caption = Shower(caption);
+    }
     MessageLog.push_back({captionBig5 ? captionBig5 : "", textBig5 ? textBig5 : ""});
     std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);

@@ -12,6 +12,7 @@
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "screens/screens.h"
@@ -49,7 +50,8 @@ void StartFirstEventOfDay() {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {
             char text[64];
-            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
+                          GameState.DayCount);
             ShowGameMessage(text);
             GameState.Hour = 5;
             return;
@@ -119,7 +121,7 @@ int ShowPlaceMap() {
         SetScreen(map);
         return 0;
     }
-    ShowGameMessage(B5("沒有這個村莊"));
+    ShowGameMessage(MessageText("沒有這個村莊"));
     // Staying installed would show the message again every frame. The fox
     // goes back to where a game without a place starts, on map 1; without
     // the map screens the last picture stays.
@@ -141,8 +143,9 @@ int EndOfDay() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, 0);
-        const char* text =
-            GameState.DayCount <= 20 ? B5("明天也要繼續努力喔！") : B5("明天也要努力修練喔！");
+        UseShownText(dc);
+        const char* text = GameState.DayCount <= 20 ? OwnText("明天也要繼續努力喔！")
+                                                    : OwnText("明天也要努力修練喔！");
         PlatformTextOut(dc, 193, 360, text, static_cast<int>(std::strlen(text)));
         PlatformReleaseDC(dc);
     }

@@ -15,6 +15,7 @@
 #include "game/random.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "screens/screens.h"
@@ -94,7 +95,7 @@ int GatherPick() {
     SelectedItem = name ? FindItem(name) : nullptr;
     if (name && !SelectedItem) {
         char text[600];
-        std::snprintf(text, sizeof text, B5("沒有 %s 道具資料，請檢查道具檔。"), name);
+        std::snprintf(text, sizeof text, MessageText("沒有 %s 道具資料，請檢查道具檔。"), name);
         PlatformMessageBox(text, GameCaption, MB_OK);
     }
     DestroySurface(ScreenImages[PictureSlot]);
@@ -123,7 +124,8 @@ int GatherResultDraw() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = SelectedItem ? SelectedItem->Description.c_str() : B5("沒找到物品");
+        UseShownText(dc);
+        const char* text = SelectedItem ? ShownDescription(SelectedItem) : OwnText("沒找到物品");
         DrawTextBox(dc, BoxRect{206, 351, 507, 412}, text, 20, ColourQuotes);
         PlatformReleaseDC(dc);
     }

@@ -155,7 +155,8 @@ int ItemPanelDraw() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        DrawTextBox(dc, BoxRect{63, 400, 400, 480}, SelectedItem->Description.c_str(),
+        UseShownText(dc);
+        DrawTextBox(dc, BoxRect{63, 400, 400, 480}, ShownDescription(SelectedItem),
                     GameSettings.LineHeight, ColourQuotes);
         PlatformReleaseDC(dc);
     }

@@ -11,6 +11,7 @@
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "screens/screens.h"
 #include "ui/hotregion.h"
@@ -117,7 +118,9 @@ int WherePrompt() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = GameState.Hour < 9 ? B5("今天要去哪裡？") : B5("接下來要去哪裡？");
+        UseShownText(dc);
+        const char* text =
+            GameState.Hour < 9 ? OwnText("今天要去哪裡？") : OwnText("接下來要去哪裡？");
         PlatformTextOut(dc, 206, 351, text, static_cast<int>(std::strlen(text)));
         PlatformReleaseDC(dc);
     }

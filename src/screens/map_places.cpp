@@ -23,7 +23,7 @@ uint32_t PromptTimer = 0;
 namespace {
 
 void ShowNoVillage() {
-    PlatformMessageBox(B5("沒有這個村莊"), GameCaption, MB_OK);
+    PlatformMessageBox(MessageText("沒有這個村莊"), GameCaption, MB_OK);
 }
 
 } // namespace

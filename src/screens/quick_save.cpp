@@ -9,12 +9,14 @@
 #include "display/surfaces.h"
 #include "draw/dc.h"
 #include "game/save_file.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -81,7 +83,8 @@ int QuickLoadDraw() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
-    const char* text = B5("讀取快速存檔？");
+    UseShownText(dc);
+    const char* text = OwnText("讀取快速存檔？");
     int n = static_cast<int>(std::strlen(text)), w = 0, h = 0;
     PlatformGetTextExtent(dc, text, n, &w, &h);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));

@@ -12,6 +12,7 @@
 #include "game/save_file.h"
 #include "game/screen_images.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -20,6 +21,7 @@
 #include "story/event_store.h"
 #include "story/history.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -58,11 +60,11 @@ int LoadSlot(int slot) {
         SlotHeaders[slot] = SlotHeader{};
         return 0;
     case SLOT_DAMAGED:
-        PlatformMessageBox(Fill("%s檔案已損壞", name).c_str(), B5("取檔"), MB_OK);
+        PlatformMessageBox(Fill("%s檔案已損壞", name).c_str(), MessageText("取檔"), MB_OK);
         return 0;
     case SLOT_FROM_BACKUP:
         PlatformMessageBox(Fill("%s檔案已損壞，改讀備份檔%s", name, SaveBackupName(slot)).c_str(),
-                           B5("取檔"), MB_OK);
+                           MessageText("取檔"), MB_OK);
         break;
     case SLOT_SOUND:
         break;
@@ -93,8 +95,8 @@ int WriteSlot(int slot) {
     file.Header = header;
     CaptureRunningGame(&file);
     if (!WriteSaveSlot(slot, SaveFileBytes(file))) {
-        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(), B5("存檔"),
-                           MB_OK);
+        PlatformMessageBox(Fill("%s無法寫入，遊戲沒有存檔", SaveFileName(slot)).c_str(),
+                           MessageText("存檔"), MB_OK);
         return 0;
     }
     SlotHeaders[slot] = header;
@@ -205,10 +207,14 @@ void DrawSlotList() {
         if (HoverIndex == slot + 1) PlatformSetTextColor(dc, PlatformRgb(128, 128, 255));
         PlatformTextOut(dc, x, y, h.Name, static_cast<int>(strnlen(h.Name, sizeof h.Name)));
         char date[64];
-        int n = std::snprintf(date, sizeof date, B5("%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d"), h.Year,
-                              h.Month, h.Day, h.Hour, h.Minute);
+        int n = std::snprintf(date, sizeof date, OwnText("%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d"),
+                              h.Year, h.Month, h.Day, h.Hour, h.Minute);
+        // The name stays as the save holds it; the date is in the shown
+        // language.
+        UseShownText(dc);
         if (n > 0)
             PlatformTextOut(dc, x + 55, y, date, n < int(sizeof date) ? n : int(sizeof date) - 1);
+        dc->utf8 = false;
         PlatformSetTextColor(dc, white);
     }
     PlatformReleaseDC(dc);

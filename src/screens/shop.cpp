@@ -14,6 +14,7 @@
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
@@ -176,8 +177,8 @@ int BuyDraw() {
     if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, SelectedItem->Description.c_str(), 20,
-                ColourQuotes);
+    UseShownText(dc);
+    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, ShownDescription(SelectedItem), 20, ColourQuotes);
     bool tooDear = SelectedItem->Numbers.BuyPrice > GameState.Money;
     PlatformSetTextColor(dc, tooDear ? PlatformRgb(255, 0, 0) : PlatformRgb(0, 0, 255));
     DrawNumber(dc, 95, 147, SelectedItem->Numbers.BuyPrice);

@@ -173,7 +173,7 @@ int AcceptTask() {
     if (!offer) offer = DrawOffer();
     if (!offer) {
         // No task fits the fox's level: the board says so and stays open.
-        PlatformMessageBox(B5("現在沒有適合你的任務。"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("現在沒有適合你的任務。"), GameCaption, MB_OK);
         StepProc = TaskMenu;
         return 0;
     }
@@ -221,7 +221,7 @@ int HandInTask() {
         }
     }
     if (!known) {
-        PlatformMessageBox(B5("沒有這個結束任務"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("沒有這個結束任務"), GameCaption, MB_OK);
         // The board stays open: the task can still be chatted about or
         // left, and it stays accepted.
         StepProc = TaskMenu;

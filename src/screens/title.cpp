@@ -167,7 +167,8 @@ int StartNewGame() {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {
             char text[64];
-            std::snprintf(text, sizeof text, B5("找不到第%d天第一個資料"), GameState.DayCount);
+            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
+                          GameState.DayCount);
             PlatformMessageBox(text, GameCaption, MB_OK);
             // The day goes on from its morning without a first event; the
             // story screen, finding nothing to run, opens the map.

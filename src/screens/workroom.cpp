@@ -14,6 +14,7 @@
 #include "game/screen_images.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "screens/screens.h"
@@ -231,7 +232,7 @@ int RefineResult() {
                 LoadImageSurface("img\\propimg2.im4", SelectedItem->Picture.c_str(), 0);
         if (!PanelImages[ResultSlot]) {
             char text[600];
-            std::snprintf(text, sizeof text, B5("沒有道具 %s 的圖檔"),
+            std::snprintf(text, sizeof text, MessageText("沒有道具 %s 的圖檔"),
                           SelectedItem->Picture.c_str());
             PlatformMessageBox(text, GameCaption, MB_OK);
         }
@@ -265,7 +266,8 @@ int RefineResultDraw() {
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-        const char* text = SelectedItem ? SelectedItem->Description.c_str() : B5("失敗");
+        UseShownText(dc);
+        const char* text = SelectedItem ? ShownDescription(SelectedItem) : OwnText("失敗");
         DrawTextBox(dc, BoxRect{206, 351, 507, 412}, text, 20, ColourQuotes);
         PlatformReleaseDC(dc);
     }

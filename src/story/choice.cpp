@@ -8,6 +8,7 @@
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
+#include "ui/text.h"
 
 std::string ChoiceTexts[64];
 const EventCommand* ChoiceCommands[64];
@@ -29,6 +30,7 @@ void ChoiceDraw() {
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     auto draw = [dc](const HotRegion& r) {
         const char* text = static_cast<const char*>(r.Image);
         PlatformTextOut(dc, r.X, r.Y, text, static_cast<int>(std::char_traits<char>::length(text)));

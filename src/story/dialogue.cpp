@@ -1,6 +1,7 @@
 // dialogue.cpp: dialogue pages with the fox's name filled in, and the menu
 // button beside them.
 #include <cstring>
+#include <string>
 
 #include "display/display.h"
 #include "draw/dc.h"
@@ -9,6 +10,8 @@
 #include "game/settings.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
+#include "platform/big5.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
@@ -17,7 +20,7 @@
 #include "ui/hotregion.h"
 #include "ui/text.h"
 
-char DialogueBuffer[DIALOGUE_BUFFER_BYTES];
+char DialogueBuffer[DIALOGUE_SHOWN_BUFFER_BYTES];
 const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
 bool AutoAdvanceOn = false;
@@ -39,13 +42,28 @@ void RegisterMenuButton() {
     SetHotRegion(1, StoryButtonImages[1], nullptr, MENU_BUTTON_X, MENU_BUTTON_Y, 1, 1);
 }
 
+// The bytes the buffer takes: the game's 1024 for its own Big5 text; a
+// translation in UTF-8 (three bytes a Chinese character, longer words in
+// other languages) has room for four times as much.
+size_t DialogueCapacity() {
+    return ShownAsUtf8() ? DIALOGUE_SHOWN_BUFFER_BYTES : DIALOGUE_BUFFER_BYTES;
+}
+
+// The length of the character at p in the shown encoding.
+size_t ShownCharLength(const char* p) {
+    if (!ShownAsUtf8()) return static_cast<size_t>(TextCharLength(p));
+    int len = 1;
+    Utf8DecodeChar(p, std::char_traits<char>::length(p), &len);
+    return static_cast<size_t>(len);
+}
+
 // Copies text into the buffer, cut at a character boundary when it does not
 // fit (the name filled in afterwards is cut the same way).
 void CopyDialogue(const char* text) {
     size_t n = 0;
     while (text[n]) {
-        size_t len = static_cast<size_t>(TextCharLength(text + n));
-        if (n + len > DIALOGUE_BUFFER_BYTES - 1) break;
+        size_t len = ShownCharLength(text + n);
+        if (n + len > DialogueCapacity() - 1) break;
         n += len;
     }
     std::memcpy(DialogueBuffer, text, n);
@@ -59,7 +77,16 @@ void ShowDialogueText(const char* text) {
     // The name field holds 64 bytes; it is read up to its zero or its end.
     char name[sizeof GameState.FoxName + 1] = {};
     std::memcpy(name, GameState.FoxName, sizeof GameState.FoxName);
-    ReplaceAll(DialogueBuffer, sizeof DialogueBuffer, "AAAAAAAA", name);
+    if (ShownAsUtf8()) {
+        // UTF-8 finds the mark only where a character begins.
+        std::string shown = DialogueBuffer, named = ShownFromBig5(name);
+        for (size_t at = shown.find("AAAAAAAA"); at != std::string::npos;
+             at = shown.find("AAAAAAAA", at + named.size()))
+            shown.replace(at, 8, named);
+        CopyDialogue(shown.c_str());
+    } else {
+        ReplaceAll(DialogueBuffer, DIALOGUE_BUFFER_BYTES, "AAAAAAAA", name);
+    }
     ClearHotRegions();
     DialoguePage = DialogueBuffer;
     DialogueRest = nullptr;
@@ -80,6 +107,7 @@ void DialogueDraw() {
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     DialogueRest = DrawTextBox(dc, TextBox(), DialoguePage, GameSettings.LineHeight, ColourQuotes);
     PlatformReleaseDC(dc);
     // Only the drawing knows where the page ends.
@@ -95,7 +123,7 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
             continue;
         }
         if (static_cast<unsigned char>(*p) > 0x20) ++chars;
-        p += TextCharLength(p);
+        p += ShownCharLength(p);
     }
     uint32_t ms = 1500 + 80 * chars;
     return ms < 12000 ? ms : 12000;

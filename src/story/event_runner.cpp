@@ -10,6 +10,7 @@
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "screens/screens.h"
+#include "story/shown_text.h"
 #include "story/story_screen.h"
 
 namespace {
@@ -55,7 +56,7 @@ void ItemCommand(const EventCommand* c) {
     PayloadItem(c, &name, &count);
     Item* item = FindItem(name);
     if (!item) {
-        PlatformMessageBox(B5("找不到這個道具"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("找不到這個道具"), GameCaption, MB_OK);
         return;
     }
     if (c->Type == CMD_GAIN_ITEM) {
@@ -79,7 +80,7 @@ bool IfItemTrue(const EventCommand* c) {
     const Item* item = FindItem(name);
     if (!item) {
         // The answer does not matter: the test is false either way.
-        PlatformMessageBox(B5("沒有這個道具"), GameCaption, MB_OKCANCEL);
+        PlatformMessageBox(MessageText("沒有這個道具"), GameCaption, MB_OKCANCEL);
         return false;
     }
     return item->Held >= count;
@@ -151,7 +152,7 @@ bool Execute(RunnerFrame* frame, const EventCommand* c) {
         ItemCommand(c);
         return false;
     case 0x07:
-        ShowDialogueText(PayloadText(c).c_str());
+        ShowDialogueText(ShownStoryText(frame->Event, c, PayloadText(c)));
         return true;
     default:
         break;

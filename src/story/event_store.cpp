@@ -41,6 +41,8 @@ void LoadStoryFile(const char* path) {
         ReportDamagedFile(path);
         return;
     }
+    for (StoryEvent& e : read)
+        e.File = path;
     // Each event read goes in front.
     while (!read.empty())
         ResidentEvents.splice(ResidentEvents.begin(), read, read.begin());
@@ -83,6 +85,7 @@ StoryEvent* LoadStoryEvent(const char* path, const char* name, uint32_t tag) {
         if (e.Name == wanted || i == limit - 1) {
             ReadEventBody(&r, &e);
             e.Tag = tag;
+            e.File = path;
             LoadedEvents.push_front(std::move(e));
             return &LoadedEvents.front();
         }

@@ -11,6 +11,7 @@
 #include "game/settings.h"
 #include "input/dik.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/picture.h"
 #include "platform/rect.h"
@@ -60,7 +61,7 @@ int LineHeight() {
 }
 
 std::string ChoiceText(const HistoryEntry& e) {
-    return B5("→ ") + e.Text;
+    return (ShownAsUtf8() ? "→ " : B5("→ ")) + e.Text;
 }
 
 void MeasureEntries() {
@@ -71,6 +72,7 @@ void MeasureEntries() {
             dc = PlatformGetDC(BackBuffer);
             if (!dc) return;
             if (GameFont) PlatformSelectFont(dc, GameFont);
+            UseShownText(dc);
         }
         int h = LineHeight();
         if (!e.Choice) {
@@ -215,6 +217,7 @@ void Draw() {
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);
     if (GameFont) PlatformSelectFont(dc, GameFont);
+    UseShownText(dc);
     int y = TextTop, shown = VisibleCount();
     for (int i = 0; i < shown; ++i) {
         const HistoryEntry& e = DialogueHistory[static_cast<size_t>(HistoryFirst + i)];

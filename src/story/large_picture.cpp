@@ -55,7 +55,7 @@ void StartLargePicture(const char* payload) {
     if (StoryLayers[1] && StoryLayers[1] != record) FreeImageRecord(StoryLayers[1]);
     StoryLayers[1] = record;
     if (!record) {
-        std::string message = B5("沒有%s這張圖");
+        std::string message = MessageText("沒有%s這張圖");
         size_t at = message.find("%s");
         message.replace(at, 2, name);
         PlatformMessageBox(message.c_str(), GameCaption, MB_OK);

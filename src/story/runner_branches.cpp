@@ -3,6 +3,7 @@
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "story/event_runner.h"
+#include "story/shown_text.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
 
@@ -31,7 +32,7 @@ bool JumpsOverTwo(const Walk& w) {
 }
 
 void Report(const char* text) {
-    PlatformMessageBox(B5(text), GameCaption, MB_OK);
+    PlatformMessageBox(MessageText(text), GameCaption, MB_OK);
 }
 
 } // namespace
@@ -90,7 +91,7 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
     auto registerRow = [&](const EventCommand* c, const EventCommand* option, int32_t height) {
         int64_t y = int64_t{top} + int64_t{row} * lineHeight;
         if (row < HotRegionCount) {
-            ChoiceTexts[row] = PayloadText(c);
+            ChoiceTexts[row] = ShownStoryText(frame->Event, c, PayloadText(c));
             ChoiceCommands[row] = option;
             SetHotRect(row, ChoiceTexts[row].c_str(), nullptr, left, static_cast<int32_t>(y),
                        BoxRect{0, 0, width, height});

@@ -10,7 +10,7 @@ RunnerFrame* StartEvent(const StoryEvent* event, const char* fallbackName, Scree
                         int menuButton) {
     if (!event) event = FindResidentEvent(fallbackName);
     if (!event) {
-        PlatformMessageBox(B5("沒有這個事件"), GameCaption, MB_OK);
+        PlatformMessageBox(MessageText("沒有這個事件"), GameCaption, MB_OK);
         return nullptr;
     }
     RunnerFrame frame;

@@ -5,8 +5,10 @@
 #include "display/display.h"
 #include "draw/dc.h"
 #include "game/game_state.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "story/story_screen.h"
+#include "ui/text.h"
 
 void DrawStatusOverlay() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
@@ -17,9 +19,10 @@ void DrawStatusOverlay() {
         const char* label;
         int32_t value;
     };
-    const Line lines[] = {{B5("錢："), GameState.Money},   {B5("天書："), GameState.Book},
-                          {B5("法力："), GameState.Mana},  {B5("名氣："), GameState.Fame},
-                          {B5("魅力："), GameState.Charm}, {B5("罪孽："), GameState.Sin}};
+    UseShownText(dc);
+    const Line lines[] = {{OwnText("錢："), GameState.Money},   {OwnText("天書："), GameState.Book},
+                          {OwnText("法力："), GameState.Mana},  {OwnText("名氣："), GameState.Fame},
+                          {OwnText("魅力："), GameState.Charm}, {OwnText("罪孽："), GameState.Sin}};
     int y = 20;
     for (const Line& l : lines) {
         char text[64];

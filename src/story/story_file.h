@@ -33,6 +33,7 @@ struct StoryEvent {
     std::string Place;         // empty = none
     std::string AltPlace;      // empty = none
     uint32_t Tag = 0;          // given by LoadStoryEvent; 0 for resident events
+    std::string File;          // the story file read, as the game names it ("story\\role1.sty")
     uint16_t Conditions[STORY_CONDITION_WORDS] = {};
     std::vector<EventCommand> Commands; // file order
 

@@ -29,8 +29,10 @@ extern ImageRecord* StoryLayers[5];
 extern ImageRecord* DialogueBoxRecord;
 
 constexpr int DIALOGUE_BUFFER_BYTES = 1024;
+// A translation's UTF-8 text has four times the room (dialogue.cpp).
+constexpr int DIALOGUE_SHOWN_BUFFER_BYTES = 4 * DIALOGUE_BUFFER_BYTES;
 // The dialogue text with the fox's name filled in; zero-terminated.
-extern char DialogueBuffer[DIALOGUE_BUFFER_BYTES];
+extern char DialogueBuffer[DIALOGUE_SHOWN_BUFFER_BYTES];
 // The page being shown (null when none) and where the last drawn page
 // stopped (null when the text is finished).
 extern const char* DialoguePage;

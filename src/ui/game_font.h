@@ -8,7 +8,9 @@
 extern PlatformFont* GameFont;
 
 // LoadGameSettings: makes GameFont of height in the Big5-named face,
-// replacing an earlier one.
+// replacing an earlier one. In a shown language the face is the language's
+// own (one with Simplified characters, or one made for Latin text), and the
+// named face lends it the characters it lacks.
 void CreateGameFont(int height, const char* faceNameBig5);
 
 // FreeGameSettings at exit: deletes GameFont; a second call does nothing.

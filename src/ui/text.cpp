@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "draw/dc.h"
+#include "lang/language.h"
 #include "platform/picture.h"
 #include "platform/rect.h"
 
@@ -133,4 +134,8 @@ void ReplaceAll(char* buffer, size_t bufferSize, const char* find, const char* r
     size_t n = FitCharacters(result.data(), result.size(), bufferSize - 1);
     std::memcpy(buffer, result.data(), n);
     buffer[n] = 0;
+}
+
+void UseShownText(PlatformDC* dc) {
+    if (dc) dc->utf8 = ShownAsUtf8();
 }

@@ -23,6 +23,10 @@ constexpr ColorRef QuoteGreen = PlatformRgb(128, 255, 128); // 「 」
 constexpr ColorRef QuoteYellow = PlatformRgb(255, 255, 0);  // ＜ ＞
 constexpr ColorRef QuoteRed = PlatformRgb(255, 128, 128);   // “ ”
 
+// Tells dc that the texts it is given are in the shown language's encoding
+// (lang/language.h): UTF-8 in a translation, else Big5.
+void UseShownText(PlatformDC* dc);
+
 // Dialogue pages, item descriptions: draws text into box, breaking lines
 // between Chinese characters and between ASCII words, at CR LF, and
 // stopping at a "[BN]" page break or when a further line would pass the

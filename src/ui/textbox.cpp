@@ -5,6 +5,7 @@
 #include "draw/dc.h"
 #include "platform/big5.h"
 #include "ui/text.h"
+#include "ui/textbox_shown.h"
 
 namespace {
 
@@ -160,10 +161,15 @@ const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lin
 
 const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
                         uint32_t flags) {
+    if (dc && dc->utf8) return LayOutShownText(dc, box, text, lineHeight, flags, true, nullptr);
     return LayOut(dc, box, text, lineHeight, flags, true, nullptr);
 }
 
 const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
                            int* height) {
+    // The marks are measured as they are drawn: a face for Latin text shows
+    // some of them otherwise.
+    if (dc && dc->utf8)
+        return LayOutShownText(dc, box, text, lineHeight, ColourQuotes, false, height);
     return LayOut(dc, box, text, lineHeight, 0, false, height);
 }

@@ -36,7 +36,7 @@ TEST_F(MessageBoxPictureTest, ButtonsAreThoseOfTheSystemsBox) {
     } cases[] = {{1, 1}, {2, 2}, {0, 1}};
     for (const Case& c : cases) {
         MessageBoxLayout layout;
-        ASSERT_TRUE(LayOutMessageBox(B5("找不到檔案"), "Yunmira", c.buttons, &layout));
+        ASSERT_TRUE(LayOutMessageBox("找不到檔案", "Yunmira", c.buttons, &layout));
         ASSERT_EQ(layout.buttonCount, c.count);
         for (int i = 0; i < c.count; ++i) {
             const int* b = layout.buttons[i];
@@ -58,7 +58,7 @@ TEST_F(MessageBoxPictureTest, ALongTextMakesATallerBox) {
     ASSERT_TRUE(LayOutMessageBox("Quit?", "Yunmira", 2, &one));
     std::string text;
     for (int i = 0; i < 80; ++i)
-        text += B5("狐");
+        text += "狐";
     text += "\nend";
     ASSERT_TRUE(LayOutMessageBox(text, "Yunmira", 2, &many));
     EXPECT_GT(many.buttons[0][1], one.buttons[0][1]) << "the buttons stay below all the rows";

@@ -13,6 +13,8 @@
 // until hour 21; from day 21 it first takes the cave back to map 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png.h"
 #include "tests/flows/demo_game.h"
 #include "tests/support/support.h"
 
@@ -52,8 +55,8 @@ std::string Morning(int row) {
 // The rest of a day after its morning: seven talks with the elder at
 // 長老家內 on map 1 (255, 18), the last one ending the day; from day 21 the
 // cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without time.
-std::string RestOfDay(int day) {
-    std::string s = "until PromptWait 300\nclick 10 10\nframes 2\n";
+std::string RestOfDay(int day, const std::string& shot = "") {
+    std::string s = "until PromptWait 300\n" + shot + "click 10 10\nframes 2\n";
     if (day >= 21) s += Click(50, 225) + "until PromptWait 300\nclick 10 10\nframes 2\n";
     for (int visit = 0; visit < 7; ++visit) {
         s += Click(300, 45);
@@ -69,12 +72,17 @@ std::string RestOfDay(int day) {
 // is the row of ChoiceDays[i]), the save and load of day 10, the trial and
 // the title again. "state -" at the milestones: day 10 after the load,
 // day 11, day 21, day 29's scroll, day 31, the trial's first page, after
-// the ending's picture, and the title.
-std::string Playthrough(const std::vector<int>& route) {
+// the ending's picture, and the title. With a folder for shots, the first
+// dialogue page, the map's prompt of day 1, the item panel with the
+// description of 清泉水 on day 10 and the ending's words are shot there.
+std::string Playthrough(const std::vector<int>& route, const std::string& shots = "") {
+    auto shot = [&](const char* name) {
+        return shots.empty() ? std::string() : "frames 2\nshot " + shots + "/" + name + ".png\n";
+    };
     std::string s =
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
-        "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\n"
-        "frametime 100\nhold LSHIFT\n";
+        "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\n" +
+        shot("dialogue") + "frametime 100\nhold LSHIFT\n";
     // Days 1 to 5: meditate, fetch the lingzhi, train at home, stay on.
     const int early[6] = {0, 2, 1, 2, 0, 1};
     for (int day = 1; day <= 31; ++day) {
@@ -88,8 +96,12 @@ std::string Playthrough(const std::vector<int>& route) {
         } else if (day == 10) {
             // Into slot 0 from the game menu's system menu, and back out
             // of it: the menu button works only while Shift is up.
-            s += "release LSHIFT\nframes 3\n" + Click(560, 358) + "frames 3\n" + Click(580, 308) +
-                 "frames 3\n" + Click(259, 196) + "frames 3\n" + Click(140, 105) + "frames 5\n";
+            s += "release LSHIFT\nframes 3\n";
+            if (!shots.empty())
+                s += Click(560, 358) + "frames 3\n" + Click(580, 263) + "frames 3\nmove 105 138\n" +
+                     shot("items") + Click(310, 355) + "frames 3\nrclick 100 100\nframes 3\n";
+            s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(259, 196) +
+                 "frames 3\n" + Click(140, 105) + "frames 5\n";
             s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(382, 196) +
                  "frames 3\n" + Click(140, 105) +
                  "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n" + Morning(row);
@@ -103,13 +115,14 @@ std::string Playthrough(const std::vector<int>& route) {
         } else {
             s += Morning(row);
         }
-        s += RestOfDay(day);
+        s += RestOfDay(day, day == 1 ? shot("map") : "");
     }
     // The trial: its first pages, the ending's picture clicked away, its
     // words, the ending video skipped, the title.
     s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
-         Click(320, 240) + "frames 3\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" +
-         "state -\n" + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+         Click(320, 240) + "frames 3\nstate -\n" + shot("ending") +
+         "hold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" + "state -\n" + Click(10, 10) +
+         "until FrameProc 300\nframes 3\nstate -\n";
     return s;
 }
 
@@ -241,6 +254,123 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
 INSTANTIATE_TEST_SUITE_P(FiveEndings, DemoEnding, ::testing::ValuesIn(Endings),
                          [](const ::testing::TestParamInfo<Ending>& info) {
                              return std::string(info.param.name);
+                         });
+
+// The little fox's ending played in a translation: English from the demo's
+// catalogue, Simplified Chinese by conversion. Each shot is the same picture
+// as the original's shot of the same moment but for the text: the box, the
+// portraits, the buttons and the panels stay where they are.
+struct Translation {
+    const char* code;
+    const char* endingWords;
+};
+
+void PrintTo(const Translation& t, std::ostream* os) {
+    *os << t.code;
+}
+
+class TranslatedEnding : public ::testing::TestWithParam<Translation> {};
+
+struct Shot {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+};
+
+Shot ReadShot(const std::string& path) {
+    Shot s;
+    std::string error;
+    EXPECT_TRUE(ReadPngRgba(path, 640, &s.width, &s.height, &s.rgba, &error)) << path << error;
+    return s;
+}
+
+// Where a shot's text is drawn: rectangles, with two pixels around them for
+// the glyphs' own overhang (a serif left of its pen, an accent above its
+// line).
+struct TextAreas {
+    const char* shot;
+    std::vector<std::array<int, 4>> rects; // left, top, right, bottom
+    bool Inside(int x, int y) const {
+        for (const auto& r : rects)
+            if (x >= r[0] - 2 && x < r[2] + 2 && y >= r[1] - 2 && y < r[3] + 2) return true;
+        return false;
+    }
+};
+
+// Pixels that differ inside and outside the text areas, and the bounds of
+// those outside (for the message).
+void CountDifferences(const Shot& a, const Shot& b, const TextAreas& areas, int* inside,
+                      int* outside, std::string* where) {
+    *inside = *outside = 0;
+    int left = 640, top = 480, right = -1, bottom = -1;
+    for (int y = 0; y < 480 && a.rgba.size() == b.rgba.size() && !a.rgba.empty(); ++y)
+        for (int x = 0; x < 640; ++x) {
+            size_t at = static_cast<size_t>(y * 640 + x) * 4;
+            if (std::equal(&a.rgba[at], &a.rgba[at] + 3, &b.rgba[at])) continue;
+            bool in = areas.Inside(x, y);
+            ++*(in ? inside : outside);
+            if (in) continue;
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    *where = std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) +
+             "," + std::to_string(bottom);
+}
+
+// Plays the route with shots into a folder of its own; the state lines.
+std::vector<std::string> PlayWithShots(const std::vector<int>& route, const std::string& shots,
+                                       const std::vector<std::string>& args) {
+    std::string error;
+    const std::string& demo = DemoGame(&error);
+    EXPECT_EQ(error, "");
+    std::string game = MakeTempDir() + "/game";
+    std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
+    std::vector<std::string> all{"--seed", "19"};
+    all.insert(all.end(), args.begin(), args.end());
+    RunResult r = RunHeadless(game, Playthrough(route, shots), all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return StateLines(r.out);
+}
+
+TEST_P(TranslatedEnding, KeepsTheOriginalsLayout) {
+    const std::vector<int> route = Endings[4].route;
+    static const std::string original = MakeTempDir();
+    static const std::vector<std::string> originalStates = PlayWithShots(route, original, {});
+    std::string shots = MakeTempDir();
+    std::vector<std::string> s = PlayWithShots(route, shots, {"--lang", GetParam().code});
+    ASSERT_EQ(s.size(), 9u);
+    ASSERT_EQ(originalStates.size(), 9u);
+    EXPECT_EQ(JsonKey(s[8], "messages"), "[]");
+    EXPECT_NE(JsonKey(s[6], "dialogue").find(GetParam().endingWords), std::string::npos) << s[6];
+    // The same game underneath: the same ending, event and stats.
+    for (const char* key : {"running_event", "mana", "fame", "money", "flags", "items"})
+        EXPECT_EQ(JsonKey(s[5], key), JsonKey(originalStates[5], key)) << key;
+    // The dialogue's text box; the item panel's description and, behind the
+    // panel, the frozen dialogue page; the map's prompt.
+    const std::array<int, 4> textBox{180, 362, 530, 470};
+    const TextAreas areas[] = {
+        {"dialogue", {textBox}},
+        {"ending", {textBox}},
+        {"items", {{63, 400, 400, 480}, textBox}},
+        {"map", {{206, 351, 560, 375}}},
+    };
+    for (const TextAreas& t : areas) {
+        Shot a = ReadShot(original + "/" + t.shot + ".png");
+        Shot b = ReadShot(shots + "/" + t.shot + ".png");
+        int inside = 0, outside = 0;
+        std::string where;
+        CountDifferences(a, b, t, &inside, &outside, &where);
+        EXPECT_EQ(outside, 0) << t.shot << ": the picture changed outside the text, " << where;
+        EXPECT_GT(inside, 0) << t.shot << ": the text is not the translation";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedEnding,
+                         ::testing::Values(Translation{"en", "Ending five: The Little Fox"},
+                                           Translation{"zh_CN", "结局五：小狐"}),
+                         [](const ::testing::TestParamInfo<Translation>& info) {
+                             std::string name = info.param.code;
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
                          });
 
 } // namespace

@@ -1,12 +1,17 @@
 // The configurator's choices, without its window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/engine_config.h"
+#include "app/port_settings.h"
 #include "input/dik.h"
 #include "platform/big5.h"
+#include "platform/files.h"
 #include "platform/input_devices.h"
+#include "tests/support/support.h"
 #include "tools/setup/model.h"
 
 namespace {
@@ -165,4 +170,42 @@ TEST(SetupModel, TheComfortsSwitchAndAHotKeyOnTheirKeyIsShown) {
     SetupDefaults(&s);
     EXPECT_TRUE(s.history && s.quickSave && s.screenshots);
     EXPECT_EQ(s.autoAdvance, 1);
+}
+
+TEST(SetupModel, TheLanguageRowOffersTheGamesLanguagesAndIsKeptInTheSettings) {
+    std::string game = MakeTempDir();
+    // The settings go into a per-game folder of the scratch folder's own,
+    // for this test only.
+    const char* home = std::getenv("XDG_DATA_HOME");
+    struct Restore {
+        std::string value;
+        bool set;
+        ~Restore() { set ? setenv("XDG_DATA_HOME", value.c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
+    } restore{home ? home : "", home != nullptr};
+    setenv("XDG_DATA_HOME", (game + "/data").c_str(), 1);
+    std::filesystem::create_directories(game + "/lang/en");
+    WriteTextFile(game + "/lang/en/game.mo", "");
+    std::filesystem::create_directories(game + "/lang/fr"); // no catalogue: not offered
+    ASSERT_TRUE(SetGameDirectory(game));
+    SetupState s;
+    SetupLoad(&s, {}, Found());
+    SetupLoadPort(&s);
+    EXPECT_EQ(s.languages, (std::vector<std::string>{"", "en", "zh_CN"}));
+    const char* shown[] = {"遊戲原文", "English (en)", "簡體中文 (zh_CN)", "遊戲原文"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SetupRowValue(s, RowLanguage), B5(shown[i])) << i;
+        SetupClickRow(&s, RowLanguage, 1);
+    }
+    SetupClickRow(&s, RowLanguage, -1);
+    EXPECT_EQ(s.language, "");
+    SetupClickRow(&s, RowLanguage, -1);
+    EXPECT_EQ(s.language, "zh_CN");
+    EXPECT_EQ(SetupRowLabel(RowLanguage), B5("語言"));
+    ASSERT_TRUE(SetupSavePort(s));
+    EXPECT_EQ(PortSetting("language"), "zh_CN");
+    // A language kept that the folder no longer has stays offered.
+    SetPortSetting("language", "de");
+    SetupLoadPort(&s);
+    EXPECT_EQ(s.language, "de");
+    EXPECT_EQ(SetupRowValue(s, RowLanguage), "de");
 }

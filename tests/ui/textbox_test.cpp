@@ -1,5 +1,6 @@
-// The wrapped text box, measured with the fixed-width test font: ASCII 8
-// pixels, Chinese 16, a replacement mark 12, every cell 16 high and solid.
+// The wrapped text box of Big5 text and of UTF-8 text (a translation),
+// measured with the fixed-width test font: ASCII 8 pixels, Chinese 16, a
+// replacement mark 12, every cell 16 high and solid.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -247,6 +248,114 @@ TEST(TextBoxMarks, TheMarksAreTheseBig5Bytes) {
 
 TEST(TextBoxNoDc, NullDcOrTextDrawsNothing) {
     EXPECT_EQ(DrawTextBox(nullptr, BoxRect{0, 0, 10, 10}, "A", 16, 1), nullptr);
+}
+
+// The same box with UTF-8 text (a translation): lines break where the
+// Unicode rules allow.
+class ShownTextBoxTest : public TextBoxTest {
+  protected:
+    void SetUp() override {
+        TextBoxTest::SetUp();
+        dc->utf8 = true;
+    }
+    const char* DrawShown(const char* text, int w, int h = 120) {
+        Fill(surface, Black);
+        PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
+        return Draw(text, w, h);
+    }
+};
+
+// Pixels as the surface holds them (0xRRGGBB).
+constexpr uint32_t Green = 0x80FF80, Yellow = 0xFFFF00, Red = 0xFF8080;
+
+TEST_F(ShownTextBoxTest, LinesBreakWhereTheRulesAllowAndNeverPastTheRightEdge) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* line0;
+        const char* line1;
+    } cases[] = {
+        // Between words; the space ending a line takes no room.
+        {"AAAA BBBB CCCC", 100, "0-32 40-72", "0-32"},
+        {"AAAA BBBB", 72, "0-32 40-72", ""},
+        // A word wider than the box is broken between its letters.
+        {"ABCDEFGHIJ", 70, "0-64", "0-16"},
+        {"AB ABCDEFGHIJ", 70, "0-16", "0-64"},
+        // Chinese between any two characters...
+        {"你好世界", 40, "0-32", "0-32"},
+        // ...but an opening mark stays with what follows it and a closing
+        // mark with what it closes.
+        {"你好「走吧」", 64, "0-64", "0-32"},
+        {"你好世「走」", 56, "0-48", "0-48"},
+        // Spaces after a line break do not begin the next line.
+        {"AAAA     BBBB", 40, "0-32", "0-32"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawShown(c.text, c.width), nullptr) << c.text;
+        EXPECT_EQ(Runs(0), c.line0) << c.text;
+        EXPECT_EQ(Runs(1), c.line1) << c.text;
+        EXPECT_EQ(CountOther(surface, c.width, 0, 320, 120, Black), 0) << c.text;
+    }
+}
+
+TEST_F(ShownTextBoxTest, MarksColourTheirWordsAtTheEndsOfLinesToo) {
+    // 「 and 」 in the caller's colour, 走 and 吧 green, 吧」 on line 1.
+    EXPECT_EQ(DrawShown("你好「走吧」", 64), nullptr);
+    EXPECT_EQ(PixelAt(surface, 40, 8), White);
+    EXPECT_EQ(PixelAt(surface, 56, 8), Green);
+    EXPECT_EQ(PixelAt(surface, 8, 24), Green);
+    EXPECT_EQ(PixelAt(surface, 24, 24), White);
+    // ＜＞ yellow and “” red inside words of Latin text; after the closing
+    // mark the caller's colour again.
+    EXPECT_EQ(DrawShown("A＜B＞C “D” E", 320), nullptr);
+    EXPECT_EQ(PixelAt(surface, 4, 8), White);
+    EXPECT_EQ(PixelAt(surface, 28, 8), Yellow);
+    EXPECT_EQ(PixelAt(surface, 52, 8), White);
+    EXPECT_EQ(PixelAt(surface, 84, 8), Red);
+    EXPECT_EQ(PixelAt(surface, 116, 8), White);
+    EXPECT_EQ(PlatformGetTextColor(dc), PlatformRgb(255, 255, 255));
+}
+
+TEST_F(ShownTextBoxTest, APageThatOverflowsGoesOnWhereItsNextWordBegins) {
+    const char* text = "AAAA BBBB CCCC DDDD";
+    // Two lines of one word each fit: the rest begins at CCCC.
+    EXPECT_EQ(DrawShown(text, 40, 32), text + 10);
+    EXPECT_EQ(Runs(1), "0-32");
+    EXPECT_EQ(CountOther(surface, 0, 32, 320, 120, Black), 0);
+    int height = 0;
+    EXPECT_EQ(MeasureTextBox(dc, BoxRect{0, 0, 40, 32}, text, 16, &height), text + 10);
+    EXPECT_EQ(height, 32);
+    // A long word broken over the bottom goes on with its next letter.
+    const char* word = "ABCDEFGHIJKLMNOP";
+    EXPECT_EQ(DrawShown(word, 40, 32), word + 10);
+    // Every page moves on, even in a box too small for one letter.
+    for (const char* t : {"ABCD", "你好", "A B"}) {
+        const char* page = t;
+        int pages = 0;
+        while (page && pages < 10) {
+            const char* rest = DrawShown(page, 4, 4);
+            EXPECT_TRUE(!rest || rest > page) << t;
+            if (rest && rest <= page) break;
+            page = rest;
+            ++pages;
+        }
+        EXPECT_EQ(page, nullptr) << t;
+    }
+}
+
+TEST_F(ShownTextBoxTest, LineAndPageBreaks) {
+    EXPECT_EQ(DrawShown("A\r\nB\nC", 200), nullptr);
+    EXPECT_EQ(Runs(0), "0-8");
+    EXPECT_EQ(Runs(1), "0-8");
+    EXPECT_EQ(Runs(2), "0-8");
+    const char* paged = "A[BN]B";
+    EXPECT_EQ(DrawShown(paged, 200), paged + 5);
+    EXPECT_EQ(Runs(1), "");
+    const char* pagedLf = "A[BN]\nB";
+    EXPECT_EQ(DrawShown(pagedLf, 200), pagedLf + 5);
+    // A line break that would start a line below the box ends the page.
+    const char* lines = "A\nB\nC";
+    EXPECT_EQ(DrawShown(lines, 200, 32), lines + 4);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ click() {
   xdotool click "${3:-1}"
   sleep 0.15
 }
-row() { echo $((34 + 18 * $1 + 9)); }
+row() { echo $((34 + 17 * $1 + 8)); }
 ended() {
   for _ in $(seq 50); do kill -0 $setup_pid 2>/dev/null || return 0; sleep 0.1; done
   return 1

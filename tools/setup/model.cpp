@@ -1,12 +1,15 @@
 // model.cpp: the configurator's choices.
 #include "tools/setup/model.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/engine_config.h"
 #include "app/port_settings.h"
 #include "input/dik.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/input_devices.h"
 
@@ -29,7 +32,7 @@ uint8_t* SlotGuid(SetupState* s, int slot) {
 // "開" or "關" (or the given words); a comfort switched on whose key is one
 // of the hot keys says that the hot key keeps it.
 std::string ComfortValue(const SetupState& state, int row, bool on, const char* words = nullptr) {
-    std::string value = B5(words ? words : on ? "開" : "關");
+    std::string value = OwnText(words ? words : on ? OwnTextMark("開") : OwnTextMark("關"));
     if (!on) return value;
     std::vector<int> keys;
     if (row == RowHistory) keys = {DIK_PRIOR};
@@ -38,8 +41,11 @@ std::string ComfortValue(const SetupState& state, int row, bool on, const char* 
     if (row == RowAutoAdvance) keys = {DIK_A};
     const uint8_t* hot = Block(state) + BlockHotKeysOffset;
     for (int key : keys)
-        if (std::memchr(hot, key, 7))
-            value += std::string(B5("（")) + DikName(key) + B5("是熱鍵，不可用）");
+        if (std::memchr(hot, key, 7)) {
+            char taken[160];
+            std::snprintf(taken, sizeof taken, OwnText("（%s是熱鍵，不可用）"), DikName(key));
+            value += taken;
+        }
     return value;
 }
 
@@ -75,6 +81,7 @@ void SetupDefaults(SetupState* state) {
     state->quickSave = true;
     state->screenshots = true;
     state->autoAdvance = 1;
+    state->language.clear();
 }
 
 void SetupLoadPort(SetupState* state) {
@@ -88,6 +95,13 @@ void SetupLoadPort(SetupState* state) {
         state->autoAdvance = 0;
     else
         state->autoAdvance = PortSettingInt("auto-advance", 0) != 0 ? 2 : 1;
+    state->languages = {""};
+    for (const std::string& code : AvailableLanguages())
+        state->languages.push_back(code);
+    state->language = PortSetting("language");
+    if (std::find(state->languages.begin(), state->languages.end(), state->language) ==
+        state->languages.end())
+        state->languages.push_back(state->language);
 }
 
 bool SetupSavePort(const SetupState& state) {
@@ -102,6 +116,7 @@ bool SetupSavePort(const SetupState& state) {
     SetPortSetting("screenshots", state.screenshots ? "1" : "0");
     SetPortSetting("auto-advance-key", state.autoAdvance ? "1" : "0");
     SetPortSetting("auto-advance", state.autoAdvance == 2 ? "1" : "0");
+    SetPortSetting("language", state.language);
     return SavePortSettings();
 }
 
@@ -142,6 +157,12 @@ void SetupClickRow(SetupState* state, int row, int step) {
         state->screenshots = !state->screenshots;
     } else if (row == RowAutoAdvance) {
         state->autoAdvance = (state->autoAdvance + step + 3) % 3;
+    } else if (row == RowLanguage && !state->languages.empty()) {
+        auto n = static_cast<int>(state->languages.size());
+        auto at = static_cast<int>(
+            std::find(state->languages.begin(), state->languages.end(), state->language) -
+            state->languages.begin());
+        state->language = state->languages[static_cast<size_t>((at + step + n) % n)];
     } else if (row >= RowHotKey0 && row < RowHotKey0 + 7) {
         state->waitingHotKey = row - RowHotKey0;
     }
@@ -154,21 +175,23 @@ void SetupPressKey(SetupState* state, int dikCode) {
 }
 
 std::string SetupRowLabel(int row) {
-    static const char* const HotKeyUse[7] = {"音樂開關", "未用", "未用", "音效開關",
-                                             "結束遊戲", "未用", "未用"};
-    if (row == RowDisplay) return B5("顯示模式");
-    if (row == RowMusic) return B5("音樂");
-    if (row == RowEffects) return B5("音效");
+    static const char* const HotKeyUse[7] = {
+        OwnTextMark("音樂開關"), OwnTextMark("未用"), OwnTextMark("未用"), OwnTextMark("音效開關"),
+        OwnTextMark("結束遊戲"), OwnTextMark("未用"), OwnTextMark("未用")};
+    if (row == RowDisplay) return OwnText("顯示模式");
+    if (row == RowMusic) return OwnText("音樂");
+    if (row == RowEffects) return OwnText("音效");
     if (row >= RowSlot0 && row < RowSlot0 + 4)
-        return B5("玩家") + std::to_string(row - RowSlot0 + 1);
-    if (row == RowGamepadMouse) return B5("搖桿當滑鼠");
-    if (row == RowWindowScale) return B5("視窗大小");
-    if (row == RowHistory) return B5("對話記錄 (滾輪上/Page Up)");
-    if (row == RowQuickSave) return B5("快速存檔 (F2) / 讀取 (F3)");
-    if (row == RowScreenshots) return B5("截圖 (F12)");
-    if (row == RowAutoAdvance) return B5("自動翻頁 (A)");
+        return OwnText("玩家") + std::to_string(row - RowSlot0 + 1);
+    if (row == RowGamepadMouse) return OwnText("搖桿當滑鼠");
+    if (row == RowWindowScale) return OwnText("視窗大小");
+    if (row == RowHistory) return OwnText("對話記錄 (滾輪上/Page Up)");
+    if (row == RowQuickSave) return OwnText("快速存檔 (F2) / 讀取 (F3)");
+    if (row == RowScreenshots) return OwnText("截圖 (F12)");
+    if (row == RowAutoAdvance) return OwnText("自動翻頁 (A)");
+    if (row == RowLanguage) return OwnText("語言");
     int i = row - RowHotKey0;
-    return B5("熱鍵") + std::to_string(i + 1) + " (" + B5(HotKeyUse[i]) + ")";
+    return OwnText("熱鍵") + std::to_string(i + 1) + " (" + OwnText(HotKeyUse[i]) + ")";
 }
 
 std::string SetupRowValue(const SetupState& state, int row) {
@@ -176,24 +199,31 @@ std::string SetupRowValue(const SetupState& state, int row) {
     if (row == RowDisplay) {
         switch (ConfigInt(block + BlockDisplayModeOffset)) {
         case 1:
-            return B5("全螢幕");
+            return OwnText("全螢幕");
         case 2:
-            return B5("全螢幕 (桌面切換為 640×480)");
+            return OwnText("全螢幕 (桌面切換為 640×480)");
         case 0:
-            return B5("視窗");
+            return OwnText("視窗");
         default:
-            return B5("視窗 (固定)");
+            return OwnText("視窗 (固定)");
         }
     }
-    if (row == RowMusic) return B5(ConfigInt(block + BlockMusicOffset) ? "開" : "關");
-    if (row == RowEffects) return B5(ConfigInt(block + BlockEffectsOffset) ? "開" : "關");
+    if (row == RowMusic)
+        return OwnText(ConfigInt(block + BlockMusicOffset) ? OwnTextMark("開") : OwnTextMark("關"));
+    if (row == RowEffects)
+        return OwnText(ConfigInt(block + BlockEffectsOffset) ? OwnTextMark("開")
+                                                             : OwnTextMark("關"));
     if (row >= RowSlot0 && row < RowSlot0 + 4) {
         int at = SetupSlotDevice(state, row - RowSlot0);
-        return at < 0 ? B5("未連接的搖桿") : state.devices[static_cast<size_t>(at)].name;
+        return at < 0    ? OwnText("未連接的搖桿")
+               : at == 0 ? OwnText("無")
+                         : ShownFromBig5(state.devices[static_cast<size_t>(at)].name);
     }
-    if (row == RowGamepadMouse) return B5(state.gamepadMouse ? "開" : "關");
+    if (row == RowGamepadMouse)
+        return OwnText(state.gamepadMouse ? OwnTextMark("開") : OwnTextMark("關"));
     if (row == RowWindowScale)
-        return state.windowScale ? std::to_string(state.windowScale) + B5("倍") : B5("符合螢幕");
+        return state.windowScale ? std::to_string(state.windowScale) + OwnText("倍")
+                                 : OwnText("符合螢幕");
     if (row == RowHistory || row == RowQuickSave || row == RowScreenshots) {
         bool on = row == RowHistory     ? state.history
                   : row == RowQuickSave ? state.quickSave
@@ -201,11 +231,18 @@ std::string SetupRowValue(const SetupState& state, int row) {
         return ComfortValue(state, row, on);
     }
     if (row == RowAutoAdvance) {
-        static const char* const words[3] = {"關", "A鍵切換，開始時關", "A鍵切換，開始時開"};
+        static const char* const words[3] = {OwnTextMark("關"), OwnTextMark("A鍵切換，開始時關"),
+                                             OwnTextMark("A鍵切換，開始時開")};
         return ComfortValue(state, row, state.autoAdvance != 0, words[state.autoAdvance]);
     }
+    if (row == RowLanguage) {
+        if (state.language.empty()) return OwnText("遊戲原文");
+        if (state.language == "zh_CN") return OwnText("簡體中文 (zh_CN)");
+        if (state.language == "en") return "English (en)";
+        return state.language;
+    }
     int i = row - RowHotKey0;
-    if (state.waitingHotKey == i) return B5("請按一個鍵…");
+    if (state.waitingHotKey == i) return OwnText("請按一個鍵…");
     const char* name = DikName(block[BlockHotKeysOffset + i]);
     return name ? name : "?";
 }

@@ -25,6 +25,10 @@ struct SetupState {
     bool quickSave = true;   // F2 quick save, F3 quick load
     bool screenshots = true; // F12
     int autoAdvance = 1;     // 0 no A key, 1 A toggles (pages wait), 2 pages turn by themselves
+    // The language the game is shown in: "" for its own text, else a code
+    // of AvailableLanguages (lang/language.h).
+    std::string language;
+    std::vector<std::string> languages; // "" then the codes offered
 };
 
 // The rows of the window, top to bottom.
@@ -40,6 +44,7 @@ enum SetupRow {
     RowQuickSave,
     RowScreenshots,
     RowAutoAdvance,
+    RowLanguage,
     RowCount,
 };
 

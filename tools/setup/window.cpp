@@ -8,6 +8,7 @@
 #include "draw/message_box_picture.h"
 #include "draw/surface.h"
 #include "input/input.h"
+#include "lang/language.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -20,11 +21,12 @@
 #include "platform/window.h"
 #include "tools/setup/model.h"
 #include "tools/setup/setup.h"
+#include "ui/text.h"
 
 namespace {
 
 constexpr int Width = 640, Height = 480;
-constexpr int RowTop = 34, RowStep = 18, RowLeft = 40, RowRight = 600, ValueLeft = 280;
+constexpr int RowTop = 34, RowStep = 17, RowLeft = 40, RowRight = 600, ValueLeft = 280;
 constexpr int ButtonTop = 426, ButtonHeight = 32, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
 
@@ -65,7 +67,8 @@ int ButtonAt(int x, int y) {
 void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, int my,
           const std::string& status) {
     Fill(s, 0, 0, Width, Height, 0x102038);
-    Text(dc, RowLeft, 12, "Yunmira " + std::string(B5("裝置設定器")), PlatformRgb(255, 230, 160));
+    Text(dc, RowLeft, 12, "Yunmira " + std::string(OwnText("裝置設定器")),
+         PlatformRgb(255, 230, 160));
     int hoverRow = RowAt(mx, my), hoverButton = ButtonAt(mx, my);
     for (int row = 0; row < RowCount; ++row) {
         int y = RowTop + row * RowStep;
@@ -75,11 +78,12 @@ void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, i
         Text(dc, RowLeft, y, SetupRowLabel(row), PlatformRgb(220, 220, 220));
         Text(dc, ValueLeft, y, SetupRowValue(state, row), PlatformRgb(255, 255, 255));
     }
-    static const char* const Buttons[3] = {"儲存", "預設值", "離開"};
+    static const char* const Buttons[3] = {OwnTextMark("儲存"), OwnTextMark("預設值"),
+                                           OwnTextMark("離開")};
     for (int i = 0; i < 3; ++i) {
         Fill(s, ButtonLefts[i], ButtonTop, ButtonWidth, ButtonHeight,
              i == hoverButton ? 0x5070A0 : 0x304870);
-        std::string label = B5(Buttons[i]);
+        std::string label = OwnText(Buttons[i]);
         int w = 0, h = 0;
         PlatformGetTextExtent(dc, label.c_str(), static_cast<int>(label.size()), &w, &h);
         Text(dc, ButtonLefts[i] + (ButtonWidth - w) / 2, ButtonTop + (ButtonHeight - h) / 2, label,
@@ -118,12 +122,16 @@ int RunSetupWindow() {
     SetupLoad(&state, existing, FoundDevices());
     SetupLoadPort(&state);
     ShutdownInput();
+    // The configurator speaks the language chosen last; a new choice shows
+    // from the next start.
+    StartLanguage(state.language);
 
     PlatformSurface* surface = CreateSurface(Width, Height, PixelLayout::XRGB8888);
     PlatformFont* font = PlatformCreateFont(-16, B5("新細明體"));
     PlatformDC* dc = PlatformGetDC(surface);
     PlatformSelectFont(dc, font);
     PlatformSetBkMode(dc, TRANSPARENT);
+    UseShownText(dc);
     PlatformShowWindow();
 
     int32_t leftClick = 0, leftDown = 0, rightClick = 0, rightDown = 0;
@@ -165,14 +173,14 @@ int RunSetupWindow() {
                     std::printf("%s written\n", path.c_str());
                     done = true;
                 } else {
-                    status = B5("無法寫入 system.tvx");
+                    status = OwnText("無法寫入 system.tvx");
                     code = 2;
                 }
                 break;
             }
             case 1:
                 SetupDefaults(&state);
-                status = B5("已還原預設值（尚未儲存）");
+                status = OwnText("已還原預設值（尚未儲存）");
                 break;
             case 2:
                 done = true;

@@ -25,6 +25,8 @@ void Help() {
                 "  vg build TEXT OUT | vg dump FILE\n"
                 "  settings build TEXT OUT | settings dump FILE\n"
                 "  par build DESCRIPTION OUT | par dump FILE DIR\n"
+                "  po extract GAME_DIR OUT.pot | po update OLD.po NEW.pot OUT.po\n"
+                "  po check GAME_DIR CATALOGUE.po|.mo LANGUAGE\n"
                 "formats:");
     for (const ToolFormat& f : ToolFormats())
         std::printf(" %s", f.name);

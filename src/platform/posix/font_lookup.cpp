@@ -6,7 +6,9 @@
 namespace {
 
 // Debian's fonts carry no alias for the Windows Ming faces (fc-match gives
-// DejaVu Sans), so the game brings its own.
+// DejaVu Sans), so the game brings its own, and two names of its own for the
+// faces of the shown languages: one with the Simplified characters and one
+// made for Latin text.
 const char* const MingRule = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
@@ -16,6 +18,10 @@ const char* const MingRule = R"(<?xml version="1.0"?>
     <prefer><family>AR PL UMing TW</family><family>Noto Serif CJK TC</family></prefer></alias>
   <alias binding="strong"><family>MingLiU</family>
     <prefer><family>AR PL UMing TW</family><family>Noto Serif CJK TC</family></prefer></alias>
+  <alias binding="strong"><family>Yunmira Simplified</family>
+    <prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
+  <alias binding="strong"><family>Yunmira Latin</family>
+    <prefer><family>DejaVu Serif</family><family>Noto Serif</family><family>Liberation Serif</family></prefer></alias>
 </fontconfig>
 )";
 

@@ -670,7 +670,7 @@ bool InMessageBox = false;
 int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons) {
     const PlatformMessageBoxPicture* picture = PlatformStartOptions().messageBoxPicture;
     if (!picture) return 0;
-    std::string text = Big5FromUtf8(textUtf8), caption = Big5FromUtf8(captionUtf8);
+    std::string text = textUtf8, caption = captionUtf8;
     MessageBoxLayout layout;
     if (!picture->layOut(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
     const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;

@@ -3,7 +3,8 @@
 // files of the fonts folder beside the program. Windows has no alias for
 // the Ming faces: "新細明體" is PMingLiU in mingliu.ttc, "細明體" MingLiU,
 // then Microsoft JhengHei stands in, then the face shipped with the game
-// (AR PL UMing TW).
+// (AR PL UMing TW). The faces of the shown languages are those Linux uses,
+// shipped too (AR PL UMing CN, DejaVu Serif), then Windows' own.
 #include "platform/font_lookup.h"
 
 #include <vector>
@@ -25,6 +26,10 @@ std::vector<std::string> Candidates(const std::string& family) {
         names = {"PMingLiU", "MingLiU"};
     else if (family == "細明體" || family == "MingLiU")
         names = {"MingLiU", "PMingLiU"};
+    else if (family == "Yunmira Simplified") // the faces of the shown languages
+        names = {"AR PL UMing CN", "SimSun", "Microsoft YaHei"};
+    else if (family == "Yunmira Latin")
+        names = {"DejaVu Serif", "Times New Roman"};
     else
         names = {family};
     for (const char* stand : {"Microsoft JhengHei", "AR PL UMing TW", "AR PL UMing HK"})
