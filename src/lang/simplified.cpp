@@ -4,9 +4,8 @@
 #include <opencc/opencc.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/files.h"
 #include "platform/install_paths.h"
 
 namespace {
@@ -19,9 +18,7 @@ const char* const ConfigName = "tw2sp.json";
 
 std::string ConfigPath() {
     std::string own = ProgramDataDirectory("opencc");
-    std::error_code ec;
-    if (!own.empty() && std::filesystem::is_regular_file(own + "/" + ConfigName, ec))
-        return own + "/" + ConfigName;
+    if (!own.empty() && IsHostFile(own + "/" + ConfigName)) return own + "/" + ConfigName;
     return ConfigName;
 }
 

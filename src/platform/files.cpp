@@ -203,6 +203,16 @@ bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint
     return true;
 }
 
+bool IsHostFile(const std::string& hostPath) {
+    return HostIsRegularFile(hostPath);
+}
+
+std::vector<std::string> ListHostDirectory(const std::string& hostPath) {
+    std::vector<std::string> names;
+    HostListDirectory(hostPath, &names);
+    return names;
+}
+
 bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* out) {
     std::string host;
     return ResolveGamePath(gamePath, false, &host) && ReadHostFile(host, maxBytes, out);

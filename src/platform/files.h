@@ -109,4 +109,12 @@ void SetAtomicWriteHook(AtomicWriteHook hook);
 // path that exists and is not a regular file (a symbolic link, a FIFO, a
 // device) is written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
+
+// True when a host path names a regular file (links followed).
+bool IsHostFile(const std::string& hostPath);
+
+// The names in a host folder, without "." and "..": empty when it cannot be
+// read. Host paths with any characters work on every system, which the C++
+// library's own file calls do not promise on Windows.
+std::vector<std::string> ListHostDirectory(const std::string& hostPath);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);

@@ -18,6 +18,9 @@ bool HostIsDirectory(const std::string& path);
 // True when something exists at the path (links followed).
 bool HostExists(const std::string& path);
 
+// True when the path names a regular file (links followed).
+bool HostIsRegularFile(const std::string& path);
+
 // True when the path names something that is not a regular file and that
 // a replacing rename would not write into: a symbolic link, a FIFO, a
 // device, a Windows reparse point.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 namespace {
 
 std::vector<std::string> Arguments;
@@ -13,6 +15,11 @@ std::vector<std::string> Arguments;
 TEST(WindowsEntry, MainHasTheCommandLineInUtf8) {
     ASSERT_GE(Arguments.size(), 2u);
     EXPECT_EQ(Arguments.back(), "--遊戲資料夾=\xE9\x9D\x88"); // 靈
+}
+
+TEST(WindowsEntry, TheManifestMakesTheNarrowCallsUtf8) {
+    // Windows 10 1903 and later read the manifest's active code page.
+    EXPECT_EQ(GetACP(), 65001u);
 }
 
 } // namespace

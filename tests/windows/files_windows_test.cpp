@@ -3,6 +3,7 @@
 // through Windows' own calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,14 @@ TEST(WindowsFiles, AGameFolderWithChineseCharactersIsFoundAndRead) {
     EXPECT_EQ(FileRead(h, four, 4), 1); // a short read returns what was read
     FileClose(h);
     // A Big5 name becomes the same Chinese name on the disk.
-    ASSERT_GE(FileCreate("img\\\xB9\xCF.txt"), 0); // 圖
-    EXPECT_TRUE(HostExists(dir + "/img/圖.txt"));
+    int made = FileCreate("img\\\xB9\xCF.txt"); // 圖
+    ASSERT_GE(made, 0);
+    FileClose(made);
+    EXPECT_TRUE(IsHostFile(dir + "/img/圖.txt"));
+    EXPECT_FALSE(IsHostFile(dir + "/img"));
+    std::vector<std::string> names = ListHostDirectory(dir + "/img");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Start.IM4", "圖.txt"}));
 }
 
 TEST(WindowsFiles, AbsolutePathsHaveTheirDriveAndForwardSlashes) {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The Windows zip under Wine, in a fresh Wine prefix (no Windows fonts):
-# unpacked into a scratch folder, its yunmira.exe answers --version and
-# --help, checks the bundled demo (exit 0), also from a folder with Chinese
-# characters in its path; the tests of the Windows code run; the demo's
-# five endings and the save and load through the system menu are played
-# headless with the Linux tests' own scripts and checks (their game binary
-# is yunmira.exe under Wine); and one real window under Xvfb reaches the
-# title, shows the very picture of the headless run's `shot`, and asks
-# "Quit?" inside itself on its close box.
+# The Windows zip under Wine, in a fresh Wine prefix (no Windows fonts),
+# unpacked under a folder named in Chinese: yunmira.exe answers --version
+# and --help and checks the bundled demo (exit 0); the tests of the Windows
+# code run; the Linux build's whole-flow tests play headless with
+# yunmira.exe under Wine as their game binary, with their own scripts and
+# checks (the demo's five endings, the save and load through the system
+# menu, the quick save, F12's screenshot and the translations among them);
+# and one real window under Xvfb reaches the title by a click, shows the
+# very picture of the headless run's `shot`, and asks "Quit?" inside itself
+# on its close box.
 # Usage: tests/windows/wine_test.sh ZIP BUILD BUILD_WINDOWS (the Linux
 # build with the test programs, the Windows build with test_windows.exe).
 set -euo pipefail
@@ -23,12 +24,17 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+[ -n "${YUNMIRA_KEEP_WINE_TEST:-}" ] && trap - EXIT
 fail() { echo "wine test: $*"; exit 1; }
 step() { echo "-- $*"; }
 unset DISPLAY
 
-(cd "$work" && unzip -q "$zip")
-game=$(find "$work" -maxdepth 1 -type d -name 'Yunmira-*-windows-x64' | head -1)
+# Unpacked where a player might: under a folder named in Chinese, so that
+# every run below reads the programs' own data (the demo, the translations,
+# OpenCC's data, the fonts) through such a path.
+mkdir "$work/遊戲"
+(cd "$work/遊戲" && unzip -q "$zip")
+game=$(find "$work/遊戲" -maxdepth 1 -type d -name 'Yunmira-*-windows-x64' | head -1)
 [ -n "$game" ] || fail "no Yunmira folder in $zip"
 exe=$game/yunmira.exe
 

@@ -21,6 +21,11 @@ bool HostExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+bool HostIsRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool HostIsSpecialFile(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
