@@ -1,10 +1,12 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL] [GAME_DIR]
+//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL] [--]
+//           [GAME_DIR]
 //   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/data_check.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr const char* HelpText =
     "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL]\n"
-    "               [GAME_DIR]\n"
+    "               [--] [GAME_DIR]\n"
     "       yunmira --check-data [GAME_DIR]\n"
     "       yunmira --paths [GAME_DIR]\n"
     "       yunmira --help | --version\n"
@@ -38,11 +40,12 @@ constexpr const char* HelpText =
     "  --record FILE    writes this session's input as a script that replays it\n"
     "  --lang LL        shows the game in language LL (\"en\", \"zh_CN\", ...; \"\" for the\n"
     "                   game's own text) instead of the one chosen in yunmira-setup\n"
-    "  --check-data     lists every missing or damaged data file with what uses it;\n"
+    "  --check-data     lists every missing, refused or damaged data file and its user;\n"
     "                   exit 0 when all are there, 1 otherwise\n"
     "  --paths          the game folder, the per-game folder and where the game writes\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
+    "  --               ends the options: a folder named \"-x\" may follow\n"
     "\n"
     "A game folder that cannot be written keeps its saves, switches and settings in\n"
     "$XDG_DATA_HOME/yunmira/ (~/.local/share/yunmira when unset).\n";
@@ -72,11 +75,17 @@ int main(int argc, char** argv) {
     options.gameWindow = true;
     options.messageBoxPicture = &MessageBoxPicture;
     std::string script, record, language, gameDir = ".";
-    bool haveDir = false, checkData = false, paths = false;
+    bool haveDir = false, checkData = false, paths = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 >= argc ? nullptr : argv[++i]; };
-        if (a == "--help") {
+        if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
+            if (haveDir) return Usage("only one game folder may be given");
+            gameDir = a;
+            haveDir = true;
+        } else if (a == "--") {
+            optionsEnded = true; // what follows is a folder, even one named "-x"
+        } else if (a == "--help") {
             std::fputs(HelpText, stdout);
             return 0;
         } else if (a == "--version") {
@@ -108,19 +117,17 @@ int main(int argc, char** argv) {
             if (*end || !*v || n > 0xFFFFFFFFull)
                 return Usage("--seed needs a number 0..4294967295");
             CommandLineSeed = static_cast<long long>(n);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (!haveDir) {
-            gameDir = a;
-            haveDir = true;
         } else {
-            return Usage("only one game folder may be given");
+            return Usage("unknown option " + a);
         }
     }
     if (checkData && paths) return Usage("--check-data and --paths go alone");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
+    if (!SetGameDirectory(gameDir))
+        return Usage(
+            (std::filesystem::exists(gameDir) ? "not a folder: " : "no such game folder: ") +
+            gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
     StartShownLanguage(language);

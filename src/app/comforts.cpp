@@ -88,12 +88,14 @@ bool SaveScreenReachable() {
            (CurrentScreenProc == GameMenuFrame || CurrentScreenProc == SystemMenuFrame);
 }
 
-void SetAutoAdvance(bool on) {
-    if (AutoAdvanceOn == on) return;
+// Switches auto-advance and keeps the choice; false when it could not be
+// kept (a full disk, a per-game folder that cannot be made).
+bool SetAutoAdvance(bool on) {
+    if (AutoAdvanceOn == on) return true;
     AutoAdvanceOn = on;
     AutoAdvanceElapsed = 0;
     SetPortSetting("auto-advance", on ? "1" : "0");
-    SavePortSettings();
+    return SavePortSettings();
 }
 
 bool Setting(const char* key, bool fallback) {
@@ -101,10 +103,11 @@ bool Setting(const char* key, bool fallback) {
 }
 
 // "screenshots\YYYYMMDD-HHMMSS.png" beside the saves, with "-2", "-3" ...
-// when a picture of that second is there already.
+// when that second's name is taken (by a picture or by anything else).
 void WriteScreenshot() {
-    std::string dir;
-    if (!ResolveGamePath("screenshots", true, &dir) || !MakeHostDirectories(dir)) {
+    std::vector<uint8_t> png;
+    if (!MakeGameSubfolder("screenshots") ||
+        !EncodePngRgba(640, 480, PlatformPictureRgba(SurfacePicture(BackBuffer)).data(), &png)) {
         ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
@@ -112,19 +115,18 @@ void WriteScreenshot() {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    std::string name;
-    for (int n = 1; n < 1000; ++n) {
-        name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
-        std::string existing;
-        if (!ResolveGamePath(("screenshots\\" + name).c_str(), false, &existing)) break;
+    std::string path;
+    for (int n = 1; n < 1000 && path.empty(); ++n) {
+        std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+        if (GameFileStatus(("screenshots\\" + name).c_str()) == GAME_FILE_MISSING)
+            path = "screenshots\\" + name;
     }
-    std::vector<uint8_t> rgba = PlatformPictureRgba(SurfacePicture(BackBuffer));
-    if (!WritePngRgba(dir + "/" + name, 640, 480, rgba.data())) {
+    if (path.empty() || !WriteGameFileAtomic(path.c_str(), png.data(), png.size())) {
         ShowComfortNotice(OwnText("無法儲存截圖"));
         return;
     }
-    LastScreenshot = "screenshots\\" + name;
-    ShowComfortNotice(OwnText("截圖：") + name);
+    LastScreenshot = path;
+    ShowComfortNotice(OwnText("截圖：") + path.substr(path.find('\\') + 1));
 }
 
 void SaveUnder(const PlatformRect& r) {
@@ -228,8 +230,9 @@ void RunComforts() {
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
     if (AutoAdvanceOn && OnDialoguePage() &&
-        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))))
-        SetAutoAdvance(false);
+        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))) &&
+        !SetAutoAdvance(false))
+        ShowComfortNotice(OwnText("無法儲存設定"));
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {
             ShotWanted = true;
@@ -239,8 +242,9 @@ void RunComforts() {
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
         if (OnDialoguePage()) {
             if (Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
-                SetAutoAdvance(!AutoAdvanceOn);
-                ShowComfortNotice(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關"));
+                bool kept = SetAutoAdvance(!AutoAdvanceOn);
+                ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
+                                  (kept ? "" : B5("（無法儲存設定）")));
             }
             if (Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR))) OpenDialogueHistory();
         }

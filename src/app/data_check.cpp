@@ -58,6 +58,7 @@ void Report(const std::string& path, const std::string& what, const std::string&
 // (already reported).
 struct Archive {
     bool ok = false;
+    std::string problem = "damaged"; // what is reported when it is not ok
     uint32_t version = 0;
     std::vector<ImageArchiveEntry> entries;
     std::set<uint32_t> goodRecords, badRecords;
@@ -68,12 +69,13 @@ Archive& OpenArchive(const std::string& path, const std::string& user) {
     auto [it, fresh] = Archives.try_emplace(path);
     Archive& a = it->second;
     if (!fresh) {
-        if (!a.ok) Report(path, GameFileExists(path.c_str()) ? "damaged" : "missing", user);
+        if (!a.ok) Report(path, a.problem, user);
         return a;
     }
     int handle = FileOpen(path.c_str(), FILE_READ);
     if (handle == FILE_ERROR) {
-        Report(path, "missing", user);
+        a.problem = GameFileStateText(GameFileStatus(path.c_str()));
+        Report(path, a.problem, user);
         return a;
     }
     ImageArchiveSource source;
@@ -81,7 +83,7 @@ Archive& OpenArchive(const std::string& path, const std::string& user) {
     source.size = static_cast<uint64_t>(FileSize(handle));
     a.ok = ReadImageArchiveDirectory(source, &a.version, &a.entries);
     FileClose(handle);
-    if (!a.ok) Report(path, "damaged", user);
+    if (!a.ok) Report(path, a.problem, user);
     return a;
 }
 
@@ -122,13 +124,18 @@ void CheckPicture(const std::string& path, const std::string& name, const std::s
     Report(path, "picture \"" + Utf8FromBig5(name) + "\" damaged", user);
 }
 
-// Reads a whole file; false (reported) when missing or too large.
+// Reports a file that a reader would not open (missing or refused); true
+// when it is there.
+bool Present(const std::string& path, const std::string& user) {
+    GameFileState state = GameFileStatus(path.c_str());
+    if (state != GAME_FILE_THERE) Report(path, GameFileStateText(state), user);
+    return state == GAME_FILE_THERE;
+}
+
+// Reads a whole file; false (reported) when missing, refused or too large.
 bool ReadChecked(const std::string& path, size_t maxBytes, const std::string& user,
                  std::vector<uint8_t>* bytes) {
-    if (!GameFileExists(path.c_str())) {
-        Report(path, "missing", user);
-        return false;
-    }
+    if (!Present(path, user)) return false;
     if (!ReadGameFile(path.c_str(), maxBytes, bytes)) {
         Report(path, "damaged", user);
         return false;
@@ -143,8 +150,16 @@ void CheckSound(const std::string& path, const std::string& user) {
     if (ParseWave(bytes.data(), bytes.size(), &sound) != WAVE_OK) Report(path, "damaged", user);
 }
 
+// A video is read as AVI whatever it holds: one that does not start as an
+// AVI file (a playlist, another container) cannot play.
 void CheckVideo(const std::string& path, const std::string& user) {
-    if (!GameFileExists(path.c_str())) Report(path, "missing", user);
+    if (!Present(path, user)) return;
+    int handle = FileOpen(path.c_str(), FILE_READ);
+    char head[12] = {};
+    bool avi = FileRead(handle, head, sizeof head) == sizeof head &&
+               std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "AVI ", 4) == 0;
+    FileClose(handle);
+    if (!avi) Report(path, "damaged (not an AVI file)", user);
 }
 
 void CheckScreens() {
@@ -159,9 +174,13 @@ void CheckScreens() {
             CheckSound(path, f.User);
             continue;
         }
-        if (ext != ".im4") {
-            // Videos and other files the screens hand on whole: there or not.
+        if (ext == ".avi") {
             CheckVideo(path, f.User);
+            continue;
+        }
+        if (ext != ".im4") {
+            // Other files the screens hand on whole: there or not.
+            Present(path, f.User);
             continue;
         }
         OpenArchive(path, f.User);
@@ -189,8 +208,9 @@ void CheckTables() {
     std::vector<uint8_t> bytes;
     GameSettingsRecord settings;
     // A missing "faxsys.tvx" is no fault: the start values stand in.
-    if (GameFileExists("faxsys.tvx") &&
-        (!ReadGameFile("faxsys.tvx", 1 << 20, &bytes) || !ParseGameSettings(bytes, &settings)))
+    if (GameFileStatus("faxsys.tvx") != GAME_FILE_MISSING &&
+        ReadChecked("faxsys.tvx", 1 << 20, "game settings", &bytes) &&
+        !ParseGameSettings(bytes, &settings))
         Report("faxsys.tvx", "damaged", "game settings");
 
     ItemFile items;

@@ -24,11 +24,20 @@
 // first use after the game folder is set.
 std::string PortSetting(const char* key);
 
-// A setting as a whole number, fallback when unset or not a number.
+// A setting as a whole number, fallback when unset or not a number. Every
+// number of a setting lies within +-1,000,000; a value beyond counts as
+// not a number.
 int PortSettingInt(const char* key, int fallback);
 
+// A setting of count whole numbers split by single spaces ("window W H X
+// Y") into out; false, out partly set, when it is anything else.
+bool PortSettingInts(const char* key, int* out, int count);
+
 // Sets a value for this run ("" removes it); SavePortSettings keeps it.
-void SetPortSetting(const char* key, const std::string& value);
+// False, and nothing set, for a key with a space and for a key or value
+// with a line break or another control character, which would not read
+// back as written.
+bool SetPortSetting(const char* key, const std::string& value);
 
 // Writes the settings atomically into the per-game folder, creating it.
 // Returns false when it cannot be written.

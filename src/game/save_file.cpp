@@ -2,6 +2,7 @@
 // out, and the crash-safe write with its backup.
 #include "game/save_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -130,6 +131,12 @@ void CaptureRunningGame(SaveFile* out) {
 
 void ApplySaveFile(const SaveFile& f) {
     GameState = f.State;
+    // No game lasts a million days, and its hour stays near 5..21: a
+    // calendar beyond that comes from no game, and held to it the day
+    // cycle's arithmetic stays far inside 32 bits.
+    GameState.Hour = std::clamp(GameState.Hour, -SAVE_HOUR_LIMIT, SAVE_HOUR_LIMIT);
+    GameState.Day = std::clamp(GameState.Day, -SAVE_DAY_LIMIT, SAVE_DAY_LIMIT);
+    GameState.DayCount = std::clamp(GameState.DayCount, -SAVE_DAY_LIMIT, SAVE_DAY_LIMIT);
     // The game reads both as zero-terminated texts, and the place becomes
     // the current place that the map compares.
     GameState.SavedPlace[sizeof GameState.SavedPlace - 1] = 0;

@@ -27,6 +27,9 @@ constexpr size_t SAVE_NAME_MAX_BYTES = 255; // of an item record's name
 // No save of a real game comes near this (an item record takes at most 263
 // bytes); anything larger is not a save file.
 constexpr size_t SAVE_FILE_MAX_BYTES = 16u << 20;
+// The calendar a loaded game is held to (see ApplySaveFile).
+constexpr int32_t SAVE_HOUR_LIMIT = 1000;
+constexpr int32_t SAVE_DAY_LIMIT = 1000000;
 
 // The slot list's record of a save. Level 0 marks an empty slot.
 struct SlotHeader {
@@ -77,7 +80,8 @@ void CaptureRunningGame(SaveFile* out);
 
 // Makes a loaded slot the running game: GameState, StoryFlags and every
 // item's Held (items not in the table are skipped). A SavedPlace or
-// SavedEvent without its zero is cut at the end of its field.
+// SavedEvent without its zero is cut at the end of its field; Hour is held
+// within +-SAVE_HOUR_LIMIT, Day and DayCount within +-SAVE_DAY_LIMIT.
 void ApplySaveFile(const SaveFile& file);
 
 // Writes the slot: the previous file, when it is sound, becomes the backup

@@ -54,8 +54,8 @@ void ReleaseHourSigns() {
 }
 
 int HourSignIndex(int hour) {
-    int index = (hour - 5) / 2; // C++ division truncates toward zero
-    return index >= 0 && index <= 9 ? index : -1;
+    int64_t index = (int64_t{hour} - 5) / 2; // C++ division truncates toward zero
+    return index >= 0 && index <= 9 ? static_cast<int>(index) : -1;
 }
 
 void DrawHourSign(PlatformSurface* surface, int x, int y) {

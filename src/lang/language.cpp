@@ -55,11 +55,16 @@ std::vector<std::string> LanguageRoots(bool withProgram) {
 }
 
 // One catalogue file; false (said on standard error) when it cannot be read
-// or is damaged.
+// or is damaged. One under the game's folders is read as their files are:
+// a link only while it stays inside the folder.
 bool LoadCatalogueFile(const std::string& path, MoCatalogue* out) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadHostFile(path, MO_FILE_MAX_BYTES, &bytes))
+    std::string folder;
+    for (const std::string& game : {PerGameDirectory(), GameDirectory()})
+        if (!game.empty() && path.compare(0, game.size() + 1, game + "/") == 0) folder = game;
+    if (folder.empty() ? !ReadHostFile(path, MO_FILE_MAX_BYTES, &bytes)
+                       : !ReadFileInside(folder, path, MO_FILE_MAX_BYTES, &bytes))
         why = "it cannot be read or is too large";
     else if (ReadMoCatalogue(std::move(bytes), out, &why))
         return true;

@@ -1,4 +1,6 @@
-// files.cpp: game paths resolved inside the game folder, and file handles.
+// files.cpp: game paths resolved inside the game folder, file handles, and
+// the writers that never write through a name. The system's own calls are
+// those of host_files.h.
 #include "platform/files.h"
 
 #include <cstdio>
@@ -13,6 +15,16 @@ std::string GameDir = ".";
 std::string WriteDir; // the per-game folder ("" when there is no home)
 bool GameDirWritable = true;
 AtomicWriteHook WriteHook = nullptr;
+
+// A temporary file of a write is NAME + TempMark + TempLetters letters or
+// digits; only names of exactly that shape are ever taken for leftovers.
+constexpr const char* TempMark = ".yunmira-";
+constexpr size_t TempLetters = 6;
+constexpr int TempTries = 100;
+
+bool Reached(int step) {
+    return !WriteHook || WriteHook(step);
+}
 
 // ASCII case folding only: in UTF-8 no byte of a multi-byte character is
 // ASCII, so folding cannot merge two different Chinese names.
@@ -29,10 +41,8 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
 // Finds the entry of dir named like component: exactly first, then ignoring
 // case. Returns "" when there is none.
 std::string FindEntry(const std::string& dir, const std::string& component) {
-    if (HostExists(dir + "/" + component)) return component;
-    std::vector<std::string> names;
-    if (!HostListDirectory(dir, &names)) return "";
-    for (const std::string& name : names)
+    if (HostEntryKindOf(dir + "/" + component) != HOST_NONE) return component;
+    for (const std::string& name : HostFolderNames(dir))
         if (SameNameIgnoringCase(name.c_str(), component.c_str())) return name;
     return "";
 }
@@ -78,49 +88,237 @@ bool SplitGamePath(const char* gamePath, std::vector<std::string>* components) {
     return !components->empty();
 }
 
-// Resolves components inside base. mayCreate lets the last one be missing;
-// makeFolders also creates the missing folders on the way.
-bool ResolveUnder(const std::string& base, const std::vector<std::string>& components,
-                  bool mayCreate, bool makeFolders, std::string* hostPath) {
-    if (base.empty()) return false;
-    if (makeFolders && !MakeHostDirectories(base)) return false;
-    std::string resolved = base;
-    for (size_t i = 0; i < components.size(); ++i) {
-        std::string entry = FindEntry(resolved, components[i]);
-        bool last = i + 1 == components.size();
+bool Inside(const std::string& base, const std::string& path) {
+    if (path == base) return true;
+    if (base == "/") return path.size() > 1 && path[0] == '/';
+    return path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+           path[base.size()] == '/';
+}
+
+std::string FolderOf(const std::string& hostPath) {
+    size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string NameOf(const std::string& hostPath) {
+    return hostPath.substr(hostPath.rfind('/') + 1);
+}
+
+// A game path looked up in one folder (base).
+struct Lookup {
+    GameFileState state = GAME_FILE_MISSING;
+    std::string base;   // the base folder, canonical
+    std::string folder; // the canonical folder that holds, or would hold, the file
+    std::string name;   // the file's name in it
+    std::string path;   // the canonical path of the regular file (GAME_FILE_THERE)
+};
+
+// Walks the first count components, the folders of the path, from base,
+// making the missing ones when make. True when every one is a folder
+// inside base; l->folder is then the last one, canonical.
+bool WalkFolders(const std::string& base, const std::vector<std::string>& components, size_t count,
+                 bool make, Lookup* l) {
+    if (base.empty() || (make && !MakeHostDirectories(base))) return false;
+    // The game folder is canonical already (SetGameDirectory).
+    if (base == GameDir)
+        l->base = GameDir;
+    else if (!HostCanonicalPath(base, &l->base))
+        return false;
+    std::string folder = l->base;
+    for (size_t i = 0; i < count; ++i) {
+        std::string entry = FindEntry(folder, components[i]);
         if (entry.empty()) {
-            if (!(last && mayCreate) && !(!last && makeFolders)) return false;
+            if (!make) return false;
             entry = components[i];
+            HostMakeFolder(folder + "/" + entry);
         }
-        resolved += "/" + entry;
-        if (!last && makeFolders && !HostMakeDirectory(resolved)) return false;
-        if (!last && !HostIsDirectory(resolved)) return false;
+        // A folder that is no link stays canonical; only a link is resolved.
+        std::string next = folder + "/" + entry;
+        HostEntryKind kind = HostEntryKindOf(next);
+        if (kind == HOST_LINK) {
+            if (!HostCanonicalPath(next, &next)) return false;
+            if (!Inside(l->base, next)) {
+                l->state = GAME_FILE_LINK_OUT;
+                return false;
+            }
+            kind = HostEntryKindOf(next);
+        }
+        if (kind != HOST_FOLDER) return false;
+        folder = next;
     }
-    if (HostIsDirectory(resolved)) return false;
-    *hostPath = resolved;
+    l->folder = folder;
+    return true;
+}
+
+// The file a reader would open in base.
+Lookup Find(const std::string& base, const std::vector<std::string>& components) {
+    Lookup l;
+    if (!WalkFolders(base, components, components.size() - 1, false, &l)) return l;
+    l.name = FindEntry(l.folder, components.back());
+    if (l.name.empty()) return l;
+    std::string at = l.folder + "/" + l.name;
+    HostEntryKind kind = HostEntryKindOf(at);
+    if (kind == HOST_LINK) {
+        if (!HostCanonicalPath(at, &at)) return l; // a link to nothing
+        if (!Inside(l.base, at)) {
+            l.state = GAME_FILE_LINK_OUT;
+            return l;
+        }
+        kind = HostEntryKindOf(at);
+    }
+    l.state = kind == HOST_REGULAR ? GAME_FILE_THERE
+              : kind == HOST_NONE  ? GAME_FILE_MISSING
+                                   : GAME_FILE_NOT_REGULAR;
+    l.path = at;
+    return l;
+}
+
+// Where a write goes in base: the canonical folder and the name there.
+// False when a folder is missing (and not made), leads out, or the name is
+// a folder.
+bool Target(const std::string& base, const std::vector<std::string>& components, bool makeFolders,
+            Lookup* l) {
+    if (!WalkFolders(base, components, components.size() - 1, makeFolders, l)) return false;
+    l->name = FindEntry(l->folder, components.back());
+    if (l->name.empty()) l->name = components.back();
+    if (HostEntryKindOf(l->folder + "/" + l->name) == HOST_FOLDER) {
+        l->state = GAME_FILE_NOT_REGULAR;
+        return false;
+    }
+    return true;
+}
+
+Lookup FindGameFile(const char* gamePath) {
+    std::vector<std::string> components;
+    if (!SplitGamePath(gamePath, &components)) {
+        Lookup refused;
+        refused.state = GAME_FILE_BAD_NAME;
+        return refused;
+    }
+    // The player's copy comes first.
+    if (!GameDirWritable) {
+        Lookup own = Find(WriteDir, components);
+        if (own.state != GAME_FILE_MISSING) return own;
+    }
+    return Find(GameDir, components);
+}
+
+bool TargetGameFile(const char* gamePath, Lookup* l) {
+    std::vector<std::string> components;
+    if (!SplitGamePath(gamePath, &components)) return false;
+    // What the game creates goes into the per-game folder of a read-only one.
+    if (GameDirWritable) return Target(GameDir, components, false, l);
+    return Target(WriteDir, components, true, l);
+}
+
+bool ReadWhole(int fd, size_t maxBytes, std::vector<uint8_t>* out) {
+    if (fd == FILE_ERROR) return false;
+    long size = HostSize(fd);
+    if (size < 0 || static_cast<unsigned long>(size) > maxBytes) {
+        HostClose(fd);
+        return false;
+    }
+    out->resize(static_cast<size_t>(size));
+    long n = HostRead(fd, out->data(), size);
+    HostClose(fd);
+    if (n < 0) return false;
+    out->resize(static_cast<size_t>(n));
+    return true;
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    std::string prefix = name + TempMark;
+    if (entry.size() != prefix.size() + TempLetters || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
+        char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes what a killed write of name left in folder: regular files of this
+// user with the temporaries' exact shape, and nothing else.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+    for (const std::string& entry : HostFolderNames(folder))
+        if (IsTemporaryOf(entry, name) && HostOwnRegularFile(folder + "/" + entry))
+            HostRemove(folder + "/" + entry);
+}
+
+// A free temporary name for name in folder.
+std::string FreeTemporary(const std::string& folder, const std::string& name) {
+    for (int i = 0; i < TempTries; ++i) {
+        std::string temp = folder + "/" + name + TempMark + HostRandomName(TempLetters);
+        if (HostEntryKindOf(temp) == HOST_NONE) return temp;
+    }
+    return "";
+}
+
+// Writes a fresh regular file in folder and renames it over name there, so
+// the name is replaced whatever it was (a link is replaced, not followed).
+bool ReplaceInFolder(const std::string& folder, const std::string& name, const void* data,
+                     size_t size) {
+    RemoveLeftovers(folder, name);
+    std::string temp;
+    int fd = FILE_ERROR;
+    for (int i = 0; i < TempTries && fd == FILE_ERROR; ++i) {
+        temp = FreeTemporary(folder, name);
+        if (temp.empty()) return false;
+        fd = HostCreateNew(temp);
+        if (fd == FILE_ERROR && HostEntryKindOf(temp) == HOST_NONE) return false; // not a clash
+    }
+    if (fd == FILE_ERROR) return false;
+    // A stop at a step leaves everything as a crash there would.
+    auto stop = [&] {
+        HostClose(fd);
+        return false;
+    };
+    if (!Reached(1)) return stop();
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    long half = static_cast<long>(size / 2);
+    bool ok = HostWrite(fd, bytes, half) == half;
+    if (!Reached(2)) return stop();
+    long rest = static_cast<long>(size) - half;
+    ok = ok && HostWrite(fd, bytes + half, rest) == rest;
+    if (!Reached(3)) return stop();
+    ok = HostFlush(fd) && ok;
+    ok = HostClose(fd) && ok;
+    if (!Reached(4)) return false;
+    if (!ok || !HostReplace(temp, folder + "/" + name)) {
+        HostRemove(temp);
+        return false;
+    }
+    if (!Reached(5)) return false;
+    // The rename itself is made durable by syncing the folder.
+    HostFlushFolder(folder);
     return true;
 }
 
 } // namespace
 
 std::string UserDataDirectory() {
-    return HostUserDataDirectory();
+    return HostUserDataFolder();
 }
 
 bool MakeHostDirectories(const std::string& hostPath) {
     if (hostPath.empty()) return false;
-    if (HostIsDirectory(hostPath)) return true;
+    if (HostTargetKindOf(hostPath) == HOST_FOLDER) return true;
     size_t slash = hostPath.rfind('/');
     if (slash != std::string::npos && slash > 0 && !MakeHostDirectories(hostPath.substr(0, slash)))
         return false;
-    return HostMakeDirectory(hostPath);
+    return HostMakeFolder(hostPath) || HostTargetKindOf(hostPath) == HOST_FOLDER;
 }
 
 bool SetGameDirectory(const std::string& hostPath) {
-    std::string absolute;
-    if (!HostAbsolutePath(hostPath, &absolute) || !HostIsDirectory(absolute)) return false;
-    GameDir = absolute;
-    GameDirWritable = HostCanWriteDirectory(GameDir);
+    std::string canonical;
+    if (!HostCanonicalPath(hostPath, &canonical) || HostEntryKindOf(canonical) != HOST_FOLDER)
+        return false;
+    GameDir = canonical;
+    // A folder on a read-only file system, or one whose permissions keep
+    // this user out, is not written into; root writes wherever it may.
+    GameDirWritable = HostFolderWritable(GameDir);
     std::string users = UserDataDirectory();
     WriteDir = users.empty() ? "" : users + "/" + PerGameName(GameDir);
     return true;
@@ -139,27 +337,57 @@ const std::string& PerGameDirectory() {
 }
 
 bool ResolveGamePath(const char* gamePath, bool mayCreate, std::string* hostPath) {
+    if (mayCreate) {
+        Lookup l;
+        if (!TargetGameFile(gamePath, &l)) return false;
+        *hostPath = l.folder + "/" + l.name;
+        return true;
+    }
+    Lookup l = FindGameFile(gamePath);
+    if (l.state != GAME_FILE_THERE) return false;
+    *hostPath = l.path;
+    return true;
+}
+
+GameFileState GameFileStatus(const char* gamePath) {
+    return FindGameFile(gamePath).state;
+}
+
+const char* GameFileStateText(GameFileState state) {
+    switch (state) {
+    case GAME_FILE_THERE:
+        return "there";
+    case GAME_FILE_MISSING:
+        return "missing";
+    case GAME_FILE_BAD_NAME:
+        return "refused: the name leaves the game folder";
+    case GAME_FILE_LINK_OUT:
+        return "refused: a link out of the game folder";
+    case GAME_FILE_NOT_REGULAR:
+        return "refused: not a regular file";
+    }
+    return "refused";
+}
+
+bool MakeGameSubfolder(const char* gamePath) {
     std::vector<std::string> components;
     if (!SplitGamePath(gamePath, &components)) return false;
-    if (GameDirWritable) return ResolveUnder(GameDir, components, mayCreate, false, hostPath);
-    // The player's copy comes first; what the game creates goes there too.
-    if (ResolveUnder(WriteDir, components, false, false, hostPath)) return true;
-    if (mayCreate) return ResolveUnder(WriteDir, components, true, true, hostPath);
-    return ResolveUnder(GameDir, components, false, false, hostPath);
+    Lookup l;
+    return WalkFolders(GameDirWritable ? GameDir : WriteDir, components, components.size(), true,
+                       &l);
 }
 
 int FileOpen(const char* gamePath, FileMode mode) {
-    std::string host;
-    if (!ResolveGamePath(gamePath, false, &host)) return FILE_ERROR;
-    return HostOpen(host, mode == FILE_READ    ? HostOpenMode::Read
-                          : mode == FILE_WRITE ? HostOpenMode::Write
-                                               : HostOpenMode::ReadWrite);
+    Lookup l = FindGameFile(gamePath);
+    return l.state == GAME_FILE_THERE ? HostOpenRegular(l.path, false, mode) : FILE_ERROR;
 }
 
 int FileCreate(const char* gamePath) {
-    std::string host;
-    if (!ResolveGamePath(gamePath, true, &host)) return FILE_ERROR;
-    return HostOpen(host, HostOpenMode::Create);
+    Lookup l;
+    if (!TargetGameFile(gamePath, &l)) return FILE_ERROR;
+    std::string path = l.folder + "/" + l.name;
+    if (HostEntryKindOf(path) != HOST_NONE && !HostRemove(path)) return FILE_ERROR;
+    return HostCreateNew(path);
 }
 
 long FileRead(int handle, void* buffer, long size) {
@@ -171,51 +399,48 @@ long FileWrite(int handle, const void* buffer, long size) {
 }
 
 long FileSeek(int handle, long offset, FileOrigin origin) {
-    return HostSeek(handle, offset, origin == FILE_BEGIN ? 0 : origin == FILE_CURRENT ? 1 : 2);
+    return HostSeek(handle, offset, origin);
 }
 
 long FileSize(int handle) {
-    return HostFileSize(handle);
+    return HostSize(handle);
 }
 
 void FileClose(int handle) {
-    HostClose(handle);
+    if (handle >= 0) HostClose(handle);
 }
 
 bool GameFileExists(const char* gamePath) {
-    std::string host;
-    return ResolveGamePath(gamePath, false, &host);
+    return GameFileStatus(gamePath) == GAME_FILE_THERE;
 }
 
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
-    int handle = HostOpen(hostPath, HostOpenMode::Read);
-    if (handle < 0) return false;
-    long size = HostFileSize(handle);
-    if (size < 0 || static_cast<size_t>(size) > maxBytes) {
-        HostClose(handle);
-        return false;
-    }
-    out->resize(static_cast<size_t>(size));
-    long n = HostRead(handle, out->data(), size);
-    HostClose(handle);
-    if (n < 0) return false;
-    out->resize(static_cast<size_t>(n));
-    return true;
+    return ReadWhole(HostOpenRegular(hostPath, true, FILE_READ), maxBytes, out);
 }
 
 bool IsHostFile(const std::string& hostPath) {
-    return HostIsRegularFile(hostPath);
+    return HostTargetKindOf(hostPath) == HOST_REGULAR;
 }
 
 std::vector<std::string> ListHostDirectory(const std::string& hostPath) {
-    std::vector<std::string> names;
-    HostListDirectory(hostPath, &names);
-    return names;
+    return HostFolderNames(hostPath);
 }
 
 bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* out) {
-    std::string host;
-    return ResolveGamePath(gamePath, false, &host) && ReadHostFile(host, maxBytes, out);
+    return ReadWhole(FileOpen(gamePath, FILE_READ), maxBytes, out);
+}
+
+bool ReadFileInside(const std::string& folder, const std::string& hostPath, size_t maxBytes,
+                    std::vector<uint8_t>* out) {
+    std::string base, path;
+    if (!HostCanonicalPath(folder, &base) || !HostCanonicalPath(hostPath, &path) ||
+        !Inside(base, path))
+        return false;
+    return ReadWhole(HostOpenRegular(path, false, FILE_READ), maxBytes, out);
+}
+
+bool ReadOwnFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
+    return ReadFileInside(FolderOf(hostPath), hostPath, maxBytes, out);
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) {
@@ -226,27 +451,44 @@ bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t s
     // A path that exists and is not a regular file (a symbolic link, a FIFO,
     // a device) is written through: a rename would replace the link or the
     // node itself, not what it stands for.
-    if (HostIsSpecialFile(hostPath)) {
-        int handle = HostOpen(hostPath, HostOpenMode::Create);
-        if (handle < 0) return false;
-        bool ok = HostWrite(handle, data, static_cast<long>(size)) == static_cast<long>(size);
-        HostClose(handle);
-        return ok;
+    HostEntryKind kind = HostEntryKindOf(hostPath);
+    if (kind != HOST_NONE && kind != HOST_REGULAR) {
+        int fd = HostOpenThrough(hostPath);
+        if (fd == FILE_ERROR) return false;
+        bool ok = HostWrite(fd, data, static_cast<long>(size)) == static_cast<long>(size);
+        return HostClose(fd) && ok;
     }
-    return HostReplaceFile(hostPath, data, size, WriteHook);
+    return ReplaceInFolder(FolderOf(hostPath), NameOf(hostPath), data, size);
 }
 
-bool LinkGameFile(const char* fromGamePath, const char* toGamePath) {
-    std::string from, to;
-    if (!ResolveGamePath(fromGamePath, false, &from) || !ResolveGamePath(toGamePath, true, &to))
-        return false;
-    if (HostLinkReplacing(from, to)) return true;
-    std::vector<uint8_t> bytes;
-    return ReadHostFile(from, size_t{1} << 30, &bytes) &&
-           WriteHostFileAtomic(to, bytes.data(), bytes.size());
+bool WriteOwnFileAtomic(const std::string& hostPath, const void* data, size_t size) {
+    std::string folder;
+    return HostCanonicalPath(FolderOf(hostPath), &folder) &&
+           ReplaceInFolder(folder, NameOf(hostPath), data, size);
 }
 
 bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size) {
-    std::string host;
-    return ResolveGamePath(gamePath, true, &host) && WriteHostFileAtomic(host, data, size);
+    Lookup l;
+    return TargetGameFile(gamePath, &l) && ReplaceInFolder(l.folder, l.name, data, size);
+}
+
+bool LinkGameFile(const char* fromGamePath, const char* toGamePath) {
+    Lookup from = FindGameFile(fromGamePath), to;
+    if (from.state != GAME_FILE_THERE || !TargetGameFile(toGamePath, &to)) return false;
+    // A fresh name beside the target, a second name of the regular file
+    // itself, renamed over the target.
+    RemoveLeftovers(to.folder, to.name);
+    std::string temp = FreeTemporary(to.folder, to.name);
+    if (!temp.empty() && HostLink(from.path, temp)) {
+        bool replaced =
+            HostEntryKindOf(temp) == HOST_REGULAR && HostReplace(temp, to.folder + "/" + to.name);
+        // A rename onto another name of the same file (a backup that is
+        // already this file) does nothing and leaves the temporary name.
+        if (HostEntryKindOf(temp) != HOST_NONE) HostRemove(temp);
+        return replaced;
+    }
+    // No hard links here: a copy of the bytes a reader takes.
+    std::vector<uint8_t> bytes;
+    return ReadWhole(HostOpenRegular(from.path, false, FILE_READ), size_t{1} << 30, &bytes) &&
+           ReplaceInFolder(to.folder, to.name, bytes.data(), bytes.size());
 }

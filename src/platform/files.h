@@ -5,6 +5,18 @@
 // slash both separate components, each component is matched case-insensitively
 // (original data often comes from a case-insensitive disk), and absolute paths
 // or ".." are refused, so no data path can reach outside the game folder.
+// Only regular files are read: a FIFO, a device or a folder under a file's
+// name is refused without being opened, so nothing waits on it. A symbolic
+// link is followed while it stays inside the folder it was found in (an
+// install that links one data file to another plays as it is); a link that
+// leads out of the folder is refused.
+//
+// The game writes its own files only as regular files inside its folders:
+// each write makes a fresh temporary file beside the target ("NAME.yunmira-"
+// and six letters or digits), flushes it and renames it over the name, so a
+// link, FIFO or device that had the name is replaced, never written through,
+// and a crash leaves the old file or the new one. A temporary of that name
+// left by a killed write is removed by the next write of the same name.
 //
 // A game folder the player cannot write (a disc image, /usr/share) gets a
 // per-game folder under $XDG_DATA_HOME/yunmira/ (~/.local/share when unset),
@@ -52,16 +64,37 @@ std::string UserDataDirectory();
 bool MakeHostDirectories(const std::string& hostPath);
 
 // Resolves a game path to a host path. When mayCreate is true the last
-// component may be missing (its name is then used as written). Returns false
-// for a refused path or a missing file. For a read-only game folder the
-// per-game folder is searched first, and a path to be created lies there
-// (its folders are made as needed).
+// component may be missing (its name is then used as written) or be
+// anything but a folder (a write replaces it). Returns false for a refused
+// path or a missing file. For a read-only game folder the per-game folder is
+// searched first (the first of the two that has the name decides), and a
+// path to be created lies there (its folders are made as needed).
 bool ResolveGamePath(const char* gamePath, bool mayCreate, std::string* hostPath);
 
-// Opens an existing file; returns a handle or FILE_ERROR.
+// What a game path names, as a reader finds it.
+enum GameFileState {
+    GAME_FILE_THERE,       // a regular file inside the folder
+    GAME_FILE_MISSING,     // nothing of that name (or a link to nothing)
+    GAME_FILE_BAD_NAME,    // a name that leaves the folder (absolute, a drive, "..")
+    GAME_FILE_LINK_OUT,    // a symbolic link that leads out of the folder
+    GAME_FILE_NOT_REGULAR, // a folder, FIFO, device or socket
+};
+GameFileState GameFileStatus(const char* gamePath);
+
+// A few words for a state: "missing", "refused: ..." (English, for the
+// data check and the tools).
+const char* GameFileStateText(GameFileState state);
+
+// Makes a folder of game paths where the game writes (the game folder, or
+// the per-game folder of a read-only one), and those above it; true when it
+// is there afterwards. A link out of the folder is refused.
+bool MakeGameSubfolder(const char* gamePath);
+
+// Opens an existing regular file; returns a handle or FILE_ERROR.
 int FileOpen(const char* gamePath, FileMode mode);
 
-// Creates (or empties) a file for writing; returns a handle or FILE_ERROR.
+// Creates a new empty file for writing, in place of whatever had the name
+// (a link or FIFO is removed, not followed); returns a handle or FILE_ERROR.
 int FileCreate(const char* gamePath);
 
 // Reads up to size bytes; returns the count read (0 at the end) or FILE_ERROR.
@@ -91,9 +124,10 @@ bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* o
 bool WriteGameFileAtomic(const char* gamePath, const void* data, size_t size);
 
 // Gives an existing game file a second name, replacing what had that name
-// in one step: a hard link where the file system has them, else an atomic
-// copy. Nothing is flushed: the data is already on disk under its first
-// name. False when the file is missing or the new name cannot be made.
+// in one step: a hard link of the regular file where the file system has
+// them, else an atomic copy of its bytes. Nothing is flushed: the data is
+// already on disk under its first name. False when the file is missing or
+// refused, or the new name cannot be made.
 bool LinkGameFile(const char* fromGamePath, const char* toGamePath);
 
 // Tests of crash safety: the hook is called as an atomic write reaches each
@@ -105,9 +139,11 @@ bool LinkGameFile(const char* fromGamePath, const char* toGamePath);
 using AtomicWriteHook = bool (*)(int step);
 void SetAtomicWriteHook(AtomicWriteHook hook);
 
-// The same two operations on host paths (command-line files, tools). A host
-// path that exists and is not a regular file (a symbolic link, a FIFO, a
-// device) is written through instead of replaced.
+// The same two operations on host paths that a user names (command-line
+// files, the tools' inputs and outputs). The reader follows links and takes
+// only a regular file (a FIFO is refused, not waited on). A host path that
+// exists and is not a regular file (a symbolic link, a FIFO, a device) is
+// written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 
 // True when a host path names a regular file (links followed).
@@ -118,3 +154,17 @@ bool IsHostFile(const std::string& hostPath);
 // library's own file calls do not promise on Windows.
 std::vector<std::string> ListHostDirectory(const std::string& hostPath);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);
+
+// The game's own files at host paths (the port's settings, the game played
+// last): read and written as game files are, the folder that holds the file
+// standing for the game folder: only a regular file is read, a link only
+// while it stays in that folder, and a write replaces the name whatever it
+// was.
+bool ReadOwnFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
+bool WriteOwnFileAtomic(const std::string& hostPath, const void* data, size_t size);
+
+// Reads a file below a folder of the game's (a catalogue under the game
+// folder's "lang"): only a regular file, through a link only while it stays
+// inside folder.
+bool ReadFileInside(const std::string& folder, const std::string& hostPath, size_t maxBytes,
+                    std::vector<uint8_t>* out);

@@ -152,9 +152,9 @@ void CloseFaceFile(FT_Stream stream) {
 } // namespace
 
 FT_Error OpenStreamedFace(FT_Library library, const std::string& file, int index, FT_Face* face) {
-    int handle = HostOpen(file, HostOpenMode::Read);
+    int handle = HostOpenRegular(file, true, FILE_READ);
     if (handle < 0) return FT_Err_Cannot_Open_Resource;
-    long size = HostFileSize(handle);
+    long size = HostSize(handle);
     if (size <= 0) {
         HostClose(handle);
         return FT_Err_Cannot_Open_Stream;

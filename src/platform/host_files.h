@@ -1,10 +1,11 @@
-// host_files.h: the operating system's files, under the game's file rules
-// (files.cpp) and the fonts. One implementation per system: posix/ and
-// windows/, chosen when the program is built.
-//
-// Host paths are UTF-8 with '/' between components (Windows takes either
-// separator; a Windows path starts with its drive, "C:/Games/..."). Handles
-// are small non-negative numbers, -1 for every failure.
+// host_files.h: the operating system's file calls that files.cpp builds the
+// game's file rules on, each small enough to be written again for another
+// system: posix/host_files.cpp and windows/host_files.cpp, one of which the
+// build takes. Paths are host paths (UTF-8, '/' between components; on
+// Windows they begin with the drive, "C:/Games/..."); a handle is what
+// files.h hands out.
+// Nothing here knows of game folders: the resolver and the writers in
+// files.cpp decide what may be read and where a file may go.
 #pragma once
 
 #include <cstddef>
@@ -12,72 +13,80 @@
 #include <string>
 #include <vector>
 
-// True when the path names a folder (links followed).
-bool HostIsDirectory(const std::string& path);
+#include "platform/files.h"
 
-// True when something exists at the path (links followed).
-bool HostExists(const std::string& path);
+// What a name is, without following it when it is a symbolic link.
+enum HostEntryKind { HOST_NONE, HOST_REGULAR, HOST_FOLDER, HOST_LINK, HOST_OTHER };
+HostEntryKind HostEntryKindOf(const std::string& path);
 
-// True when the path names a regular file (links followed).
-bool HostIsRegularFile(const std::string& path);
+// The same, following links: what a program opening the path would reach.
+HostEntryKind HostTargetKindOf(const std::string& path);
 
-// True when the path names something that is not a regular file and that
-// a replacing rename would not write into: a symbolic link, a FIFO, a
-// device, a Windows reparse point.
-bool HostIsSpecialFile(const std::string& path);
+// The absolute path with every link, "." and ".." taken out; false when a
+// part of it is missing.
+bool HostCanonicalPath(const std::string& path, std::string* canonical);
 
-// The names in a folder, without "." and ".."; false when it cannot be read.
-bool HostListDirectory(const std::string& path, std::vector<std::string>* names);
+// The names in a folder (without "." and ".."); empty when it cannot be read.
+std::vector<std::string> HostFolderNames(const std::string& folder);
 
-// Creates one folder; true when it was made or is already a folder.
-bool HostMakeDirectory(const std::string& path);
-
-// The absolute path with links and "." and ".." resolved; false when the
-// path does not exist.
-bool HostAbsolutePath(const std::string& path, std::string* absolute);
+// Makes one folder (rwxr-xr-x before the user's mask); true when it was made.
+bool HostMakeFolder(const std::string& path);
 
 // True when this user may create files in the folder.
-bool HostCanWriteDirectory(const std::string& path);
+bool HostFolderWritable(const std::string& folder);
 
-// The folder that holds the per-game folders: $XDG_DATA_HOME/yunmira or
-// ~/.local/share/yunmira, on Windows the user's application data folder
-// (%APPDATA%/Yunmira). "" when there is none.
-std::string HostUserDataDirectory();
+// Opens a regular file without blocking on what is not one (a FIFO, a
+// device) and, unless followLink, without following a link in its last
+// part. FILE_ERROR (-1) for anything but a regular file.
+int HostOpenRegular(const std::string& path, bool followLink, FileMode mode);
 
-// How a file is opened.
-enum class HostOpenMode { Read, Write, ReadWrite, Create };
+// Creates a new regular file of that exact name for writing (rw-r--r--
+// before the user's mask): it fails when anything has the name, a link
+// or a FIFO included, so nothing is ever written through. FILE_ERROR on
+// failure.
+int HostCreateNew(const std::string& path);
 
-// Opens a file (Create makes it, or empties it, for writing); -1 on failure.
-int HostOpen(const std::string& path, HostOpenMode mode);
+// Opens an existing name for writing from its start, following links and
+// writing into FIFOs and devices: only for outputs a user names.
+int HostOpenThrough(const std::string& path);
 
-// Reads up to size bytes at the file position; the count, 0 at the end, -1.
+// The handle operations: the count read or written (a short read at the
+// end), the new position, the size; FILE_ERROR on failure.
 long HostRead(int handle, void* buffer, long size);
-
-// Reads up to size bytes at offset, for a handle that is only read this
-// way (where the file position is afterwards is not said).
-long HostReadAt(int handle, uint64_t offset, void* buffer, long size);
-
-// Writes all size bytes; the count or -1.
 long HostWrite(int handle, const void* buffer, long size);
+long HostSeek(int handle, long offset, int origin); // origin as FileOrigin
+long HostSize(int handle);
+// Reads up to size bytes at offset, for a handle that is only read this way
+// (the font files): where its position is afterwards is not said.
+long HostReadAt(int handle, uint64_t offset, void* buffer, long size);
+// Puts the file's data on the disk.
+bool HostFlush(int handle);
+// False when the last writes could not be completed.
+bool HostClose(int handle);
 
-// Moves the file position (whence: 0 start, 1 current, 2 end); the new
-// position or -1.
-long HostSeek(int handle, long offset, int whence);
+// Gives the file at from a second name (a hard link; the name must be
+// free); false where the file system has none.
+bool HostLink(const std::string& from, const std::string& to);
 
-// The size of an open regular file, or -1 (also for a FIFO or a device).
-long HostFileSize(int handle);
+// Renames from to to in one step, replacing what had that name (a link
+// or FIFO is replaced, not followed).
+bool HostReplace(const std::string& from, const std::string& to);
 
-// Closes a handle; -1 is ignored.
-void HostClose(int handle);
+// Removes a name (a link itself, never what it names).
+bool HostRemove(const std::string& path);
 
-// Replaces a file with new contents in one step: a temporary file beside
-// it is written, flushed to the disk and renamed over it, and the rename
-// itself is made durable. hook (may be null) is asked at each step as
-// files.h's AtomicWriteHook describes; when it says stop, the write ends
-// there as if the program had died.
-bool HostReplaceFile(const std::string& path, const void* data, size_t size,
-                     bool (*hook)(int step));
+// Makes the folder's last renames durable.
+void HostFlushFolder(const std::string& folder);
 
-// Gives an existing file a second name by a hard link renamed over the
-// target in one step; false when the file system has no hard links.
-bool HostLinkReplacing(const std::string& from, const std::string& to);
+// True when the name is a regular file made by this user (not through a
+// link), the only kind of leftover the writers may remove.
+bool HostOwnRegularFile(const std::string& path);
+
+// The folder that holds the per-game folders: $XDG_DATA_HOME/yunmira, or
+// ~/.local/share/yunmira when it is unset; on Windows the user's
+// application data folder, %APPDATA%/Yunmira (SDL_GetPrefPath). "" when
+// there is none.
+std::string HostUserDataFolder();
+
+// A short random text of letters and digits, for names of temporary files.
+std::string HostRandomName(size_t length);

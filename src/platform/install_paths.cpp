@@ -18,7 +18,7 @@ namespace {
 constexpr const char* LastGameName = "last-game";
 
 bool HasEntry(const std::string& dir, const char* name) {
-    return HostExists(dir + "/" + name);
+    return HostEntryKindOf(dir + "/" + name) != HOST_NONE;
 }
 
 } // namespace
@@ -47,7 +47,8 @@ std::string ProgramDataFolder(const std::string& name, bool (*fits)(const std::s
     };
     for (const std::string& c : candidates) {
         std::string real;
-        if (HostAbsolutePath(c, &real) && HostIsDirectory(real) && (!fits || fits(real)))
+        if (HostCanonicalPath(c, &real) && HostTargetKindOf(real) == HOST_FOLDER &&
+            (!fits || fits(real)))
             return real;
     }
     return "";
@@ -78,11 +79,11 @@ std::string PlayerGameFolder() {
 std::string LastGameDirectory() {
     std::string users = UserDataDirectory();
     std::vector<uint8_t> bytes;
-    if (users.empty() || !ReadHostFile(users + "/" + LastGameName, 4096, &bytes)) return "";
+    if (users.empty() || !ReadOwnFile(users + "/" + LastGameName, 4096, &bytes)) return "";
     std::string path(bytes.begin(), bytes.end());
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
         path.pop_back();
-    if (path.empty() || !HostIsDirectory(path)) return "";
+    if (path.empty() || HostTargetKindOf(path) != HOST_FOLDER) return "";
     return path;
 }
 
@@ -91,5 +92,5 @@ void RememberGameDirectory(const std::string& hostPath) {
     if (users.empty() || !MakeHostDirectories(users)) return;
     if (LastGameDirectory() == hostPath) return;
     std::string text = hostPath + "\n";
-    WriteHostFileAtomic(users + "/" + LastGameName, text.data(), text.size());
+    WriteOwnFileAtomic(users + "/" + LastGameName, text.data(), text.size());
 }

@@ -1,22 +1,13 @@
-// png.cpp: PNG reading and writing through libpng's simplified interface,
-// in memory: the files themselves go through the platform's own file calls,
-// so that any path works on any system and a written picture is whole.
+// png.cpp: PNG reading and writing through libpng's simplified interface.
 #include "platform/png.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "platform/files.h"
-
 namespace {
 
-// A PNG file larger than this is refused before it is read.
-constexpr size_t MaxPngBytes = size_t{256} << 20;
-
-} // namespace
-
-bool WritePngRgba(const std::string& hostPath, int width, int height, const uint8_t* rgba) {
+png_image RgbaImage(int width, int height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -27,11 +18,25 @@ bool WritePngRgba(const std::string& hostPath, int width, int height, const uint
     // about four times and read back more than twice as fast, and the
     // game's flat-coloured pictures come out no bigger.
     image.flags = PNG_IMAGE_FLAG_FAST;
+    return image;
+}
+
+} // namespace
+
+bool WritePngRgba(const std::string& hostPath, int width, int height, const uint8_t* rgba) {
+    png_image image = RgbaImage(width, height);
+    return png_image_write_to_file(&image, hostPath.c_str(), 0, rgba, 0, nullptr) != 0;
+}
+
+bool EncodePngRgba(int width, int height, const uint8_t* rgba, std::vector<uint8_t>* png) {
+    png_image image = RgbaImage(width, height);
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgba, 0, nullptr)) return false;
-    std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba, 0, nullptr)) return false;
-    return WriteHostFileAtomic(hostPath, bytes.data(), size);
+    // The first call measures, the second writes.
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr)) return false;
+    png->resize(size);
+    if (!png_image_write_to_memory(&image, png->data(), &size, 0, rgba, 0, nullptr)) return false;
+    png->resize(size);
+    return true;
 }
 
 bool ReadPngRgba(const std::string& hostPath, int maxSide, int* width, int* height,
@@ -39,12 +44,7 @@ bool ReadPngRgba(const std::string& hostPath, int maxSide, int* width, int* heig
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> bytes;
-    if (!ReadHostFile(hostPath, MaxPngBytes, &bytes)) {
-        if (error) *error = "cannot read the PNG file";
-        return false;
-    }
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    if (!png_image_begin_read_from_file(&image, hostPath.c_str())) {
         if (error) *error = image.message[0] ? image.message : "cannot read the PNG file";
         return false;
     }

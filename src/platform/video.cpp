@@ -19,6 +19,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -41,6 +42,12 @@ constexpr size_t MaxHeldPackets = 512;
 // Packets in a row that a decoder refuses before the clip counts as ended.
 constexpr int MaxDecodeErrors = 16;
 constexpr int MaxPictureSide = 4096;
+// The sounds a clip may carry; others are left out.
+constexpr int MinSoundRate = 4000, MaxSoundRate = 192000, MaxSoundChannels = 8;
+// How long a clip's sound may go on after its last picture: a fade-out,
+// not a second film.
+constexpr int64_t MaxSoundAfterPicturesMs = 5000;
+constexpr int IoBufferBytes = 32 * 1024;
 
 struct VideoEvent {
     int32_t code;
@@ -48,6 +55,8 @@ struct VideoEvent {
 };
 
 struct Player {
+    int file = FILE_ERROR; // the clip, opened as a game file
+    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* picture = nullptr;
     AVCodecContext* sound = nullptr;
@@ -279,6 +288,39 @@ void Post() {
     if (P.notify) PlatformPostMessage(P.notify, 0, 0);
 }
 
+// The demuxer reads the clip through the game's own file handle: only a
+// regular file inside the game folder is ever opened.
+int ReadClip(void* opaque, uint8_t* buffer, int size) {
+    long n = FileRead(*static_cast<int*>(opaque), buffer, size);
+    if (n < 0) return AVERROR(EIO);
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+int64_t SeekClip(void* opaque, int64_t offset, int whence) {
+    int file = *static_cast<int*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) return FileSize(file);
+    if (offset < LONG_MIN || offset > LONG_MAX) return AVERROR(EINVAL);
+    FileOrigin origin = whence == SEEK_CUR   ? FILE_CURRENT
+                        : whence == SEEK_END ? FILE_END
+                                             : FILE_BEGIN;
+    long at = FileSeek(file, static_cast<long>(offset), origin);
+    return at < 0 ? AVERROR(EINVAL) : at;
+}
+
+// No demuxer opens a second file for a clip (a playlist's entries, an
+// index beside it): a game's video is one AVI file.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
+
+// A sound whose header claims a rate or a shape no clip has is left out:
+// converted, a rate of one sample a second would last for hours.
+bool SaneSound(const AVCodecParameters* par) {
+    return par->sample_rate >= MinSoundRate && par->sample_rate <= MaxSoundRate &&
+           par->ch_layout.nb_channels >= 1 && par->ch_layout.nb_channels <= MaxSoundChannels;
+}
+
 bool OpenDecoder(int stream, AVCodecContext** out) {
     const AVCodecParameters* par = P.format->streams[stream]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
@@ -298,18 +340,38 @@ bool OpenDecoder(int stream, AVCodecContext** out) {
 
 bool PlatformOpenVideo(const char* gamePath) {
     PlatformCloseVideo();
-    std::string host;
-    if (!gamePath || !ResolveGamePath(gamePath, false, &host)) return false;
+    if (!gamePath) return false;
     av_log_set_level(AV_LOG_QUIET);
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int r = avformat_open_input(&P.format, host.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (r < 0) {
-        P.format = nullptr;
+    Opened = true; // from here on PlatformCloseVideo frees what was made
+    P.file = FileOpen(gamePath, FILE_READ);
+    const AVInputFormat* avi = av_find_input_format("avi");
+    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(IoBufferBytes));
+    if (P.file == FILE_ERROR || !avi || !buffer) {
+        av_free(buffer);
+        PlatformCloseVideo();
         return false;
     }
-    Opened = true;
+    P.io = avio_alloc_context(buffer, IoBufferBytes, 0, &P.file, ReadClip, nullptr, SeekClip);
+    P.format = P.io ? avformat_alloc_context() : nullptr;
+    if (!P.format) {
+        if (!P.io) av_free(buffer);
+        PlatformCloseVideo();
+        return false;
+    }
+    P.format->pb = P.io;
+    P.format->io_open = RefuseNestedOpen;
+    // The format is AVI whatever the content looks like, so that a file
+    // that is really a playlist or another container is not read as one.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", "avi", 0);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int r = avformat_open_input(&P.format, "", avi, &options);
+    av_dict_free(&options);
+    if (r < 0) {
+        P.format = nullptr; // freed by the failed open
+        PlatformCloseVideo();
+        return false;
+    }
     P.packet = av_packet_alloc();
     P.next = av_frame_alloc();
     P.due = av_frame_alloc();
@@ -333,7 +395,8 @@ bool PlatformOpenVideo(const char* gamePath) {
     if (s->start_time != AV_NOPTS_VALUE) P.startPts = s->start_time;
     P.soundStream =
         av_find_best_stream(P.format, AVMEDIA_TYPE_AUDIO, -1, P.pictureStream, nullptr, 0);
-    if (P.soundStream >= 0 && OpenDecoder(P.soundStream, &P.sound))
+    if (P.soundStream >= 0 && SaneSound(P.format->streams[P.soundStream]->codecpar) &&
+        OpenDecoder(P.soundStream, &P.sound))
         P.soundEnded = false;
     else
         P.soundStream = -1; // played without its sound
@@ -393,7 +456,9 @@ int PlatformPumpVideo(bool waiting) {
         }
     }
     ReadSoundAhead(clock);
-    if (!P.completed && !P.haveNext && clock >= P.endMs && !P.soundClock) {
+    // The pictures decide the end: the sound may outlast them only a little.
+    bool soundDone = !P.soundClock || clock >= P.endMs + MaxSoundAfterPicturesMs;
+    if (!P.completed && !P.haveNext && clock >= P.endMs && soundDone) {
         P.completed = true;
         P.events.push_back({VIDEO_EVENT_COMPLETE, 0, 0});
         if (!posted) Post();
@@ -441,6 +506,9 @@ void PlatformCloseVideo() {
     avcodec_free_context(&P.picture);
     avcodec_free_context(&P.sound);
     avformat_close_input(&P.format);
+    if (P.io) av_freep(&P.io->buffer);
+    avio_context_free(&P.io);
+    FileClose(P.file);
     sws_freeContext(P.scaler);
     swr_free(&P.resampler);
     av_packet_free(&P.packet);

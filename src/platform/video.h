@@ -1,6 +1,8 @@
 // video.h: playing one video file in the game window.
 //
-// A clip (AVI, or any file FFmpeg reads) is decoded on the main thread in
+// A clip (an AVI file, read as AVI whatever its content looks like, and
+// only through the game's file handle: no second file is opened for it) is
+// decoded on the main thread in
 // small slices: while the message queue is read (PlatformPeekMessage,
 // PlatformGetMessage) the picture due now is decoded, scaled into the 640 x
 // 480 picture and shown through PlatformPresent, and the sound is kept about
@@ -17,8 +19,9 @@
 #include <cstdint>
 #include <string>
 
-// The event that ends a clip: its last picture and sound have been played,
-// or its data stopped decoding (DirectShow's EC_COMPLETE).
+// The event that ends a clip: its last picture and sound have been played
+// (a sound that goes on more than 5 seconds after the last picture is cut
+// there), or its data stopped decoding (DirectShow's EC_COMPLETE).
 constexpr int32_t VIDEO_EVENT_COMPLETE = 1;
 
 // Where the picture goes, in picture coordinates (right and bottom
@@ -28,10 +31,11 @@ struct PlatformVideoRect {
 };
 
 // Opens a game path (resolved as files.h says) and the decoders of its
-// picture and of its sound. False when the file is missing, is no file
-// FFmpeg reads, or holds no picture that a decoder here takes; a sound that
-// cannot be decoded is left out. An open clip is closed first. Pairs with
-// PlatformCloseVideo.
+// picture and of its sound. False when the file is missing or refused, is
+// no AVI file, or holds no picture that a decoder here takes; a sound that
+// cannot be decoded, or whose header claims a rate outside 4,000 to 192,000
+// samples a second or more than 8 channels, is left out. An open clip is
+// closed first. Pairs with PlatformCloseVideo.
 bool PlatformOpenVideo(const char* gamePath);
 
 // Starts the open clip: decodes and shows its first picture in rect (null:

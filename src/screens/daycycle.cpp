@@ -1,5 +1,7 @@
 // daycycle.cpp: the calendar, the start of a place's event, the way back to
 // the map, the end and the start of a day, and the day counter.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -27,16 +29,8 @@ namespace {
 // Day count of a calendar date. Month 6 goes on from the 92 days of months
 // 3 to 5, so the count keeps growing day by day.
 int32_t DayCountOf(int32_t month, int32_t day) {
-    switch (month) {
-    case 3:
-        return day;
-    case 4:
-        return day + 31;
-    case 5:
-        return day + 61;
-    default:
-        return day + 92;
-    }
+    int64_t before = month == 3 ? 0 : month == 4 ? 31 : month == 5 ? 61 : 92;
+    return static_cast<int32_t>(std::min<int64_t>(before + day, INT32_MAX));
 }
 
 void ShowGameMessage(const char* text) {
@@ -47,8 +41,9 @@ void ShowGameMessage(const char* text) {
 // event qualifies the day goes on from hour 5 without one.
 void StartFirstEventOfDay() {
     while (!StartPlaceEvent(ReturnToMap)) {
-        GameState.Hour += 2;
-        if (GameState.Hour > 21) {
+        // Past 21 with the next two hours: asked before adding, so that no
+        // hour can run past 32 bits.
+        if (GameState.Hour > 19) {
             char text[64];
             std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
                           GameState.DayCount);
@@ -56,6 +51,7 @@ void StartFirstEventOfDay() {
             GameState.Hour = 5;
             return;
         }
+        GameState.Hour += 2;
     }
 }
 
@@ -78,10 +74,14 @@ const char* HomePlace(int32_t dayCount) {
 }
 
 int AdvanceTime(int hours) {
-    GameState.Hour += hours;
-    if (GameState.Hour < 21) return 1;
+    // A recipe's hours are any 32-bit number: the sum is taken in 64 bits.
+    int64_t hour = int64_t{GameState.Hour} + hours;
+    if (hour < 21) {
+        GameState.Hour = static_cast<int32_t>(std::max<int64_t>(hour, INT32_MIN));
+        return 1;
+    }
     GameState.Hour = 5;
-    ++GameState.Day;
+    if (GameState.Day < INT32_MAX) ++GameState.Day;
     if (GameState.Month == 3 && GameState.Day > 31) {
         GameState.Day = 1;
         GameState.Month = 4;

@@ -2,6 +2,8 @@
 // each codec a game of that era used, played on the virtual clock; the
 // finish procedure, skips, the player's messages and bad files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -283,6 +285,77 @@ TEST_F(Video, PicturesAreSkippedWhenFramesComeLate) {
     FramesToFinish();
     PlatformSetFrameLength(15);
     EXPECT_EQ(Finished, 1);
+}
+
+// The sound header of a clip made with a 22,050 Hz tone, set to claim
+// another rate (the stream header's byte rate along with it).
+std::string WithSoundRate(std::string avi, uint32_t rate) {
+    auto put = [&](size_t at, uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            avi[at + b] = static_cast<char>(v >> (8 * b));
+    };
+    size_t auds = avi.find("auds"); // the sound's stream header data
+    size_t strf = avi.find("strf", auds);
+    if (auds == std::string::npos || strf == std::string::npos) return "";
+    put(auds + 24, rate * 2);    // dwRate: bytes a second, dwScale being 2
+    put(strf + 8 + 4, rate);     // nSamplesPerSec
+    put(strf + 8 + 8, rate * 2); // nAvgBytesPerSec
+    return avi;
+}
+
+// The pictures decide how long a clip lasts: a sound header that claims
+// one sample a second leaves the sound out, and a sound that runs on long
+// after the last picture is cut a few seconds after it.
+TEST_F(Video, ASoundHeaderCannotKeepAClipRunning) {
+    ASSERT_TRUE(WriteClip(Host("clip.avi"), "mpeg4", "pcm_s16le", 30));
+    std::string whole = ReadTextFile(Host("clip.avi"));
+    std::string slow = WithSoundRate(whole, 1);
+    ASSERT_FALSE(slow.empty());
+    WriteTextFile(Host("slow.avi"), slow);
+    ASSERT_EQ(PlayVideo("slow.avi", Finish, nullptr), 1);
+    EXPECT_EQ(PlatformVideoStats().soundFrames, 0u);
+    int frames = FramesToFinish();
+    // 30 pictures at 15 a second: 2 s, 133 frames of 15 ms.
+    EXPECT_GT(frames, 120);
+    EXPECT_LT(frames, 150);
+
+    // At 4,000 a second the 2 s of sound last 11 s; the clip ends 5 s after
+    // its last picture.
+    Finished = 0;
+    WriteTextFile(Host("long.avi"), WithSoundRate(whole, 4000));
+    ASSERT_EQ(PlayVideo("long.avi", Finish, nullptr), 1);
+    Frame();
+    EXPECT_GT(PlatformVideoStats().soundFrames, 0u);
+    frames = 1 + FramesToFinish(1000);
+    EXPECT_GT(frames, 420); // 7 s
+    EXPECT_LT(frames, 500);
+    EXPECT_EQ(Finished, 1);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A clip is read as AVI only, through the game's own file handle: a
+// playlist named like a clip plays nothing (its entries outside the game
+// folder are never opened), nor does a FIFO, a link out or a refused name.
+TEST_F(Video, OnlyAnAviInsideTheGameFolderPlays) {
+    std::string outside = MakeTempDir();
+    ASSERT_TRUE(WriteClip(outside + "/clip.avi", "mpeg4", "", 4));
+    WriteTextFile(Host("open.avi"),
+                  "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + outside +
+                      "/clip.avi\n#EXT-X-ENDLIST\n");
+    WriteTextFile(Host("list.avi"), "ffconcat version 1.0\nfile '" + outside + "/clip.avi'\n");
+    ASSERT_EQ(symlink((outside + "/clip.avi").c_str(), Host("link.avi").c_str()), 0);
+    ASSERT_EQ(mkfifo(Host("pipe.avi").c_str(), 0600), 0);
+    const std::string open = "無法開啟 AVI 檔案 / DXAVI Error";
+    for (const char* name : {"open.avi", "list.avi", "link.avi", "pipe.avi", "..\\clip.avi"}) {
+        SCOPED_TRACE(name);
+        firstMessage = PlatformMessageLog().size();
+        EXPECT_EQ(PlayVideo(name, Finish, nullptr), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{open});
+        EXPECT_EQ(StopVideo(nullptr), 0);
+    }
+    // The same clip inside the folder plays.
+    ASSERT_TRUE(WriteClip(Host("clip.avi"), "mpeg4", "", 4));
+    EXPECT_EQ(PlayVideo("clip.avi", Finish, nullptr), 1);
 }
 
 TEST_F(Video, ASecondPlayReplacesTheFirstClip) {

@@ -5,6 +5,7 @@
 // settings and the hot keys that win over the comforts' keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -259,6 +260,43 @@ TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
     EXPECT_EQ(h, 480);
     // The still dialogue page, without the notice over it.
     EXPECT_TRUE(shot == before);
+}
+
+// Every F12 saves a picture, the second and third of one second under
+// names of their own; a "screenshots" that is a link out of the game folder
+// takes none of them.
+TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
+    std::vector<std::string> s =
+        Run(std::string(NEW_GAME) + Press("F12") + Press("F12") + Press("F12") + "state -\n");
+    ASSERT_EQ(s.size(), 1u) << err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(game + "/screenshots"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u) << err;
+    EXPECT_EQ(err.find("無法儲存截圖"), std::string::npos) << err;
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadTextFile(game + "/screenshots/" + name).substr(1, 3), "PNG") << name;
+    EXPECT_NE(JsonKey(s[0], "notice").find(names.back().substr(0, 15)), std::string::npos);
+
+    std::string outside = MakeTempDir();
+    fs::remove_all(game + "/screenshots");
+    fs::create_symlink(outside, game + "/screenshots");
+    s = Run(std::string(NEW_GAME) + Press("F12") + "state -\n");
+    ASSERT_EQ(s.size(), 1u) << err;
+    EXPECT_EQ(JsonKey(s[0], "notice"), "\"無法儲存截圖\"");
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+// The auto-advance switch that cannot be kept (the per-game folder cannot
+// be made) says so.
+TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
+    std::string home = MakeTempDir();
+    WriteTextFile(home + "/yunmira", "a file where the folders go");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::vector<std::string> s = Run(std::string(NEW_GAME) + Press("A") + "state -\n");
+    ASSERT_EQ(s.size(), 1u) << err;
+    EXPECT_EQ(JsonKey(s[0], "notice"), "\"自動翻頁：開（無法儲存設定）\"");
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {

@@ -2,6 +2,7 @@
 // bad option or a missing game folder, and the data check on the demo with
 // files taken away or damaged.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -175,4 +176,73 @@ TEST(CommandLine, DataCheckNamesAGatheredItemTheItemTableLacks) {
     EXPECT_EQ(
         r.out,
         "vg\\vg.vg: names item \"雪蓮\" that prop.pro lacks (used by gathering place 長老家外)\n");
+}
+
+// A stranger's game folder: a FIFO, a link out of the folder and a name that
+// climbs out of it are each named as refused, not as missing, and the check
+// never waits on the FIFO. A link that stays inside the folder is followed.
+TEST(CommandLine, DataCheckNamesRefusedFilesAndWaitsOnNone) {
+    std::string game = DemoCopy(), outside = MakeTempDir();
+    fs::rename(game + "/prop.pro", outside + "/prop.pro");
+    fs::create_symlink(outside + "/prop.pro", game + "/prop.pro");
+    fs::remove(game + "/wav/ES016.wav");
+    ASSERT_EQ(mkfifo((game + "/wav/ES016.wav").c_str(), 0600), 0);
+    WriteTextFile(game + "/open.avi", "#EXTM3U\n#EXTINF:1,\n/tmp/outside.avi\n");
+    fs::rename(game + "/img/yesno.im4", game + "/img/yesno-real.im4");
+    fs::create_symlink("yesno-real.im4", game + "/img/yesno.im4");
+    // The first event's music and a video named from outside the folder.
+    std::string story = MakeTempDir() + "/story.txt";
+    RunResult d = RunProgram(ToolBinary(), {"sty", "decompile", game + "/story/story.sty"});
+    ASSERT_EQ(d.exitCode, 0) << d.err;
+    std::string text = d.out;
+    size_t at = text.find("  SetPicture1 ");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "  PlayStoryMusic \"..\\\\..\\\\x.wav\"\n  PlayStoryVideo "
+                    "\"..\\\\..\\\\outside.avi\"\n");
+    WriteTextFile(story, text);
+    RunResult c = RunProgram(ToolBinary(), {"sty", "compile", story, game + "/story/story.sty"});
+    ASSERT_EQ(c.exitCode, 0) << c.err;
+    fs::remove(game + "/story/story.im4");
+    fs::create_symlink("/dev/zero", game + "/story/story.im4");
+
+    RunResult r = RunProgram(GameBinary(), {"--check-data", game});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* line : {
+             "prop.pro: refused: a link out of the game folder (used by item table)",
+             "open.avi: damaged (not an AVI file) (used by opening video)",
+             "wav\\ES016.wav: refused: not a regular file (used by gathering",
+             "story\\..\\..\\outside.avi: refused: the name leaves the game folder (used by story "
+             "event ",
+             "story\\story.im4: refused: a link out of the game folder (used by story event ",
+             "storywav\\..\\..\\x.wav: refused: the name leaves the game folder (used by story "
+             "event ",
+         })
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    EXPECT_EQ(r.out.find("missing"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("yesno"), std::string::npos) << r.out;
+}
+
+// "--" ends the options, so that a folder named "-x" can be given; a file
+// given as the game folder is called what it is.
+TEST(CommandLine, AFolderNamedLikeAnOptionFollowsDoubleDash) {
+    std::string dir = MakeTempDir();
+    fs::copy(DemoCopy(), dir + "/-game", fs::copy_options::recursive);
+    RunResult without = RunProgram(GameBinary(), {"--check-data", "-game"}, dir);
+    EXPECT_EQ(without.exitCode, 2);
+    EXPECT_NE(without.err.find("unknown option -game"), std::string::npos) << without.err;
+    RunResult with = RunProgram(GameBinary(), {"--check-data", "--", "-game"}, dir);
+    EXPECT_EQ(with.exitCode, 0) << with.out << with.err;
+    fs::remove(dir + "/-game/system.tvx");
+    RunResult setup = RunProgram(Program("yunmira-setup"), {"--defaults", "--", "-game"}, dir);
+    EXPECT_EQ(setup.exitCode, 0) << setup.err;
+    EXPECT_TRUE(fs::is_regular_file(dir + "/-game/system.tvx"));
+
+    WriteTextFile(dir + "/file", "x");
+    for (const char* p : {"yunmira", "yunmira-setup"}) {
+        RunResult r =
+            RunProgram(Program(p), {std::string(p) == "yunmira" ? "--check-data" : "--defaults",
+                                    dir + "/file"});
+        EXPECT_EQ(r.exitCode, 2) << p;
+        EXPECT_NE(r.err.find("not a folder: " + dir + "/file"), std::string::npos) << r.err;
+    }
 }

@@ -2,7 +2,8 @@
 // that reads is written again to the same bytes, and its layout is used as
 // the story screen uses it: the game font at its height, dialogue pages in
 // its text rectangle with its line height (every page must move on), and
-// choice rows from its top at its line pitch.
+// choice rows from its top at its line pitch; then the demo game's first
+// day is played with it on the story screen.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,13 +12,16 @@
 
 #include "draw/dc.h"
 #include "draw/surface.h"
+#include "game/game_state.h"
 #include "game/settings.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
 #include "platform/start.h"
+#include "screens/screens.h"
 #include "tests/fuzz/support.h"
+#include "ui/game_font.h"
 #include "ui/text.h"
 
 namespace {
@@ -47,10 +51,7 @@ PlatformFont* FontFor(int32_t height) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    PlatformOptions o;
-    o.headless = true;
-    if (!PlatformStart(o)) FuzzFail("headless platform", __FILE__, __LINE__);
-    PlatformScriptAnswer(IDOK);
+    FuzzStartDemoGame();
     Surface = CreateSurface(640, 480, PixelLayout::RGB565);
     return 0;
 }
@@ -83,5 +84,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PlatformTextOut(dc, s.TextRect[0], clamped, option, static_cast<int>(std::strlen(option)));
     }
     PlatformReleaseDC(dc);
+
+    // Played: the demo's first day on the story screen with this layout,
+    // its pages turned, and the heavenly book's level rule on its table.
+    PlatformFont* gameFont = GameFont;
+    GameSettingsRecord gameSettings = GameSettings;
+    GameSettings = s;
+    if (font) GameFont = font;
+    ResetGameState();
+    SetScreen(StartNewDay);
+    FuzzRunFrames(3);
+    FuzzRunFrames(2, 0, 320, 420);
+    FuzzRunFrames(2, 0, 320, 420);
+    GameState.Mana = size > 0 && data[0] & 1 ? INT32_MAX : INT32_MIN;
+    GameState.ManaLevel = size > 1 ? data[1] : 1;
+    if (CheckManaLevelUp(ReturnToMap)) FuzzRunFrames(2);
+    GameSettings = gameSettings;
+    GameFont = gameFont;
     return 0;
 }

@@ -14,6 +14,7 @@
 //   yunmira-monkey [--frames N] [--seed N] GAME_DIR
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -222,7 +223,18 @@ bool Input() {
     return !posted;
 }
 
+// A signal (Ctrl+C, a kill) ends the run as its last frame would: the game
+// is closed and the summary printed.
+volatile std::sig_atomic_t StopSignal = 0;
+void OnSignal(int signal) {
+    StopSignal = signal;
+}
+
 bool Hook() {
+    if (StopSignal && !Done) {
+        Done = true;
+        PlatformPostMessage(WM_CLOSE, 1, 0);
+    }
     if (Done) return false;
     if (PlatformPeekMessage()) return false;
     if (FramesRun >= FramesWanted) {
@@ -269,9 +281,20 @@ int main(int argc, char** argv) {
     CommandLineSeed = Seed;
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path scratch = fs::temp_directory_path() / ("yunmira-monkey-" + std::to_string(Seed));
+    // A folder of this run's own: two runs of one seed do not share it.
+    std::string scratchName =
+        (fs::temp_directory_path() / ("yunmira-monkey-" + std::to_string(Seed) + "-XXXXXX"))
+            .string();
+    if (!mkdtemp(scratchName.data())) {
+        std::fprintf(stderr, "monkey: cannot make a scratch folder\n");
+        return 2;
+    }
+    fs::path scratch = scratchName;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
     auto start = std::chrono::steady_clock::now();
-    while (!Done) {
+    while (!Done && !StopSignal) {
         fs::path copy = scratch / std::to_string(Sessions);
         fs::remove_all(copy, ec);
         fs::create_directories(copy.parent_path(), ec);
@@ -314,8 +337,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "monkey: %u frames in %.1f s (%.0f frames/s), %d session(s), %d day starts, heap at "
-        "day starts %zu..%zu bytes%s\n",
+        "day starts %zu..%zu bytes%s%s\n",
         FramesRun, seconds, FramesRun / (seconds > 0 ? seconds : 1), Sessions, DaysSeen, DayOneHeap,
-        PeakDayHeap, Failed ? ", FAILED" : "");
-    return Failed ? 1 : 0;
+        PeakDayHeap, Failed ? ", FAILED" : "",
+        StopSignal ? (", stopped by signal " + std::to_string(StopSignal)).c_str() : "");
+    if (Failed) return 1;
+    return StopSignal ? 128 + StopSignal : 0;
 }

@@ -11,7 +11,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/comforts.h"
+#include "app/engine.h"
+#include "app/mainloop.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/png.h"
+#include "platform/start.h"
 #include "tools/tool/tool.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +70,44 @@ std::vector<uint8_t> FuzzRead(const std::string& path) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         bytes.clear();
     return bytes;
+}
+
+const std::string& FuzzStartDemoGame() {
+    static std::string game;
+    if (!game.empty()) return game;
+    game = FuzzScratch() + "/game";
+    std::error_code ec;
+    fs::copy(fs::path(YUNMIRA_BINARY_DIR) / "demo", game, fs::copy_options::recursive, ec);
+    if (ec) FuzzFail("demo game copied", __FILE__, __LINE__);
+    PlatformOptions o;
+    o.headless = true;
+    if (!PlatformStart(o)) FuzzFail("headless platform", __FILE__, __LINE__);
+    PlatformScriptAnswer(IDOK);
+    if (!SetGameDirectory(game) || !InitWindow()) FuzzFail("demo game started", __FILE__, __LINE__);
+    // Shut down at exit as the window's close does, before the scratch
+    // folder goes.
+    std::atexit([] {
+        ShutdownGame();
+        ShutdownEngine();
+        PlatformStop();
+    });
+    return game;
+}
+
+void FuzzRunFrames(int frames, int clickFrame, int x, int y) {
+    for (int i = 0; i < frames; ++i) {
+        while (PlatformPeekMessage()) {
+            PlatformMessage m;
+            if (!PlatformGetMessage(&m)) FuzzFail("the game quit", __FILE__, __LINE__);
+            PlatformDispatchMessage(m);
+        }
+        if (i == clickFrame) PlatformScriptMouse(x, y);
+        if (i == clickFrame || i == clickFrame + 1) PlatformScriptButton(0, i == clickFrame);
+        PollFrame();
+        RunComforts();
+        CurrentScreenProc();
+        ++FrameCount;
+    }
 }
 
 int FuzzTool(const std::vector<std::string>& words, const std::string& stdoutPath) {

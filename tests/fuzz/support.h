@@ -25,6 +25,18 @@ std::string FuzzWrite(const std::string& name, const uint8_t* data, size_t size)
 // The whole file, or empty when it cannot be read.
 std::vector<uint8_t> FuzzRead(const std::string& path);
 
+// Starts the headless game in this process on a copy of the build's demo
+// game in the scratch folder, once, as a start-up does: window, engine,
+// tables and story. Message boxes are answered with OK. Returns the copy's
+// path. The targets that play screens on what they read use it.
+const std::string& FuzzStartDemoGame();
+
+// Runs frames of the current screen as the main loop does (waiting messages
+// first, then the frame's input, the comforts and the screen procedure).
+// A left click at (x, y) is pressed on frame clickFrame (from 0) and
+// released on the next.
+void FuzzRunFrames(int frames, int clickFrame = -1, int x = 320, int y = 400);
+
 // Runs "yunmira-tool WORDS..." in this process and returns its exit code.
 // Its standard output goes to the file stdoutPath when one is given.
 int FuzzTool(const std::vector<std::string>& words, const std::string& stdoutPath = "");

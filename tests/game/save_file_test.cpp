@@ -266,6 +266,34 @@ TEST_F(SaveFileTest, ASlotThatCannotBeWrittenReportsFailureAndKeepsTheOldSave) {
     EXPECT_FALSE(WriteSaveSlot(3, SaveFileBytes(b)));
 }
 
+// A loaded calendar is held to what any game reaches; the stats, which a
+// game can take to their 32-bit limits, are loaded as they are.
+TEST_F(SaveFileTest, ALoadedCalendarIsHeldToWhatAGameReaches) {
+    struct Case {
+        int32_t hour, day, count;
+        int32_t toHour, toDay, toCount;
+    } cases[] = {
+        {13, 2, 33, 13, 2, 33},
+        {INT32_MAX, INT32_MAX, INT32_MAX, SAVE_HOUR_LIMIT, SAVE_DAY_LIMIT, SAVE_DAY_LIMIT},
+        {INT32_MIN, INT32_MIN, INT32_MIN, -SAVE_HOUR_LIMIT, -SAVE_DAY_LIMIT, -SAVE_DAY_LIMIT},
+        {-3, 0, -1, -3, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SaveFile f;
+        f.State.Hour = c.hour;
+        f.State.Day = c.day;
+        f.State.DayCount = c.count;
+        f.State.Money = INT32_MAX;
+        f.State.Sin = INT32_MIN;
+        ApplySaveFile(f);
+        EXPECT_EQ(GameState.Hour, c.toHour);
+        EXPECT_EQ(GameState.Day, c.toDay);
+        EXPECT_EQ(GameState.DayCount, c.toCount);
+        EXPECT_EQ(GameState.Money, INT32_MAX);
+        EXPECT_EQ(GameState.Sin, INT32_MIN);
+    }
+}
+
 // Stops the write at the stop-th step reached (0: never).
 int StopAt = 0, StepsSeen = 0;
 bool StopHook(int) {
@@ -337,6 +365,10 @@ TEST_F(SaveFileTest, ASaveKilledAtARandomMomentLeavesASlotThatLoads) {
         level = out.Header.Level + 1;
     }
     EXPECT_GT(level, 1) << "no save ever went through";
+    // The next save removes the temporary files the kills left.
+    ASSERT_TRUE(WriteSaveSlot(9, SaveFileBytes(SaveFile{})));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".yunmira-"), std::string::npos) << e.path();
 }
 
 } // namespace

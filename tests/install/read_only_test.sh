@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A game folder the player cannot write, run as an unprivileged user (root
 # writes through read-only bits): `--paths` names it read-only, the
-# configurator's "system.tvx", the game's sound switches and a gallery mark
-# ("image.see") go to the per-game folder under $XDG_DATA_HOME/yunmira/, the
+# configurator's "system.tvx", the game's sound switches, a gallery mark
+# ("image.see") and screenshots go to the per-game folder under
+# $XDG_DATA_HOME/yunmira/, the
 # game reads them there first, and the game folder is left exactly as it was.
 # A writable copy of the same folder is used in place. Exit 77 (skipped) where
 # no user can be taken.
@@ -77,6 +78,13 @@ as_player "$game_bin" --headless --seed 1 --script "$work/story.txt" "$work/game
   fail "the story run failed: $(cat "$work/err")"
 grep -q '"story_step": *"LargePictureStep"' "$work/state" || fail "no large picture: $(cat "$work/state")"
 [ -s "$own/image.see" ] || fail "no gallery mark in the per-game folder"
+
+# Every F12 saves a picture into the per-game folder, the second too.
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 10\nhold F12\nframes 1\nrelease F12\nframes 2\nhold F12\nframes 1\nrelease F12\nframes 2\n' >"$work/shots.txt"
+as_player "$game_bin" --headless --seed 1 --script "$work/shots.txt" "$work/game" 2>"$work/err" ||
+  fail "the screenshot run failed: $(cat "$work/err")"
+[ "$(find "$own/screenshots" -name '*.png' | wc -l)" -eq 2 ] ||
+  fail "not two screenshots in the per-game folder: $(ls "$own/screenshots" 2>&1) $(cat "$work/err")"
 
 # That slot loads from the title, and saving over it through the menu
 # writes the slot and its backup (the game folder's file) to the per-game

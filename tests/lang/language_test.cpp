@@ -2,6 +2,7 @@
 // translated text and a missing one, the program's own texts and message
 // boxes, and Simplified Chinese by OpenCC's Taiwan phrases.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -84,6 +85,23 @@ TEST_F(LanguageTest, ALanguageWithoutTranslationOrADamagedOneIsRefused) {
     WriteTextFile(game + "/lang/de/game.mo", "not a catalogue at all");
     EXPECT_FALSE(StartLanguage("de"));
     EXPECT_FALSE(ShownAsUtf8());
+}
+
+// A catalogue of the game folder is read as the game's files are: through a
+// link inside the folder, never through one out of it, never from a FIFO.
+TEST_F(LanguageTest, ACatalogueLinkedFromOutsideOrAFifoIsNotUsed) {
+    std::string outside = MakeTempDir();
+    ASSERT_TRUE(WriteCatalogue(outside + "/game.mo", PoEntry("a|b|1", "甲", "A")));
+    std::filesystem::create_directories(game + "/lang/fr");
+    std::filesystem::create_symlink(outside + "/game.mo", game + "/lang/fr/game.mo");
+    EXPECT_FALSE(StartLanguage("fr"));
+    std::filesystem::create_directories(game + "/lang/de");
+    ASSERT_EQ(mkfifo((game + "/lang/de/game.mo").c_str(), 0600), 0);
+    EXPECT_FALSE(StartLanguage("de"));
+    std::filesystem::copy_file(outside + "/game.mo", game + "/shared.mo");
+    std::filesystem::create_directories(game + "/lang/it");
+    std::filesystem::create_symlink("../../shared.mo", game + "/lang/it/game.mo");
+    EXPECT_TRUE(StartLanguage("it"));
 }
 
 TEST_F(LanguageTest, SimplifiedChineseByTaiwanPhrases) {

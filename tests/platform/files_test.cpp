@@ -100,6 +100,9 @@ TEST_F(GamePaths, ALinkIsASecondNameThatOutlivesTheFirstBeingReplaced) {
     WriteTextFile(root + "/old.bak", "older");
     ASSERT_TRUE(LinkGameFile("SYSTEM.TVX", "old.bak"));
     EXPECT_EQ(ReadTextFile(root + "/old.bak"), "tvx");
+    // Again, onto a second name that already is this file (a save killed
+    // after its backup): the rename does nothing, and no temporary stays.
+    ASSERT_TRUE(LinkGameFile("SYSTEM.TVX", "old.bak"));
     // The first name gets a new file; the second keeps the old one.
     ASSERT_TRUE(WriteGameFileAtomic("system.tvx", "new", 3));
     EXPECT_EQ(ReadTextFile(root + "/old.bak"), "tvx");
@@ -110,6 +113,181 @@ TEST_F(GamePaths, ALinkIsASecondNameThatOutlivesTheFirstBeingReplaced) {
     for (const auto& e : fs::directory_iterator(root))
         files += e.is_regular_file();
     EXPECT_EQ(files, 2) << "no temporary is left";
+}
+
+// What a reader finds under a game path: a regular file inside the folder,
+// followed through links that stay inside it; a link out, a FIFO, a device
+// or a folder is refused without being opened (a FIFO would block), a name
+// that leaves the folder is refused before anything is looked at.
+TEST_F(GamePaths, OnlyRegularFilesInsideTheFolderAreRead) {
+    std::string outside = MakeTempDir();
+    WriteTextFile(outside + "/secret", "secret");
+    fs::create_directories(outside + "/pictures");
+    WriteTextFile(outside + "/pictures/out.im4", "out");
+    fs::create_symlink(outside + "/secret", root + "/out.sav");
+    fs::create_symlink(outside + "/pictures", root + "/elsewhere");
+    fs::create_symlink(outside + "/gone", root + "/nothing.sav");
+    fs::create_symlink("Img/Start.IM4", root + "/inside.im4");
+    fs::create_symlink("Img", root + "/pics");
+    fs::create_symlink("../" + fs::path(root).filename().string() + "/system.tvx",
+                       root + "/round.tvx"); // out and back in: inside
+    ASSERT_EQ(mkfifo((root + "/pipe.sav").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((root + "/Img/pipe.im4").c_str(), 0600), 0);
+
+    struct Case {
+        const char* path;
+        GameFileState state;
+        const char* content; // what a read gives, when there
+    } cases[] = {
+        {"img\\start.im4", GAME_FILE_THERE, "start"},
+        {"inside.im4", GAME_FILE_THERE, "start"},
+        {"PICS\\start.im4", GAME_FILE_THERE, "start"},
+        {"round.tvx", GAME_FILE_THERE, "tvx"},
+        {"out.sav", GAME_FILE_LINK_OUT, nullptr},
+        {"elsewhere\\out.im4", GAME_FILE_LINK_OUT, nullptr},
+        {"nothing.sav", GAME_FILE_MISSING, nullptr},
+        {"pipe.sav", GAME_FILE_NOT_REGULAR, nullptr},
+        {"img\\pipe.im4", GAME_FILE_NOT_REGULAR, nullptr},
+        {"img", GAME_FILE_NOT_REGULAR, nullptr},
+        {"none.sav", GAME_FILE_MISSING, nullptr},
+        {"..\\system.tvx", GAME_FILE_BAD_NAME, nullptr},
+        {"story\\..\\..\\etc\\passwd", GAME_FILE_BAD_NAME, nullptr},
+        {"/etc/passwd", GAME_FILE_BAD_NAME, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(GameFileStatus(c.path), c.state) << GameFileStateText(GameFileStatus(c.path));
+        EXPECT_EQ(GameFileExists(c.path), c.content != nullptr);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(ReadGameFile(c.path, 100, &bytes), c.content != nullptr);
+        int h = FileOpen(c.path, FILE_READ);
+        EXPECT_EQ(h != FILE_ERROR, c.content != nullptr);
+        FileClose(h);
+        if (c.content) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content);
+        }
+    }
+    EXPECT_EQ(ReadTextFile(outside + "/secret"), "secret");
+}
+
+// A write goes into the folder that holds the name, never through it: a
+// link, a link to nothing or a FIFO under the name is replaced by the new
+// file; a folder on the way that leads out refuses the write.
+TEST_F(GamePaths, WritesReplaceWhatHadTheNameAndStayInside) {
+    std::string outside = MakeTempDir();
+    WriteTextFile(outside + "/victim", "victim");
+    fs::create_directories(outside + "/dir");
+    fs::create_symlink(outside + "/victim", root + "/a.sav");
+    fs::create_symlink(outside + "/created", root + "/b.sav");
+    ASSERT_EQ(mkfifo((root + "/c.sav").c_str(), 0600), 0);
+    fs::create_symlink(outside + "/dir", root + "/shots");
+    for (const char* name : {"a.sav", "b.sav", "c.sav"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteGameFileAtomic(name, "new", 3));
+        EXPECT_EQ(fs::symlink_status(root + "/" + name).type(), fs::file_type::regular);
+        EXPECT_EQ(ReadTextFile(root + "/" + name), "new");
+    }
+    EXPECT_EQ(ReadTextFile(outside + "/victim"), "victim");
+    EXPECT_FALSE(fs::exists(outside + "/created"));
+    EXPECT_FALSE(WriteGameFileAtomic("shots\\x.png", "png", 3));
+    EXPECT_FALSE(MakeGameSubfolder("shots"));
+    EXPECT_FALSE(MakeGameSubfolder("shots\\deeper"));
+    EXPECT_TRUE(fs::is_empty(outside + "/dir"));
+
+    // A folder made for screenshots, and made again.
+    EXPECT_TRUE(MakeGameSubfolder("screenshots"));
+    EXPECT_TRUE(MakeGameSubfolder("Screenshots"));
+    EXPECT_TRUE(WriteGameFileAtomic("screenshots\\1.png", "png", 3));
+    EXPECT_EQ(ReadTextFile(root + "/screenshots/1.png"), "png");
+
+    // The handle writer: a new file in place of a link, never through it.
+    int h = FileCreate("a.sav");
+    ASSERT_NE(h, FILE_ERROR);
+    FileClose(h);
+    fs::remove(root + "/a.sav");
+    fs::create_symlink(outside + "/victim", root + "/a.sav");
+    h = FileCreate("a.sav");
+    ASSERT_NE(h, FILE_ERROR);
+    EXPECT_EQ(FileWrite(h, "x", 1), 1);
+    FileClose(h);
+    EXPECT_EQ(fs::symlink_status(root + "/a.sav").type(), fs::file_type::regular);
+    EXPECT_EQ(ReadTextFile(outside + "/victim"), "victim");
+}
+
+// The second name of a backup: a hard link of the regular file itself
+// (through an inside link, the file it names), never a second link.
+TEST_F(GamePaths, ABackupOfALinkedFileIsTheRegularFile) {
+    WriteTextFile(root + "/real.sav", "saved");
+    fs::create_symlink("real.sav", root + "/f00.sav");
+    ASSERT_TRUE(LinkGameFile("f00.sav", "f00.sav.bak"));
+    EXPECT_EQ(fs::symlink_status(root + "/f00.sav.bak").type(), fs::file_type::regular);
+    EXPECT_EQ(ReadTextFile(root + "/f00.sav.bak"), "saved");
+    ASSERT_EQ(mkfifo((root + "/pipe.sav").c_str(), 0600), 0);
+    EXPECT_FALSE(LinkGameFile("pipe.sav", "pipe.sav.bak"));
+    EXPECT_FALSE(fs::exists(root + "/pipe.sav.bak"));
+}
+
+// What a killed write leaves is removed by the next write of that name:
+// exactly the writer's own shape of name, regular files only; nothing else.
+TEST_F(GamePaths, TheNextWriteRemovesOnlyItsOwnLeftovers) {
+    const char* const mine[] = {"f00.sav.yunmira-AbC123", "f00.sav.yunmira-000000"};
+    const char* const others[] = {
+        "f00.sav.yunmira-AbC12",   // too short
+        "f00.sav.yunmira-AbC1234", // too long
+        "f00.sav.yunmira-AbC12!",  // not a letter or digit
+        "f01.sav.yunmira-AbC123",  // another slot's
+        "f00.sav.AbC123",          // not the writer's shape
+        "f00.sav.bak.yunmira-AbC123",
+        "notes.txt",
+    };
+    for (const char* n : mine)
+        WriteTextFile(root + "/" + n, "half a save");
+    for (const char* n : others)
+        WriteTextFile(root + "/" + n, "keep");
+    std::string outside = MakeTempDir();
+    WriteTextFile(outside + "/victim", "victim");
+    fs::create_symlink(outside + "/victim", root + "/f00.sav.yunmira-Link00");
+    ASSERT_TRUE(WriteGameFileAtomic("f00.sav", "save", 4));
+    for (const char* n : mine)
+        EXPECT_FALSE(fs::exists(root + "/" + n)) << n;
+    for (const char* n : others)
+        EXPECT_EQ(ReadTextFile(root + "/" + n), "keep") << n;
+    EXPECT_TRUE(fs::is_symlink(root + "/f00.sav.yunmira-Link00"));
+    EXPECT_EQ(ReadTextFile(outside + "/victim"), "victim");
+    // The backup's own leftovers go with the next backup.
+    ASSERT_TRUE(LinkGameFile("f00.sav", "f00.sav.bak"));
+    EXPECT_FALSE(fs::exists(root + "/f00.sav.bak.yunmira-AbC123"));
+}
+
+// The game's own files at host paths (the port's settings): read only as a
+// regular file, through a link only inside its folder; written by
+// replacing the name.
+TEST(OwnFiles, AreNeverReadOrWrittenThroughALinkOutOrAFifo) {
+    std::string dir = MakeTempDir(), outside = MakeTempDir();
+    WriteTextFile(outside + "/victim", "victim");
+    WriteTextFile(dir + "/real.cfg", "real");
+    fs::create_symlink(outside + "/victim", dir + "/out.cfg");
+    fs::create_symlink("real.cfg", dir + "/in.cfg");
+    ASSERT_EQ(mkfifo((dir + "/pipe.cfg").c_str(), 0600), 0);
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadOwnFile(dir + "/out.cfg", 100, &bytes));
+    EXPECT_FALSE(ReadOwnFile(dir + "/pipe.cfg", 100, &bytes));
+    EXPECT_FALSE(ReadOwnFile(dir + "/none.cfg", 100, &bytes));
+    ASSERT_TRUE(ReadOwnFile(dir + "/in.cfg", 100, &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "real");
+    for (const char* name : {"out.cfg", "pipe.cfg", "in.cfg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteOwnFileAtomic(dir + "/" + name, "mine", 4));
+        EXPECT_EQ(fs::symlink_status(dir + "/" + name).type(), fs::file_type::regular);
+        EXPECT_EQ(ReadTextFile(dir + "/" + name), "mine");
+    }
+    EXPECT_EQ(ReadTextFile(outside + "/victim"), "victim");
+    EXPECT_EQ(ReadTextFile(dir + "/real.cfg"), "real");
+    // A file a user names is read through a link, but a FIFO is refused
+    // rather than waited on.
+    EXPECT_TRUE(ReadHostFile(dir + "/in.cfg", 100, &bytes));
+    ASSERT_EQ(mkfifo((dir + "/pipe2").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadHostFile(dir + "/pipe2", 100, &bytes));
 }
 
 // A symbolic link or a FIFO given as the file to write is written through:

@@ -51,6 +51,12 @@ TEST(DayCycle, AdvanceTimeEndsTheDayAtHour21AndTurnsTheMonths) {
         {4, 29, 20, 2, 0, 4, 30, 5, 61},  //
         {5, 31, 19, 2, 0, 6, 1, 5, 93},   // into month 6, the count goes on
         {6, 31, 19, 2, 0, 6, 32, 5, 124}, // month 6 never ends
+        // 32-bit edges: the hour and the count stop at the limits.
+        {3, 5, INT32_MAX - 1, 2, 0, 3, 6, 5, 6},
+        {3, 5, 19, INT32_MAX, 0, 3, 6, 5, 6},
+        {3, 5, INT32_MIN, -5, 1, 3, 5, INT32_MIN, 5},
+        {6, INT32_MAX, 19, 2, 0, 6, INT32_MAX, 5, INT32_MAX},
+        {7, INT32_MAX - 50, 20, 2, 0, 7, INT32_MAX - 49, 5, INT32_MAX},
     };
     for (const Case& c : cases) {
         GameState.Month = c.month;

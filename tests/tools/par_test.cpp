@@ -110,6 +110,14 @@ TEST(ParTool, BadInputNamesFileAndLine) {
         EXPECT_NE(r.err.find(c.where), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir + "/x.par"));
     }
+    // A folder given as the description is none (it read as an empty one).
+    fs::create_directories(dir + "/folder.txt");
+    RunResult folder =
+        RunProgram(ToolBinary(), {"par", "build", dir + "/folder.txt", dir + "/x.par"});
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.err.find("folder.txt: cannot read the description"), std::string::npos)
+        << folder.err;
+    EXPECT_FALSE(fs::exists(dir + "/x.par"));
     WriteTextFile(dir + "/junk.par", "not a figure file");
     RunResult r = RunProgram(ToolBinary(), {"par", "dump", dir + "/junk.par", dir + "/d"});
     EXPECT_EQ(r.exitCode, 2);

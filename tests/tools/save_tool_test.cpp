@@ -123,6 +123,9 @@ TEST(SaveTool, BadSourcesAndDamagedSlotsAreRefused) {
         {"FoxName raw 00\n", "bad.txt:1: FoxName raw takes 64 bytes"},
         {"Reserved 00\n", "bad.txt:1: Reserved takes 212 bytes"},
         {"name \"open\n", "bad.txt:1: a quoted text is not closed"},
+        {"Money 1\nHour 5\nMoney 2\n", "bad.txt:3: Money is given twice"},
+        {"flag 3 1\nflag 03 2\n", "bad.txt:2: flag 3 is given twice"},
+        {"name \"a\"\nname raw 00\n", "bad.txt:2: name is given twice"},
     };
     for (const Case& c : cases) {
         WriteTextFile(dir + "/bad.txt", c.text);

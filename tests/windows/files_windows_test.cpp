@@ -15,7 +15,7 @@ namespace {
 // A fresh folder under the system's temporary folder, its name in Chinese.
 std::string ChineseFolder(const std::string& leaf) {
     std::string temp;
-    EXPECT_TRUE(HostAbsolutePath(".", &temp));
+    EXPECT_TRUE(HostCanonicalPath(".", &temp));
     static int count = 0;
     std::string dir = temp + "/遊戲資料夾-" + leaf + "-" + std::to_string(++count);
     EXPECT_TRUE(MakeHostDirectories(dir + "/img"));
@@ -64,15 +64,15 @@ TEST(WindowsFiles, AGameFolderWithChineseCharactersIsFoundAndRead) {
 
 TEST(WindowsFiles, AbsolutePathsHaveTheirDriveAndForwardSlashes) {
     std::string here;
-    ASSERT_TRUE(HostAbsolutePath(".", &here));
+    ASSERT_TRUE(HostCanonicalPath(".", &here));
     ASSERT_GE(here.size(), 3u);
     EXPECT_EQ(here[1], ':') << here;
     EXPECT_EQ(here.find('\\'), std::string::npos) << here;
     std::string dir = ChineseFolder("absolute");
     std::string again;
-    ASSERT_TRUE(HostAbsolutePath(dir + "/img/../img/.", &again));
+    ASSERT_TRUE(HostCanonicalPath(dir + "/img/../img/.", &again));
     EXPECT_EQ(again, dir + "/img");
-    EXPECT_FALSE(HostAbsolutePath(dir + "/missing", &again));
+    EXPECT_FALSE(HostCanonicalPath(dir + "/missing", &again));
 }
 
 int StopAt = 0;
@@ -108,7 +108,7 @@ TEST(WindowsFiles, ThePerGameFolderIsUnderTheApplicationData) {
     std::string users = UserDataDirectory();
     ASSERT_FALSE(users.empty());
     EXPECT_EQ(users.substr(users.size() - 16), "/Roaming/Yunmira") << users;
-    EXPECT_TRUE(HostIsDirectory(users));
+    EXPECT_EQ(HostTargetKindOf(users), HOST_FOLDER);
     const std::string& own = PerGameDirectory();
     EXPECT_EQ(own.rfind(users + "/遊戲資料夾-pergame-", 0), 0u) << own;
 }

@@ -13,7 +13,7 @@
 #include "platform/processes.h"
 
 TEST(WindowsFonts, TheMingFaceIsWindowsOwnOrTheShippedOne) {
-    bool windowsHasMing = HostExists("C:/Windows/Fonts/mingliu.ttc");
+    bool windowsHasMing = IsHostFile("C:/Windows/Fonts/mingliu.ttc");
     for (const char* name : {"新細明體", "PMingLiU", "MingLiU", "細明體"}) {
         PlatformFont* font = PlatformCreateFont(-16, B5(name));
         ASSERT_NE(font, nullptr) << name;

@@ -67,11 +67,13 @@ step "the whole-flow tests headless: the five endings, saves and loads, the comf
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$work/yunmira"
 chmod +x "$work/yunmira"
 # Left out: the command-line tests, which look for the other programs and
-# the demo beside the game binary as a build lays them out, and the
-# comforts tests that read the port's settings where Linux keeps them
+# the demo beside the game binary as a build lays them out; the comforts
+# tests that read or spoil the port's settings where Linux keeps them
 # ($XDG_DATA_HOME; Windows keeps them under %APPDATA%, which test_windows
-# checks).
-left_out=CommandLine.*:ComfortsFlow.AutoAdvance*:ComfortsFlow.SwitchedOffTheKeysDoNothingAndNothingIsKept
+# checks); and the hostile folder's, whose FIFOs and symbolic links are
+# made with POSIX calls that Wine shows a Windows program as plain files.
+left_out=CommandLine.*:ComfortsFlow.AutoAdvance*:ComfortsFlow.AnAutoAdvance*
+left_out+=:ComfortsFlow.SwitchedOffTheKeysDoNothingAndNothingIsKept:HostileFolderFlow.*
 YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo \
   "$build/tests/test_flows" --gtest_filter="-$left_out" >"$work/flows.log" 2>&1 ||
   { cat "$work/flows.log"; fail "the playthroughs failed under Wine"; }

@@ -1,7 +1,8 @@
 // main.cpp: the command line of the device configurator.
 //
-//   yunmira-setup [--defaults] [--show FILE] [GAME_DIR] | --help | --version
+//   yunmira-setup [--defaults] [--show FILE] [--] [GAME_DIR] | --help | --version
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr const char* HelpText =
-    "usage: yunmira-setup [--defaults] [GAME_DIR]\n"
+    "usage: yunmira-setup [--defaults] [--] [GAME_DIR]\n"
     "       yunmira-setup --show FILE\n"
     "       yunmira-setup --help | --version\n"
     "\n"
@@ -26,7 +27,8 @@ constexpr const char* HelpText =
     "  --defaults   writes the default configuration without a window\n"
     "  --show FILE  prints a configuration file's settings in words\n"
     "  --help       this text\n"
-    "  --version    the program's version\n";
+    "  --version    the program's version\n"
+    "  --           ends the options: a folder named \"-x\" may follow\n";
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "yunmira-setup: %s (yunmira-setup --help lists the options)\n",
@@ -67,10 +69,16 @@ int WriteDefaults() {
 int main(int argc, char** argv) {
     bool defaults = false;
     std::string show, gameDir = ".";
-    bool haveDir = false;
+    bool haveDir = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--help") {
+        if (optionsEnded || a.size() <= 1 || a[0] != '-') {
+            if (haveDir) return Usage("only one game folder may be given");
+            gameDir = a;
+            haveDir = true;
+        } else if (a == "--") {
+            optionsEnded = true; // what follows is a folder, even one named "-x"
+        } else if (a == "--help") {
             std::fputs(HelpText, stdout);
             return 0;
         } else if (a == "--version") {
@@ -81,13 +89,8 @@ int main(int argc, char** argv) {
         } else if (a == "--show") {
             if (i + 1 >= argc) return Usage("--show needs a file");
             show = argv[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option " + a);
-        } else if (!haveDir) {
-            gameDir = a;
-            haveDir = true;
         } else {
-            return Usage("only one game folder may be given");
+            return Usage("unknown option " + a);
         }
     }
     if (!show.empty()) {
@@ -96,7 +99,10 @@ int main(int argc, char** argv) {
     }
     // The window, started from a menu, edits the game a bare start plays.
     if (!haveDir && !defaults) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir)) return Usage("no such game folder: " + gameDir);
+    if (!SetGameDirectory(gameDir))
+        return Usage(
+            (std::filesystem::exists(gameDir) ? "not a folder: " : "no such game folder: ") +
+            gameDir);
     if (defaults) return WriteDefaults();
     return RunSetupWindow();
 }

@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t MaxFigureBytes = size_t{1} << 30;
+constexpr size_t MaxDescriptionBytes = size_t{64} << 20;
 
 int Fail(const std::string& where, const std::string& why) {
     std::fprintf(stderr, "yunmira-tool par: %s: %s\n", where.c_str(), why.c_str());
@@ -200,8 +200,12 @@ bool ParseLine(const std::vector<std::string>& w, const fs::path& folder, Figure
 }
 
 int Build(const std::string& description, const std::string& outPath) {
-    std::ifstream in(fs::u8path(description));
-    if (!in) return Fail(description, "cannot read the description");
+    // A folder, a FIFO or a missing file is no description (a folder would
+    // read as an empty one and build an empty figure).
+    std::vector<uint8_t> text;
+    if (!ReadHostFile(description, MaxDescriptionBytes, &text))
+        return Fail(description, "cannot read the description");
+    std::istringstream in(std::string(text.begin(), text.end()));
     fs::path folder = fs::u8path(description).parent_path();
     FigureFileData data;
     std::string line;

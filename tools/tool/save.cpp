@@ -1,6 +1,7 @@
 // save.cpp: yunmira-tool save: a save slot ("f%2.2d.sav") as text and back.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,11 +113,16 @@ int Build(const std::string& textPath, const std::string& outPath) {
         src.Fail(reason);
         return ToolFail(src.error);
     };
+    // Every field once, each flag once; items may repeat.
+    std::set<std::string> given;
+    bool flagGiven[STORY_FLAG_COUNT] = {};
     for (size_t i = 0; i < src.lines.size(); ++i) {
         src.lineNumber = static_cast<int>(i + 1);
         if (!src.Tokenize(src.lines[i], &t)) return ToolFail(src.error);
         if (t.empty()) continue;
         const std::string& k = t[0].text;
+        if (k != "item" && k != "flag" && !given.insert(k).second)
+            return fail(k + " is given twice");
         int64_t v = 0, n = 0;
         std::vector<uint8_t> blob;
         const TextField* text = nullptr;
@@ -153,6 +159,8 @@ int Build(const std::string& textPath, const std::string& outPath) {
             if (t.size() != 3 || !ParseNumber(t[1].text, 0, STORY_FLAG_COUNT - 1, &n) ||
                 !ParseNumber(t[2].text, 0, UINT16_MAX, &v))
                 return fail("flag takes a flag 0..119 and a value 0..65535");
+            if (flagGiven[n]) return fail("flag " + std::to_string(n) + " is given twice");
+            flagGiven[n] = true;
             f.Flags[n] = static_cast<uint16_t>(v);
         } else if (k == "item") {
             if (t.size() != 3 || !t[1].quoted || !ParseNumber(t[2].text, INT32_MIN, INT32_MAX, &v))

@@ -1,104 +1,105 @@
-// host_files.cpp: files through POSIX calls.
-#include "platform/host_files.h"
-
+// host_files.cpp: the file calls of host_files.h on a POSIX system.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
-bool HostIsDirectory(const std::string& path) {
+#include "platform/files.h"
+#include "platform/host_files.h"
+
+namespace {
+
+HostEntryKind KindOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return HOST_REGULAR;
+    if (S_ISDIR(st.st_mode)) return HOST_FOLDER;
+    if (S_ISLNK(st.st_mode)) return HOST_LINK;
+    return HOST_OTHER;
+}
+
+int Handle(int fd) {
+    return fd < 0 ? FILE_ERROR : fd;
+}
+
+} // namespace
+
+HostEntryKind HostEntryKindOf(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return lstat(path.c_str(), &st) == 0 ? KindOf(st) : HOST_NONE;
 }
 
-bool HostExists(const std::string& path) {
+HostEntryKind HostTargetKindOf(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return stat(path.c_str(), &st) == 0 ? KindOf(st) : HOST_NONE;
 }
 
-bool HostIsRegularFile(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool HostIsSpecialFile(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
-bool HostListDirectory(const std::string& path, std::vector<std::string>* names) {
-    DIR* d = opendir(path.c_str());
-    if (!d) return false;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..") names->push_back(name);
-    }
-    closedir(d);
-    return true;
-}
-
-bool HostMakeDirectory(const std::string& path) {
-    return mkdir(path.c_str(), 0755) == 0 || HostIsDirectory(path);
-}
-
-bool HostAbsolutePath(const std::string& path, std::string* absolute) {
+bool HostCanonicalPath(const std::string& path, std::string* canonical) {
     char buf[PATH_MAX];
     if (!realpath(path.c_str(), buf)) return false;
-    *absolute = buf;
+    *canonical = buf;
     return true;
 }
 
-bool HostCanWriteDirectory(const std::string& path) {
-    // A folder on a read-only file system, or one whose permissions keep
-    // this user out, is not written into; root writes wherever it may.
-    return access(path.c_str(), W_OK) == 0;
+std::vector<std::string> HostFolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+    return names;
 }
 
-std::string HostUserDataDirectory() {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/yunmira";
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/yunmira";
-    return "";
+bool HostMakeFolder(const std::string& path) {
+    return mkdir(path.c_str(), 0755) == 0;
 }
 
-int HostOpen(const std::string& path, HostOpenMode mode) {
-    int flags = mode == HostOpenMode::Read        ? O_RDONLY
-                : mode == HostOpenMode::Write     ? O_WRONLY
-                : mode == HostOpenMode::ReadWrite ? O_RDWR
-                                                  : O_WRONLY | O_CREAT | O_TRUNC;
-    int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
-    return fd < 0 ? -1 : fd;
+bool HostFolderWritable(const std::string& folder) {
+    return access(folder.c_str(), W_OK) == 0;
+}
+
+int HostOpenRegular(const std::string& path, bool followLink, FileMode mode) {
+    // What is not a regular file is never opened: opening a FIFO waits for
+    // a writer, and opening a device can do things of its own.
+    if ((followLink ? HostTargetKindOf(path) : HostEntryKindOf(path)) != HOST_REGULAR)
+        return FILE_ERROR;
+    int flags = mode == FILE_READ ? O_RDONLY : mode == FILE_WRITE ? O_WRONLY : O_RDWR;
+    flags |= O_NONBLOCK | O_CLOEXEC;
+    if (!followLink) flags |= O_NOFOLLOW;
+    int fd = open(path.c_str(), flags);
+    if (fd < 0) return FILE_ERROR;
+    // The name may have changed since the look; the open file decides.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return FILE_ERROR;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int HostCreateNew(const std::string& path) {
+    return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+}
+
+int HostOpenThrough(const std::string& path) {
+    return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
 }
 
 long HostRead(int handle, void* buffer, long size) {
-    if (handle < 0 || size < 0) return -1;
+    if (handle < 0 || size < 0) return FILE_ERROR;
     long total = 0;
     auto* p = static_cast<char*>(buffer);
     while (total < size) {
         ssize_t n = read(handle, p + total, static_cast<size_t>(size - total));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        total += n;
-    }
-    return total;
-}
-
-long HostReadAt(int handle, uint64_t offset, void* buffer, long size) {
-    if (handle < 0 || size < 0) return -1;
-    long total = 0;
-    auto* p = static_cast<char*>(buffer);
-    while (total < size) {
-        ssize_t n = pread(handle, p + total, static_cast<size_t>(size - total),
-                          static_cast<off_t>(offset + static_cast<uint64_t>(total)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
+        if (n < 0) return FILE_ERROR;
         if (n == 0) break;
         total += n;
     }
@@ -106,82 +107,105 @@ long HostReadAt(int handle, uint64_t offset, void* buffer, long size) {
 }
 
 long HostWrite(int handle, const void* buffer, long size) {
-    if (handle < 0 || size < 0) return -1;
+    if (handle < 0 || size < 0) return FILE_ERROR;
     long total = 0;
     auto* p = static_cast<const char*>(buffer);
     while (total < size) {
         ssize_t n = write(handle, p + total, static_cast<size_t>(size - total));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
+        if (n <= 0) return FILE_ERROR;
         total += n;
     }
     return total;
 }
 
-long HostSeek(int handle, long offset, int whence) {
-    if (handle < 0) return -1;
-    off_t r = lseek(handle, offset, whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
-    return r < 0 ? -1 : static_cast<long>(r);
+long HostSeek(int handle, long offset, int origin) {
+    if (handle < 0) return FILE_ERROR;
+    int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR : SEEK_END;
+    off_t r = lseek(handle, offset, whence);
+    return r < 0 ? FILE_ERROR : static_cast<long>(r);
 }
 
-long HostFileSize(int handle) {
+long HostSize(int handle) {
     struct stat st;
-    if (handle < 0 || fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    if (handle < 0 || fstat(handle, &st) != 0) return FILE_ERROR;
     return static_cast<long>(st.st_size);
 }
 
-void HostClose(int handle) {
-    if (handle >= 0) close(handle);
+long HostReadAt(int handle, uint64_t offset, void* buffer, long size) {
+    if (handle < 0 || size < 0) return FILE_ERROR;
+    long total = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (total < size) {
+        ssize_t n = pread(handle, p + total, static_cast<size_t>(size - total),
+                          static_cast<off_t>(offset + static_cast<uint64_t>(total)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FILE_ERROR;
+        if (n == 0) break;
+        total += n;
+    }
+    return total;
 }
 
-bool HostReplaceFile(const std::string& path, const void* data, size_t size,
-                     bool (*hook)(int step)) {
-    auto reached = [hook](int step) { return !hook || hook(step); };
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // A stop at a step leaves everything as a crash there would.
-    auto stop = [&] {
-        close(fd);
-        return false;
-    };
-    if (!reached(1)) return stop();
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    long half = static_cast<long>(size / 2);
-    bool ok = HostWrite(fd, bytes, half) == half;
-    if (!reached(2)) return stop();
-    long rest = static_cast<long>(size) - half;
-    ok = ok && HostWrite(fd, bytes + half, rest) == rest;
-    if (!reached(3)) return stop();
-    ok = fsync(fd) == 0 && ok;
-    fchmod(fd, 0644);
-    ok = close(fd) == 0 && ok;
-    if (!reached(4)) return false;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    if (!reached(5)) return false;
-    // The rename itself is made durable by syncing the directory.
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
+bool HostFlush(int handle) {
+    return fsync(handle) == 0;
 }
 
-bool HostLinkReplacing(const std::string& from, const std::string& to) {
-    // A fresh name beside the target, linked and then renamed over it.
-    std::string temp = to + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+bool HostClose(int handle) {
+    return handle >= 0 && close(handle) == 0;
+}
+
+bool HostLink(const std::string& from, const std::string& to) {
+    // linkat without AT_SYMLINK_FOLLOW names the entry itself, never what a
+    // link points at.
+    return linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0;
+}
+
+bool HostReplace(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool HostRemove(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+
+void HostFlushFolder(const std::string& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
     close(fd);
-    unlink(temp.c_str());
-    if (link(from.c_str(), temp.c_str()) != 0) return false;
-    if (rename(temp.c_str(), to.c_str()) == 0) return true;
-    unlink(temp.c_str());
-    return false;
+}
+
+bool HostOwnRegularFile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+std::string HostUserDataFolder() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/yunmira";
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/yunmira";
+    return "";
+}
+
+std::string HostRandomName(size_t length) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    if (state == 0) {
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        state = (static_cast<uint64_t>(ts.tv_sec) << 30) ^ static_cast<uint64_t>(ts.tv_nsec) ^
+                (static_cast<uint64_t>(getpid()) << 16) ^ 0x9E3779B97F4A7C15ull;
+    }
+    std::string name;
+    for (size_t i = 0; i < length; ++i) {
+        // splitmix64: names only need to differ, not to be secret; the
+        // exclusive create takes another when one is taken.
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        name += Letters[(z ^ (z >> 31)) % (sizeof Letters - 1)];
+    }
+    return name;
 }

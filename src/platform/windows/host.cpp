@@ -92,7 +92,7 @@ std::wstring Quoted(const std::wstring& arg) {
 
 bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args) {
     std::string path = PlatformProgramDirectory() + "/" + programName + ".exe";
-    if (!HostExists(path)) return false;
+    if (HostTargetKindOf(path) != HOST_REGULAR) return false;
     if (PlatformIsHeadless()) {
         // A headless run opens no windows of its own nor of other programs:
         // the start is only reported.
