@@ -6,6 +6,7 @@
 # yunmira.exe under Wine as their game binary, with their own scripts and
 # checks (the demo's five endings, the save and load through the system
 # menu, the quick save, F12's screenshot and the translations among them);
+# an ending played by both systems' programs gives the same bytes;
 # and one real window under Xvfb reaches the title by a click, shows the
 # very picture of the headless run's `shot`, and asks "Quit?" inside itself
 # on its close box.
@@ -74,11 +75,27 @@ chmod +x "$work/yunmira"
 # made with POSIX calls that Wine shows a Windows program as plain files.
 left_out=CommandLine.*:ComfortsFlow.AutoAdvance*:ComfortsFlow.AnAutoAdvance*
 left_out+=:ComfortsFlow.SwitchedOffTheKeysDoNothingAndNothingIsKept:HostileFolderFlow.*
-YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo \
+mkdir "$work/scripts"
+YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo YUNMIRA_ENDING_SCRIPTS=$work/scripts \
   "$build/tests/test_flows" --gtest_filter="-$left_out" >"$work/flows.log" 2>&1 ||
   { cat "$work/flows.log"; fail "the playthroughs failed under Wine"; }
 grep -E "^ending [0-9] played" "$work/flows.log"
 tail -1 "$work/flows.log"
+
+step "the same game: an ending's states, messages and saves are Linux's, byte for byte"
+for system in linux windows; do
+  cp -r "$game/demo" "$work/same-$system"
+done
+"$build/src/yunmira" --headless --script "$work/scripts/ending1.script" --seed 19 \
+  "$work/same-linux" >"$work/same-linux.out" 2>"$work/same-linux.err"
+wine "$exe" --headless --script "$work/scripts/ending1.script" --seed 19 \
+  "$work/same-windows" >"$work/same-windows.out" 2>"$work/same-windows.err"
+for f in out err; do
+  cmp -s "$work/same-linux.$f" "$work/same-windows.$f" || fail "the ending's standard $f differs"
+done
+for f in f00.sav f10.sav image.see; do
+  cmp -s "$work/same-linux/$f" "$work/same-windows/$f" || fail "the ending's $f differs"
+done
 
 step "the real window under Xvfb: the title as the headless run shows it, the close box's question"
 to_title='until VideoClickWait 500\nclick 320 240\nuntil FrameProc 1000\nframes 3\n'
