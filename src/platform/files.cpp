@@ -247,10 +247,27 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
             HostRemove(folder + "/" + entry);
 }
 
+// A short random text of letters and digits, for names of temporary files.
+std::string RandomName(size_t length) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    if (state == 0) state = HostRandomSeed() ^ 0x9E3779B97F4A7C15ull;
+    std::string name;
+    for (size_t i = 0; i < length; ++i) {
+        // splitmix64: names only need to differ, not to be secret; the
+        // exclusive create takes another when one is taken.
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        name += Letters[(z ^ (z >> 31)) % (sizeof Letters - 1)];
+    }
+    return name;
+}
+
 // A free temporary name for name in folder.
 std::string FreeTemporary(const std::string& folder, const std::string& name) {
     for (int i = 0; i < TempTries; ++i) {
-        std::string temp = folder + "/" + name + TempMark + HostRandomName(TempLetters);
+        std::string temp = folder + "/" + name + TempMark + RandomName(TempLetters);
         if (HostEntryKindOf(temp) == HOST_NONE) return temp;
     }
     return "";

@@ -88,5 +88,6 @@ bool HostOwnRegularFile(const std::string& path);
 // there is none.
 std::string HostUserDataFolder();
 
-// A short random text of letters and digits, for names of temporary files.
-std::string HostRandomName(size_t length);
+// A number that differs from process to process and from run to run, that
+// the names of temporary files start from.
+uint64_t HostRandomSeed();

@@ -189,23 +189,9 @@ std::string HostUserDataFolder() {
     return "";
 }
 
-std::string HostRandomName(size_t length) {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static uint64_t state = 0;
-    if (state == 0) {
-        timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        state = (static_cast<uint64_t>(ts.tv_sec) << 30) ^ static_cast<uint64_t>(ts.tv_nsec) ^
-                (static_cast<uint64_t>(getpid()) << 16) ^ 0x9E3779B97F4A7C15ull;
-    }
-    std::string name;
-    for (size_t i = 0; i < length; ++i) {
-        // splitmix64: names only need to differ, not to be secret; the
-        // exclusive create takes another when one is taken.
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        name += Letters[(z ^ (z >> 31)) % (sizeof Letters - 1)];
-    }
-    return name;
+uint64_t HostRandomSeed() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (static_cast<uint64_t>(ts.tv_sec) << 30) ^ static_cast<uint64_t>(ts.tv_nsec) ^
+           (static_cast<uint64_t>(getpid()) << 16);
 }

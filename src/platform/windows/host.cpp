@@ -10,8 +10,8 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/host_files.h"
+#include "platform/host_processes.h"
 #include "platform/processes.h"
-#include "platform/start.h"
 #include "platform/windows/wide.h"
 
 #include <windows.h>
@@ -90,18 +90,12 @@ std::wstring Quoted(const std::wstring& arg) {
 
 } // namespace
 
-bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args) {
+std::string HostProgramFile(const char* programName) {
     std::string path = PlatformProgramDirectory() + "/" + programName + ".exe";
-    if (HostTargetKindOf(path) != HOST_REGULAR) return false;
-    if (PlatformIsHeadless()) {
-        // A headless run opens no windows of its own nor of other programs:
-        // the start is only reported.
-        std::string line = "start: " + std::string(programName);
-        for (const std::string& a : args)
-            line += " " + a;
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return true;
-    }
+    return HostTargetKindOf(path) == HOST_REGULAR ? path : "";
+}
+
+bool HostStartDetached(const std::string& path, const std::vector<std::string>& args) {
     std::wstring program = WidePath(path);
     std::wstring commandLine = Quoted(program);
     for (const std::string& a : args)

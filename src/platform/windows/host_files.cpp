@@ -108,7 +108,8 @@ bool HostMakeFolder(const std::string& path) {
 bool HostFolderWritable(const std::string& folder) {
     // Windows' permissions (and a read-only medium) are known for sure only
     // by trying: a file that deletes itself when closed.
-    std::wstring probe = WidePath(folder + "/yunmira-write-test-" + HostRandomName(8));
+    std::wstring probe =
+        WidePath(folder + "/yunmira-write-test-" + std::to_string(GetCurrentProcessId()));
     HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -259,23 +260,9 @@ std::string HostUserDataFolder() {
     return path;
 }
 
-std::string HostRandomName(size_t length) {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static uint64_t state = 0;
-    if (state == 0) {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        state = static_cast<uint64_t>(now.QuadPart) ^
-                (static_cast<uint64_t>(GetCurrentProcessId()) << 16) ^ 0x9E3779B97F4A7C15ull;
-    }
-    std::string name;
-    for (size_t i = 0; i < length; ++i) {
-        // splitmix64: names only need to differ; the exclusive create takes
-        // another when one is taken.
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        name += Letters[(z ^ (z >> 31)) % (sizeof Letters - 1)];
-    }
-    return name;
+uint64_t HostRandomSeed() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<uint64_t>(now.QuadPart) ^
+           (static_cast<uint64_t>(GetCurrentProcessId()) << 16);
 }
