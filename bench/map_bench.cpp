@@ -132,7 +132,7 @@ void MapFrameWalking(benchmark::State& state, int desktopBits) {
     HoverIndex = 0;
     for (auto _ : state) {
         // The walk starts again before it arrives: every frame walks.
-        if (WalkElapsed > 900) WalkElapsed = 0;
+        if (MapWalk.Elapsed > 900) MapWalk.Elapsed = 0;
         MapFrame();
     }
     if (StepProc != WalkStep || !CurrentFigure || !CurrentFigure->Animation)

@@ -96,7 +96,7 @@ void BM_WorkroomFrameRefining(benchmark::State& state) {
     StartRefining();
     for (auto _ : state) {
         // The furnace burns on: the clock is wound back before it runs out.
-        if (RefineRemaining < 100) RefineRemaining = 3000;
+        if (Furnace.Remaining < 100) Furnace.Remaining = 3000;
         WorkroomFrame();
     }
     if (StepProc != RefineStep) state.SkipWithError("not refining");

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "display/display.h"
 #include "draw/dc.h"
 #include "frame/frame.h"
@@ -72,20 +72,13 @@ bool AnyNewPress() {
     return false;
 }
 
-bool OnDialoguePage() {
-    return CurrentScreenProc == StoryScreen && StoryStepProc == DialogueStep;
-}
-
-bool OnTitleMenu() {
-    return CurrentScreenProc == FrameProc && StepProc == TitleStep;
-}
-
 // The save screen is reached from a dialogue page through its menu button,
 // then the game menu and its system menu.
 bool SaveScreenReachable() {
-    if (OnDialoguePage()) return HotRegionTable[1].Image != nullptr;
-    return MenuCaller == ReturnFromMenu &&
-           (CurrentScreenProc == GameMenuFrame || CurrentScreenProc == SystemMenuFrame);
+    if (!ScreenNow(ScreenQuickSave)) return false;
+    if (ScreenNow(ScreenMenuOverCaller))
+        return (ScreenTraitsOf(MenuCaller) & ScreenBackToDialogue) != 0;
+    return HotRegionTable[1].Image != nullptr;
 }
 
 // Switches auto-advance and keeps the choice; false when it could not be
@@ -198,7 +191,7 @@ void QuickSaveKey() {
 }
 
 void QuickLoadKey() {
-    if (!OnDialoguePage() && !OnTitleMenu()) return;
+    if (!ScreenNow(ScreenQuickLoad)) return;
     if (!QuickSaveExists()) {
         ShowComfortNotice(OwnText("沒有快速存檔"));
         return;
@@ -219,6 +212,9 @@ void LoadComfortSettings() {
     Comforts.QuickSave = Setting("quick-save", true);
     Comforts.Screenshots = Setting("screenshots", true);
     Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
+    Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
+    DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
+    DialogueKeyTurn = false;
     HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
@@ -229,7 +225,7 @@ void RunComforts() {
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
-    if (AutoAdvanceOn && OnDialoguePage() &&
+    if (AutoAdvanceOn && ScreenNow(ScreenDialoguePage) &&
         (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))) &&
         !SetAutoAdvance(false))
         ShowComfortNotice(OwnText("無法儲存設定"));
@@ -240,14 +236,16 @@ void RunComforts() {
         }
         if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
-        if (OnDialoguePage()) {
-            if (Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
-                bool kept = SetAutoAdvance(!AutoAdvanceOn);
-                ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
-                                  (kept ? "" : B5("（無法儲存設定）")));
-            }
-            if (Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR))) OpenDialogueHistory();
+        if (ScreenNow(ScreenDialoguePage) && Comforts.TurnPageAnywhere && !Down(DIK_LMENU) &&
+            !Down(DIK_RMENU) && (Pressed(DIK_SPACE) || Pressed(DIK_RETURN)))
+            DialogueKeyTurn = true; // (Alt+Enter is full screen's)
+        if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
+            bool kept = SetAutoAdvance(!AutoAdvanceOn);
+            ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
+                              (kept ? "" : B5("（無法儲存設定）")));
         }
+        if (ScreenNow(ScreenHistory) && Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR)))
+            OpenDialogueHistory();
     }
     std::memcpy(KeysWere, KeyState, sizeof KeysWere);
 }

@@ -93,6 +93,7 @@ bool InitWindow() {
 
 void InitGame() {
     InitDisplaySurfaces();
+    ResetScreens();
     LoadGameSettings();
     FreeItemTable();
     FreeGatherTable();
@@ -101,10 +102,6 @@ void InitGame() {
     LoadGatherTable("vg\\vg.vg");
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
-    // An event-less story screen opens the map of the fox's place.
-    StoryWithoutEventScreen = ShowPlaceMap;
-    MapOpenScreens[0] = OpenMap1;
-    MapOpenScreens[1] = OpenMap2;
     LoadComfortSettings();
     ClearDialogueHistory();
     SetScreen(PlayOpeningVideo);

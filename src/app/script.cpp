@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -20,8 +20,14 @@
 #include "platform/png.h"
 #include "platform/text_input.h"
 #include "screens/screens.h"
+#include "story/story_screen.h"
+#include "ui/hotregion.h"
 
 namespace {
+
+// A script larger than this is not one: a recording of hours of play is a
+// few megabytes.
+constexpr size_t MaxScriptBytes = 64 << 20;
 
 enum class Op {
     Frames,
@@ -47,6 +53,19 @@ struct Command {
     std::string text;
     int line = 0;
 };
+
+// What an "until" waits for: the current screen, the menu's step, the story
+// screen's step, a hot region registered.
+enum UntilKind { UntilScreen, UntilStep, UntilStoryStep, UntilRegion };
+const char* const UntilWords[] = {"until", "until-step", "until-story-step", "until-region"};
+const char* const UntilWhat[] = {"screen", "step", "story step", "region"};
+
+// The kind of an "until" word, or -1.
+int UntilKindOf(const std::string& word) {
+    for (int kind = UntilScreen; kind <= UntilRegion; ++kind)
+        if (word == UntilWords[kind]) return kind;
+    return -1;
+}
 
 std::string ScriptPath;
 std::vector<Command> Commands;
@@ -152,13 +171,20 @@ bool ParseLine(const std::string& raw, int line) {
         if (!need(1)) return false;
         if (!ParseInt(args[0], 1, 1000, &n)) return Fail(line, "frame time must be 1..1000");
         push(Op::FrameLength, n);
-    } else if (word == "until") {
-        if (args.size() != 1 && args.size() != 2) return Fail(line, "until SCREEN [N]");
-        if (!ProcByName(args[0].c_str())) return Fail(line, "unknown screen \"" + args[0] + "\"");
+    } else if (int kind = UntilKindOf(word); kind >= 0) {
+        if (args.size() != 1 && args.size() != 2)
+            return Fail(line, word + (kind == UntilRegion ? " INDEX [N]" : " NAME [N]"));
+        int index = 0;
+        if (kind == UntilRegion) {
+            if (!ParseInt(args[0], 0, HotRegionCount - 1, &index))
+                return Fail(line, "region index must be 0.." + std::to_string(HotRegionCount - 1));
+        } else if (!ProcByName(args[0].c_str())) {
+            return Fail(line, std::string("unknown ") + UntilWhat[kind] + " \"" + args[0] + "\"");
+        }
         n = 10000;
         if (args.size() == 2 && !ParseInt(args[1], 0, 100000000, &n))
             return Fail(line, "bad frame count");
-        push(Op::Until, n, 0, 0, args[0]);
+        push(Op::Until, n, kind, index, args[0]);
     } else if (word == "shot" || word == "state") {
         if (!need(1)) return false;
         push(word == "shot" ? Op::Shot : Op::State, 0, 0, 0, args[0]);
@@ -185,9 +211,8 @@ void WriteState(const std::string& path) {
         std::fflush(stdout);
         return;
     }
-    std::ofstream f(path, std::ios::binary);
-    f << json;
-    if (!f) std::fprintf(stderr, "yunmira: cannot write %s\n", path.c_str());
+    if (!WriteHostFileAtomic(path, json.data(), json.size()))
+        std::fprintf(stderr, "yunmira: cannot write %s\n", path.c_str());
 }
 
 void WriteShot(const std::string& path) {
@@ -252,8 +277,15 @@ void Execute(const Command& c) {
 }
 
 bool UntilReached() {
-    const char* name = ProcName(CurrentScreenProc);
-    return name && Commands[Next - 1].text == name;
+    const Command& c = Commands[Next - 1];
+    if (c.b == UntilRegion) return HotRegionInUse(c.c);
+    ScreenProc proc = CurrentScreenProc;
+    if (c.b == UntilStep) proc = StepProc;
+    // The story screen's step, as the state JSON shows it: only on that screen.
+    if (c.b == UntilStoryStep)
+        proc = ScreenTraitsOf(CurrentScreenProc) & ScreenRunsStory ? StoryStepProc : nullptr;
+    const char* name = ProcName(proc);
+    return name && c.text == name;
 }
 
 // The frame hook: true when the next frame may run.
@@ -267,8 +299,8 @@ bool ScriptBeforeFrame() {
             }
             const Command& c = Commands[Next - 1];
             if (UntilFrames >= c.a) {
-                std::fprintf(stderr, "%s:%d: screen %s not reached after %d frames\n",
-                             ScriptPath.c_str(), c.line, c.text.c_str(), c.a);
+                std::fprintf(stderr, "%s:%d: %s %s not reached after %d frames\n",
+                             ScriptPath.c_str(), c.line, UntilWhat[c.b], c.text.c_str(), c.a);
                 End(3);
                 return false;
             }
@@ -296,11 +328,12 @@ bool ScriptBeforeFrame() {
 
 bool LoadScript(const std::string& hostPath) {
     ScriptPath = hostPath;
-    std::ifstream f(hostPath);
-    if (!f) {
+    std::vector<uint8_t> bytes;
+    if (!ReadHostInput(hostPath, MaxScriptBytes, &bytes)) {
         std::fprintf(stderr, "%s: cannot open the script\n", hostPath.c_str());
         return false;
     }
+    std::istringstream f(std::string(bytes.begin(), bytes.end()));
     std::string line;
     for (int number = 1; std::getline(f, line); ++number)
         if (!ParseLine(line, number)) return false;

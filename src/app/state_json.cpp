@@ -86,9 +86,9 @@ void WriteSound(JsonObject* o) {
 // The story screen: its step, the dialogue (whole, and from the page shown
 // on) and the choice rows registered now.
 void WriteStory(JsonObject* o) {
-    bool story = CurrentScreenProc == StoryScreen;
+    bool story = (ScreenTraitsOf(CurrentScreenProc) & ScreenRunsStory) != 0;
     NameOrNull(o, "story_step", story ? ProcName(StoryStepProc) : nullptr);
-    bool talking = story && StoryDrawProc == DialogueDraw;
+    bool talking = ScreenNow(ScreenDrawsDialogue);
     if (talking) {
         o->String("dialogue", ShownUtf8(DialogueBuffer));
         o->String("dialogue_page", ShownUtf8(DialoguePage ? DialoguePage : ""));
@@ -112,8 +112,8 @@ void WriteStory(JsonObject* o) {
 // The menu-like screens' step and draw procedures, the fox's place and the
 // hovered hot region.
 void WriteScreens(JsonObject* o) {
-    NameOrNull(o, "step", StepProc ? ProcName(StepProc) : nullptr);
-    NameOrNull(o, "draw", DrawProc ? ProcName(DrawProc) : nullptr);
+    NameOrNull(o, "step", ProcName(StepProc));
+    NameOrNull(o, "draw", ProcName(DrawProc));
     if (CurrentPlace)
         o->String("place", Utf8FromBig5(CurrentPlace));
     else
@@ -135,8 +135,8 @@ void WritePlaces(JsonObject* o) {
             *out += "null";
     }
     *out += ']';
-    if (CurrentScreenProc == WorkroomFrame && StepProc == RefineStep)
-        o->Number("refining_ms", RefineRemaining);
+    if (ScreenNow(ScreenRefining))
+        o->Number("refining_ms", Furnace.Remaining);
     else
         o->Null("refining_ms");
 }
@@ -210,10 +210,8 @@ void WriteRegions(JsonObject* o) {
     *out += '[';
     bool first = true;
     for (int i = 0; i < HotRegionCount; ++i) {
+        if (!HotRegionInUse(i)) continue;
         const HotRegion& r = HotRegionTable[i];
-        bool cleared = !r.Cols && !r.Rows && !r.CellWidth && !r.CellHeight && !r.X && !r.Y &&
-                       !r.Right && !r.Bottom && !r.Image && !r.Action && !r.ImageIsSurface;
-        if (cleared) continue;
         if (!first) *out += ',';
         first = false;
         JsonObject e(out);
@@ -242,7 +240,7 @@ void WriteComforts(JsonObject* o) {
         e.Close();
     }
     *out += ']';
-    if (CurrentScreenProc == HistoryScreen) {
+    if (ScreenNow(ScreenHistoryPanel)) {
         o->Number("history_first", HistoryFirst);
         o->Number("history_last_first", HistoryLastFirst());
     } else {

@@ -10,13 +10,10 @@
 // boxes and the name of the one-copy lock.
 constexpr const char* GameCaption = "Yunmira";
 
-// A screen procedure: called once per frame while it is current. The result
-// is ignored.
+// A screen procedure: called once per frame while it is current. The step
+// and draw procedures a screen runs inside its frame (a menu's page, the
+// story's dialogue) have the same shape. The result is ignored.
 using ScreenProc = int (*)();
-
-// A step or draw procedure of a menu-like screen (screens/screens.h); the
-// same shape as a screen procedure.
-using StepProcType = ScreenProc;
 
 // The screen procedure the loop calls each frame; never null.
 extern ScreenProc CurrentScreenProc;

@@ -12,6 +12,7 @@
 #include "lang/simplified.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 
 namespace {
@@ -78,7 +79,7 @@ bool LoadCatalogue(const std::string& code, const char* file, bool withProgram, 
     for (const std::string& variant : CodeVariants(code)) {
         for (const std::string& root : LanguageRoots(withProgram)) {
             std::string path = root + "/" + variant + "/" + file;
-            if (IsHostFile(path)) return LoadCatalogueFile(path, out);
+            if (HostPathKindOf(path) == HOST_PATH_FILE) return LoadCatalogueFile(path, out);
         }
     }
     return false;
@@ -262,8 +263,10 @@ std::string ShownFromBig5(std::string_view big5) {
 std::vector<std::string> AvailableLanguages() {
     std::vector<std::string> out{"zh_CN"};
     for (const std::string& root : LanguageRoots(false)) {
-        for (const std::string& name : ListHostDirectory(root)) {
-            if (!IsHostFile(root + "/" + name + "/game.mo")) continue;
+        std::vector<std::string> names;
+        ListHostFolder(root, &names);
+        for (const std::string& name : names) {
+            if (HostPathKindOf(root + "/" + name + "/game.mo") != HOST_PATH_FILE) continue;
             if (std::find(out.begin(), out.end(), name) == out.end() && !IsOriginal(name))
                 out.push_back(name);
         }

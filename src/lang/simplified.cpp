@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 
 namespace {
@@ -18,7 +18,8 @@ const char* const ConfigName = "tw2sp.json";
 
 std::string ConfigPath() {
     std::string own = ProgramDataDirectory("opencc");
-    if (!own.empty() && IsHostFile(own + "/" + ConfigName)) return own + "/" + ConfigName;
+    if (!own.empty() && HostPathKindOf(own + "/" + ConfigName) == HOST_PATH_FILE)
+        return own + "/" + ConfigName;
     return ConfigName;
 }
 

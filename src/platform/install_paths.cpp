@@ -12,16 +12,40 @@
 #ifndef YUNMIRA_DATA_DIR
 #define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
 #endif
+#ifndef YUNMIRA_PREFIX
+#define YUNMIRA_PREFIX "/usr/local"
+#endif
 
 namespace {
 
 constexpr const char* LastGameName = "last-game";
+
+// The folder with symbolic links and dots resolved, "" when it does not exist.
+std::string RealFolder(const std::string& path) {
+    std::string real;
+    return !path.empty() && HostCanonicalPath(path, &real) ? real : std::string();
+}
+
+bool IsUnder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || folder == "/") return false;
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/');
+}
 
 bool HasEntry(const std::string& dir, const char* name) {
     return HostEntryKindOf(dir + "/" + name) != HOST_NONE;
 }
 
 } // namespace
+
+bool UnderInstalledPrefix(const std::string& hostPath) {
+    std::string bin = PlatformProgramDirectory();
+    if (bin.size() > 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0 &&
+        IsUnder(hostPath, RealFolder(bin.substr(0, bin.size() - 4))))
+        return true;
+    return IsUnder(hostPath, RealFolder(YUNMIRA_PREFIX));
+}
 
 bool LooksLikeGameFolder(const std::string& hostPath) {
     // Names as the original's installer wrote them or as a disc shows them.

@@ -36,8 +36,7 @@ void RegisterLeave() {
 
 // A click on a button with an action leaves the page (1); "離開" sounds.
 bool FollowClick() {
-    if (!MouseLeftClick || HoverIndex < 0) return false;
-    ScreenProc action = HotRegionTable[HoverIndex].Action;
+    ScreenProc action = ClickedRegionAction();
     if (!action) return false;
     if (HoverIndex == 0) PlaySoundFile("wav\\ES016.wav", 0);
     SetScreen(action);

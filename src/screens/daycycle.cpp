@@ -22,9 +22,12 @@
 #include "ui/hotregion.h"
 #include "ui/text.h"
 
-ScreenProc MapOpenScreens[2] = {};
-
 namespace {
+
+// Once a picture of the day badge could not be had it is not looked for
+// again in this game, so that a missing archive reports itself once, not
+// every frame.
+bool DayCounterMissing = false;
 
 // Day count of a calendar date. Month 6 goes on from the 92 days of months
 // 3 to 5, so the count keeps growing day by day.
@@ -111,22 +114,16 @@ int ReturnToMap() {
 }
 
 int ShowPlaceMap() {
-    ScreenProc map = nullptr;
     int onMap = CurrentPlace ? MapOfPlace(CurrentPlace) : 1;
-    if (onMap == 1)
-        map = MapOpenScreens[0];
-    else if (onMap == 2)
-        map = MapOpenScreens[1];
-    if (map) {
-        SetScreen(map);
+    if (onMap == 1 || onMap == 2) {
+        SetScreen(onMap == 1 ? OpenMap1 : OpenMap2);
         return 0;
     }
     ShowGameMessage(MessageText("沒有這個村莊"));
     // Staying installed would show the message again every frame. The fox
-    // goes back to where a game without a place starts, on map 1; without
-    // the map screens the last picture stays.
+    // goes back to where a game without a place starts, on map 1.
     CurrentPlace = nullptr;
-    SetScreen(MapOpenScreens[0]);
+    SetScreen(OpenMap1);
     return 0;
 }
 
@@ -170,22 +167,23 @@ int StartNewDay() {
     CurrentPlace = HomePlace(GameState.DayCount);
     StartFirstEventOfDay();
     SaveSlot(SAVE_WRITE, DAY_START_SLOT);
-    // Replaces the screen the save installs.
     SetScreen(EnterStoryClean);
     return 0;
 }
 
+void ResetDayCounter() {
+    DayCounterMissing = false;
+}
+
 void DrawDayCounter() {
     // The slots are emptied by every screen's start and loaded again after
-    // it. Once a picture could not be had it is not looked for again, so a
-    // missing archive reports itself once, not every frame.
-    static bool gaveUp = false;
-    if ((!DayCounterImages[0] || !DayCounterImages[1]) && !gaveUp) {
+    // it.
+    if ((!DayCounterImages[0] || !DayCounterImages[1]) && !DayCounterMissing) {
         if (!DayCounterImages[0])
             DayCounterImages[0] = LoadImageSurface("img\\day.im4", B5("天數標準尺寸"), 0);
         if (DayCounterImages[0] && !DayCounterImages[1])
             DayCounterImages[1] = LoadImageSurface("img\\day.im4", B5("數字"), 0);
-        gaveUp = !DayCounterImages[0] || !DayCounterImages[1];
+        DayCounterMissing = !DayCounterImages[0] || !DayCounterImages[1];
     }
     if (DayCounterImages[0])
         BlitSurfaceFast(BackBuffer, 519, 11, DayCounterImages[0], nullptr,

@@ -70,9 +70,9 @@ int GameMenu() {
 
 int GameMenuFrame() {
     HitTestRegions(MousePos.x, MousePos.y, 5);
-    if (MouseLeftClick && HoverIndex >= 0 && HotRegionTable[HoverIndex].Action) {
+    if (ScreenProc action = ClickedRegionAction()) {
         PlaySoundFile("wav\\bbb.wav", 0);
-        SetScreen(HotRegionTable[HoverIndex].Action);
+        SetScreen(action);
         return 0;
     }
     if (MouseRightClick) {

@@ -71,14 +71,15 @@ int GatherMenu() {
 
 int GatherStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
-    if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
+    ScreenProc action = ClickedRegionAction();
+    if (!action) return 0;
     if (HoverIndex == 1) PlaySoundFile("wav\\ES017.wav", 0);
     if (HoverIndex == 0) {
         // ReturnToMap adds the two hours back: leaving costs no time.
         GameState.Hour -= 2;
         PlaySoundAndWait("wav\\ES016.wav");
     }
-    StepProc = HotRegionTable[HoverIndex].Action;
+    StepProc = action;
     return 0;
 }
 

@@ -69,7 +69,7 @@ void ItemPanelLoad() {
     FindFirstVisible();
 }
 
-void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc) {
+void ItemPanelOpen(ScreenProc itemProc, ScreenProc exitProc) {
     ItemPanelLoad();
     ClearHotRegions();
     SetExitRegion(0, PanelImages[LeaveButton], exitProc, 294, 345, 56, 24);
@@ -104,16 +104,13 @@ int ItemPanelStep() {
         int k = HoverIndex - FirstCellRegion;
         SelectedItem = ItemAt(5 * (ItemPanel.FirstRow + k / 5) + k % 5);
     }
-    if (MouseLeftClick && HoverIndex >= 0) {
-        StepProcType action = HotRegionTable[HoverIndex].Action;
-        // A cell past the table's end (the last row scrolled in) has no item
-        // to hand to the caller.
-        if (HoverIndex >= FirstCellRegion && !SelectedItem) action = nullptr;
-        if (action) {
-            // Leaving closes the panel: from the next frame it is not shown.
-            if (HoverIndex == 0) StepRan = false;
-            action();
-        }
+    // A cell past the table's end (the last row scrolled in) has no item to
+    // hand to the caller.
+    ScreenProc action = ClickedRegionAction();
+    if (action && (HoverIndex < FirstCellRegion || SelectedItem)) {
+        // Leaving closes the panel: from the next frame it is not shown.
+        if (HoverIndex == 0) StepRan = false;
+        action();
     }
     // Developer keys: P+U with a click changes the hovered item's count.
     if (SelectedItem && (KeyState[DIK_P] & 0x80) && (KeyState[DIK_U] & 0x80)) {

@@ -24,6 +24,9 @@ constexpr int DigitWidth = 12, DigitHeight = 19;
 
 const char* const FigureNames[5] = {"等待", "右下", "右上", "左上", "左下"};
 
+// Milliseconds the map prompt has been shown.
+uint32_t PromptTimer = 0;
+
 void DrawDayCount() {
     DrawDigits(DayCounterImages[1], DigitWidth, DigitHeight, GameState.DayCount, 575, 34,
                DDBLTFAST_WAIT);
@@ -86,13 +89,11 @@ bool KeyDown(int key) {
     return (KeyState[key] & 0x80) != 0;
 }
 
-// Nothing yet to show: the first frame of a gathering entered straight
-// from a loaded game.
+} // namespace
+
 int DrawNothing() {
     return 0;
 }
-
-} // namespace
 
 int OpenMap1() {
     OpenMap(1, "img\\map1.im4", "wav\\map1.wav", Map1Step);
@@ -135,17 +136,6 @@ int PromptWait() {
     return 0;
 }
 
-namespace {
-
-// What the draw procedure copies whole before anything else, or null.
-const PlatformSurface* MapDrawBackground() {
-    if (DrawProc == MapDraw) return ScreenBackground;
-    if (DrawProc == GatherDraw || DrawProc == GatherResultDraw) return SceneSurface;
-    return nullptr;
-}
-
-} // namespace
-
 int MapFrame() {
     if (StepProc) StepProc();
     if (MouseLeftClick && KeyDown(DIK_K)) {
@@ -157,7 +147,7 @@ int MapFrame() {
             --GameState.DayCount;
         }
     }
-    ClearBackBufferBehind(MapDrawBackground());
+    ClearBackBufferBehind(DrawCover(DrawProc));
     if (DrawProc) DrawProc();
     DrawDayCount();
     DrawFoxFigure();
@@ -184,33 +174,34 @@ int Map2Step() {
 }
 
 int WalkStart() {
-    WalkElapsed = 0;
+    MapWalk.Elapsed = 0;
     FigureRecord* from = CurrentFigure ? CurrentFigure : &MapFigures[FigureStanding];
-    WalkStartX = from->X;
-    WalkStartY = from->Y;
-    WalkTargetX = WalkStartX;
-    WalkTargetY = WalkStartY;
-    FigurePosition(&WalkTargetX, &WalkTargetY);
-    FigureRecord* walk = &MapFigures[WalkFigure(WalkStartX, WalkStartY, WalkTargetX, WalkTargetY)];
-    walk->X = WalkStartX;
-    walk->Y = WalkStartY;
+    MapWalk.StartX = from->X;
+    MapWalk.StartY = from->Y;
+    MapWalk.TargetX = MapWalk.StartX;
+    MapWalk.TargetY = MapWalk.StartY;
+    FigurePosition(&MapWalk.TargetX, &MapWalk.TargetY);
+    FigureRecord* walk =
+        &MapFigures[WalkFigure(MapWalk.StartX, MapWalk.StartY, MapWalk.TargetX, MapWalk.TargetY)];
+    walk->X = MapWalk.StartX;
+    walk->Y = MapWalk.StartY;
     CurrentFigure = walk;
     StepProc = WalkStep;
     return 0;
 }
 
 int WalkStep() {
-    WalkElapsed += static_cast<int32_t>(FrameTime);
-    if (WalkElapsed < 1000) {
-        float t = static_cast<float>(WalkElapsed) * 0.001f;
+    MapWalk.Elapsed += static_cast<int32_t>(FrameTime);
+    if (MapWalk.Elapsed < 1000) {
+        float t = static_cast<float>(MapWalk.Elapsed) * 0.001f;
         if (CurrentFigure) {
-            CurrentFigure->X = WalkStartX + t * (WalkTargetX - WalkStartX);
-            CurrentFigure->Y = WalkStartY + t * (WalkTargetY - WalkStartY);
+            CurrentFigure->X = MapWalk.StartX + t * (MapWalk.TargetX - MapWalk.StartX);
+            CurrentFigure->Y = MapWalk.StartY + t * (MapWalk.TargetY - MapWalk.StartY);
         }
         return 0;
     }
-    MapFigures[FigureStanding].X = WalkTargetX;
-    MapFigures[FigureStanding].Y = WalkTargetY;
+    MapFigures[FigureStanding].X = MapWalk.TargetX;
+    MapFigures[FigureStanding].Y = MapWalk.TargetY;
     CurrentFigure = &MapFigures[FigureStanding];
     StepProc = ArriveAtPlace;
     return 0;
@@ -219,7 +210,7 @@ int WalkStep() {
 int ArriveAtPlace() {
     // Installed as the screen itself (after a load) the place's own steps
     // need the map's frame to run them.
-    bool asScreen = CurrentScreenProc == ArriveAtPlace;
+    bool asScreen = !(ScreenTraitsOf(CurrentScreenProc) & ScreenRunsMenu);
     if (StartPlaceEvent(ReturnToMap)) return 0;
     const MapPlace* place = FindPlace(CurrentPlace);
     // A place on neither map is a gathering place like any other.

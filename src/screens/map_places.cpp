@@ -15,12 +15,14 @@
 
 FigureRecord MapFigures[5];
 FigureRecord* CurrentFigure = nullptr;
-float WalkStartX = 0, WalkStartY = 0, WalkTargetX = 0, WalkTargetY = 0;
-int32_t WalkElapsed = 0;
+MapWalkState MapWalk;
 const GatherPlace* DestinationGather = nullptr;
-uint32_t PromptTimer = 0;
 
 namespace {
+
+// The current place's day and night pictures, each may be null.
+PlatformSurface* PlaceDayPicture = nullptr;
+PlatformSurface* PlaceNightPicture = nullptr;
 
 void ShowNoVillage() {
     PlatformMessageBox(MessageText("沒有這個村莊"), GameCaption, MB_OK);
@@ -72,9 +74,6 @@ void DrawPlacePicture() {
         picture = PlaceNightPicture;
     if (picture) BlitSurfaceFast(ComposeSurface, 0, 0, picture, nullptr, DDBLTFAST_WAIT);
 }
-
-PlatformSurface* PlaceDayPicture = nullptr;
-PlatformSurface* PlaceNightPicture = nullptr;
 
 void FreePlacePictures() {
     DestroySurface(PlaceDayPicture);

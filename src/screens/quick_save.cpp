@@ -26,6 +26,8 @@ bool FromDialogue = false;
 HotRegion SavedRegions[HotRegionCount];
 int SavedHover = -1;
 
+} // namespace
+
 int QuickLoadNo() {
     if (FromDialogue) {
         std::copy(std::begin(SavedRegions), std::end(SavedRegions), HotRegionTable);
@@ -43,29 +45,23 @@ int QuickLoadNo() {
 int QuickLoadYes() {
     StepProc = nullptr;
     // A damaged quick save has said so: the player stays where he was.
-    if (!SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT)) QuickLoadNo();
+    if (SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT))
+        SetScreen(ResumeLoadedGame);
+    else
+        QuickLoadNo();
     return 0;
 }
-
-} // namespace
 
 bool QuickSaveExists() {
     return GameFileExists(SaveFileName(QUICK_SAVE_SLOT).c_str());
 }
 
 int QuickSave() {
-    // A save goes back to MenuCaller: here that is the screen saved from.
-    ScreenProc here = CurrentScreenProc;
-    ScreenProc caller = MenuCaller;
-    MenuCaller = here;
-    int saved = SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
-    MenuCaller = caller;
-    SetScreen(here);
-    return saved;
+    return SaveSlot(SAVE_WRITE, QUICK_SAVE_SLOT);
 }
 
 void AskQuickLoad() {
-    FromDialogue = CurrentScreenProc == StoryScreen;
+    FromDialogue = ScreenNow(ScreenRunsStory);
     if (FromDialogue) {
         std::copy(std::begin(HotRegionTable), std::end(HotRegionTable), SavedRegions);
         SavedHover = HoverIndex;

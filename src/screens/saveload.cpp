@@ -19,7 +19,6 @@
 #include "platform/rect.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
-#include "story/history.h"
 #include "ui/hotregion.h"
 #include "ui/text.h"
 
@@ -69,9 +68,10 @@ int LoadSlot(int slot) {
     case SLOT_SOUND:
         break;
     }
+    // Nothing of the game left behind goes on into the loaded one.
+    ResetGame();
     ApplySaveFile(file);
     SlotHeaders[slot] = file.Header;
-    SetScreen(ResumeLoadedGame);
     return 1;
 }
 
@@ -100,7 +100,6 @@ int WriteSlot(int slot) {
         return 0;
     }
     SlotHeaders[slot] = header;
-    SetScreen(MenuCaller);
     return 1;
 }
 
@@ -167,8 +166,8 @@ int SaveScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(SystemMenu);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_WRITE, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_WRITE, HoverIndex - 1))
+            SetScreen(MenuCaller);
         return 0;
     }
     DrawBackground();
@@ -183,8 +182,8 @@ int LoadScreenStep() {
     if (MouseLeftClick) {
         if (HoverIndex == 0)
             SetScreen(RunningEvent() ? SystemMenu : ShowTitle);
-        else if (HoverIndex > 0)
-            SaveSlot(SAVE_LOAD, HoverIndex - 1);
+        else if (HoverIndex > 0 && SaveSlot(SAVE_LOAD, HoverIndex - 1))
+            SetScreen(ResumeLoadedGame);
         return 0;
     }
     DrawBackground();
@@ -226,8 +225,6 @@ int ResumeLoadedGame() {
     StopAllEvents();
     FreeLoadedEvents();
     FreeAllFigureAnimations();
-    // The history holds what was said in the game left behind.
-    ClearDialogueHistory();
     // An empty saved place is no place at all: the map then opens on map 1
     // instead of refusing "" as a village.
     CurrentPlace = GameState.SavedPlace[0] ? GameState.SavedPlace : nullptr;

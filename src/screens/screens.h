@@ -17,6 +17,25 @@
 // EnterStoryClean, StoryScreen, ResumeEventRunner, ReturnFromMenu,
 // StoryVideoWait, StoryVideoFinished) are declared in story/story_screen.h.
 
+// The running game (screens/reset_game.cpp). What one game holds lives as
+// long as the game: GameState, the story flags, the held counts (game/),
+// the running and loaded events, the menu button switch and the dialogue
+// history (story/), and the screens' own below: CurrentPlace, WorkList,
+// SelectedItem, MenuCaller, MenuReturn, the map's figures, walk and
+// destination, the furnace's clock, the item panel's page and the day
+// badge's search. ResetGame puts all of it back as a program start has it;
+// a new game and a load call it (the load before the slot's record is
+// applied), and so do the tests. What lives for the whole run stays: the
+// tables and the resident events, the settings, the slot headers, the
+// sounds, the comforts. A screen's own state (a menu's page, its pictures
+// and hot regions) is set by the screen when it starts.
+void ResetGame();
+
+// The screens' own state as a program's start has it: no menu page (StepProc
+// and DrawProc null), no hot region. InitGame calls it, so that a game run
+// again in one process (the tests) starts as the program does.
+void ResetScreens();
+
 // The return of an event that ends the game: the ending video, then the
 // title.
 int PlayEndingVideo();
@@ -24,8 +43,8 @@ int PlayEndingVideo();
 // Menu-like screens (title.cpp): FrameProc runs StepProc (when set), clears
 // BackBuffer, runs DrawProc and presents. Pages switch by assigning the two;
 // a step installed by a button click runs once and installs its page's own.
-extern StepProcType StepProc;
-extern StepProcType DrawProc;
+extern ScreenProc StepProc;
+extern ScreenProc DrawProc;
 int FrameProc();
 
 // The title (title.cpp). ShowTitle is the screen after the opening video,
@@ -46,7 +65,7 @@ int StartNewGame();
 // The yes/no dialog over the picture in ComposeSurface: the caller then sets
 // StepProc to YesNoStep and DrawProc to YesNoDraw; a click on "是" or "否"
 // installs yesProc or noProc as StepProc.
-void ShowYesNo(StepProcType yesProc, StepProcType noProc);
+void ShowYesNo(ScreenProc yesProc, ScreenProc noProc);
 int YesNoStep();
 int YesNoDraw();
 
@@ -71,10 +90,6 @@ int GalleryViewDraw();
 // The place where the fox is (Big5), or null. The new game and the new day
 // set it to the home place.
 extern const char* CurrentPlace;
-// The set-up screens of world maps 1 and 2, which the map module sets at
-// start-up; while one is null, a place of that map counts as a place on
-// neither map.
-extern ScreenProc MapOpenScreens[2];
 // Hours pass: 1 while the day goes on; 0 when it reached hour 21, after
 // installing EndOfDay (the caller then installs nothing).
 int AdvanceTime(int hours);
@@ -84,15 +99,19 @@ int StartPlaceEvent(ScreenProc returnProc);
 // The return of most events and activities: 2 hours, then the map of
 // CurrentPlace.
 int ReturnToMap();
-// The map of CurrentPlace without spending time; also where the story
-// screen goes when it is entered with no event to run.
+// The map of CurrentPlace without spending time (map 1 without a place; a
+// place on neither map says so and starts over on map 1); also where the
+// story screen goes when it is entered with no event to run.
 int ShowPlaceMap();
 int EndOfDay();
 int EndOfDayWait();
 // Each morning: ending type, home place, the first event of the day.
 int StartNewDay();
 // The story screen's frame: the day badge and DayCount at the top right.
+// A picture that could not be loaded is not looked for again until
+// ResetDayCounter (a new game, a load).
 void DrawDayCounter();
+void ResetDayCounter();
 // The ending type (1..5) that StartNewDay writes into story flag 61.
 int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t money);
 // The home place for a day count: "長老家內" to day 20, then "狐仙廟內".
@@ -112,6 +131,9 @@ int Map2Step();
 int WalkStart();
 int WalkStep();
 int ArriveAtPlace();
+// The map's draw for the first frame of a gathering entered straight from a
+// loaded game: nothing yet to show.
+int DrawNothing();
 int PassageToTwo();
 int PassageToOne();
 
@@ -128,26 +150,24 @@ extern FigureRecord* CurrentFigure;
 // The walking figure for a walk from (sx, sy) to (tx, ty).
 int WalkFigure(float sx, float sy, float tx, float ty);
 
-// The walk's start, target and time walked so far (milliseconds).
-extern float WalkStartX, WalkStartY, WalkTargetX, WalkTargetY;
-extern int32_t WalkElapsed;
+// The walk's start, target and time walked so far (milliseconds), set when
+// a walk starts.
+struct MapWalkState {
+    float StartX = 0, StartY = 0, TargetX = 0, TargetY = 0;
+    int32_t Elapsed = 0;
+};
+extern MapWalkState MapWalk;
 
 // The gathering record of the place clicked last, or null.
 extern const GatherPlace* DestinationGather;
-
-// The current place's day and night pictures, each may be null.
-extern PlatformSurface* PlaceDayPicture;
-extern PlatformSurface* PlaceNightPicture;
-
-// Milliseconds the map prompt has been shown.
-extern uint32_t PromptTimer;
 
 // The position of CurrentPlace, (196, 173) without one; a name on neither
 // map shows "沒有這個村莊" and stores nothing.
 void FigurePosition(float* x, float* y);
 
-// Place screens: releases the place pictures and loads those of
-// CurrentPlace from "img\village.im4".
+// Place screens: releases the place pictures and loads the day and the
+// night picture of CurrentPlace from "img\village.im4" (either may be
+// missing).
 void LoadPlacePictures();
 
 // Place screens: the night picture (from hour 19) or the day picture onto
@@ -191,7 +211,7 @@ void ItemPanelLoad();
 // one cell per item up to 25 (regions 3 to 27, itemProc, which may be
 // null). The step calls both procedures itself, with the clicked item as
 // SelectedItem; it does not install them.
-void ItemPanelOpen(StepProcType itemProc, StepProcType exitProc);
+void ItemPanelOpen(ScreenProc itemProc, ScreenProc exitProc);
 // The panel's step: SelectedItem := the item under the mouse (or null),
 // clicks, and the P+U keys that change the hovered item's held count.
 int ItemPanelStep();
@@ -291,9 +311,12 @@ int RefineDraw();
 int RefineResult();
 int RefineResultStep();
 int RefineResultDraw();
-// The refining clock: milliseconds left of the three seconds, and the
-// flicker's timer and frame (0, 1 or 2).
-extern int32_t RefineRemaining, FlickerTimer, FlickerFrame;
+// The refining clock, set when the furnace is lit: milliseconds left of the
+// three seconds, and the flicker's timer and frame (0, 1 or 2).
+struct RefineClock {
+    int32_t Remaining = 0, FlickerTimer = 0, FlickerFrame = 0;
+};
+extern RefineClock Furnace;
 
 // The talks of the place screens: starts event, or the resident event
 // named fallback (Big5) when event is null, with returnProc and the
@@ -339,11 +362,13 @@ int ShopChat();
 int ShopLeave();
 
 // Save and load (screens/saveload.cpp). SaveSlot reads a slot's header
-// (SAVE_READ_HEADER), loads it and installs ResumeLoadedGame (SAVE_LOAD), or
-// saves the running game into it and installs MenuCaller (SAVE_WRITE; the
-// day-start save installs its own screen right after). Returns 1 when it
-// did what was asked; a damaged slot or a failed write has shown its
-// message box and changed nothing. QUICK_SAVE_SLOT is the quick save's.
+// (SAVE_READ_HEADER), loads it as the running game (SAVE_LOAD), or saves the
+// running game into it (SAVE_WRITE). It installs no screen: after a load the
+// caller installs ResumeLoadedGame, after a save the save screen goes back
+// to MenuCaller and the day-start save and the quick save go on where they
+// are. Returns 1 when it did what was asked; a damaged slot or a failed
+// write has shown its message box and changed nothing. QUICK_SAVE_SLOT is
+// the quick save's.
 enum SaveSlotMode { SAVE_READ_HEADER = 0, SAVE_LOAD = 1, SAVE_WRITE = 2 };
 int SaveSlot(int mode, int slot);
 // SlotHeaders of every slot from the files.
@@ -356,8 +381,8 @@ int SaveScreenStep();
 int LoadScreenStep();
 // Draws the used slots' names and dates over either screen.
 void DrawSlotList();
-// After a load: the saved resident event from its start, else the saved
-// place, else the place's event or the map.
+// Installed after a load: the saved resident event from its start, else the
+// saved place, else the place's event or the map.
 int ResumeLoadedGame();
 
 // The port's quick save (screens/quick_save.cpp) in "quick.sav", written and
@@ -365,20 +390,82 @@ int ResumeLoadedGame();
 // on the current screen; returns 1 when it was written (a failed write has
 // shown its message). AskQuickLoad, on a dialogue page or the title, asks
 // with the game's yes/no dialog and loads on yes; no goes back to where it
-// was asked. QuickLoadDraw is the question's draw procedure.
+// was asked. QuickLoadDraw is the question's draw procedure, QuickLoadYes
+// and QuickLoadNo the steps of its answers.
 bool QuickSaveExists();
 int QuickSave();
 void AskQuickLoad();
 int QuickLoadDraw();
+int QuickLoadYes();
+int QuickLoadNo();
 
-// The name the code gives a screen, step or draw procedure ("StoryScreen",
-// "MapFrame"), or null for a procedure that is not in the table. The state
+// The table of screens (screens/screen_table.cpp): every procedure the game
+// installs, as its screen (SetScreen), as a menu-like screen's step or draw
+// (StepProc, DrawProc), as the story screen's (StoryStepProc, StoryDrawProc)
+// or as a button's action, listed once with its name and what the rest of
+// the program asks of it. The comforts, the state JSON and the frame
+// procedures ask the table, never compare procedures themselves.
+enum ScreenTrait : uint32_t {
+    // A screen that runs StepProc and draws with DrawProc in its frame.
+    ScreenRunsMenu = 1u << 0,
+    // The story screen: runs StoryStepProc and draws with StoryDrawProc.
+    ScreenRunsStory = 1u << 1,
+    // A dialogue page waiting for the player: pages turn by themselves here.
+    ScreenDialoguePage = 1u << 2,
+    // Draws the dialogue's page; the state JSON shows the dialogue then.
+    ScreenDrawsDialogue = 1u << 3,
+    // Quick save is allowed here (when the save screen can be reached: the
+    // dialogue shows its menu button, or the menu is over a dialogue).
+    ScreenQuickSave = 1u << 4,
+    // Quick load may be asked for here.
+    ScreenQuickLoad = 1u << 5,
+    // The dialogue history may be opened here.
+    ScreenHistory = 1u << 6,
+    // A menu over MenuCaller, the screen it was opened from.
+    ScreenMenuOverCaller = 1u << 7,
+    // Goes back to the dialogue page a menu was opened from.
+    ScreenBackToDialogue = 1u << 8,
+    // The workroom's furnace burns; the state JSON shows its clock.
+    ScreenRefining = 1u << 9,
+    // The history panel; the state JSON shows its page.
+    ScreenHistoryPanel = 1u << 10,
+    // A draw that first copies ScreenBackground, or SceneSurface, whole.
+    ScreenCoversBackground = 1u << 11,
+    ScreenCoversScene = 1u << 12,
+};
+
+struct ScreenRecord {
+    const char* Name; // the procedure's name: the state JSON and the scripts use it
+    ScreenProc Proc;
+    uint32_t Traits; // ScreenTrait bits
+};
+
+extern const ScreenRecord ScreenTable[];
+extern const int ScreenTableSize;
+
+// The record of a procedure, or null for null or one that is not in the
+// table.
+const ScreenRecord* FindScreen(ScreenProc proc);
+
+// The name of a procedure ("StoryScreen", "MapFrame"), or null. The state
 // JSON and the script's "until" use it.
-const char* ProcName(void (*proc)());
-
-template <typename R, typename... A> const char* ProcName(R (*proc)(A...)) {
-    return ProcName(reinterpret_cast<void (*)()>(proc));
-}
+const char* ProcName(ScreenProc proc);
 
 // The procedure of a name, or null.
-void (*ProcByName(const char* name))();
+ScreenProc ProcByName(const char* name);
+
+// The traits of a procedure; 0 for one not in the table.
+uint32_t ScreenTraitsOf(ScreenProc proc);
+
+// The traits of where the game is now: those of the current screen and of
+// the step and draw procedures it runs (the menu's when it has
+// ScreenRunsMenu, the story's when it has ScreenRunsStory).
+uint32_t ScreenTraitsNow();
+
+// True when where the game is now has any of the traits.
+bool ScreenNow(uint32_t traits);
+
+// What a draw procedure copies whole before anything else (ScreenBackground
+// or SceneSurface), or null: the frame procedures clear the back buffer
+// only behind the others.
+const PlatformSurface* DrawCover(ScreenProc draw);

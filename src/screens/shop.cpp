@@ -131,9 +131,10 @@ int ShopMenu() {
 
 int ShopStep() {
     HitTestRegions(MousePos.x, MousePos.y, 3);
-    if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
+    ScreenProc action = ClickedRegionAction();
+    if (!action) return 0;
     if (HoverIndex >= 1) PlaySoundFile("wav\\bbb.wav", 0);
-    StepProc = HotRegionTable[HoverIndex].Action;
+    StepProc = action;
     return 0;
 }
 

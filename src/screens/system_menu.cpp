@@ -70,8 +70,8 @@ int SystemMenuFrame() {
         SetScreen(ReopenGameMenu);
         return 0;
     }
-    if (MouseLeftClick && HoverIndex >= 0 && HotRegionTable[HoverIndex].Action) {
-        SetScreen(HotRegionTable[HoverIndex].Action);
+    if (ScreenProc action = ClickedRegionAction()) {
+        SetScreen(action);
         return 0;
     }
     BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);

@@ -145,7 +145,7 @@ int TaskMenu() {
     DrawPlacePicture();
     if (BoardPanel) BlendRecord(199, 99, BoardPanel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
-    const StepProcType actions[4] = {AcceptTask, ReturnToMap, ChatTask, HandInTask};
+    const ScreenProc actions[4] = {AcceptTask, ReturnToMap, ChatTask, HandInTask};
     for (int i = 0; i < 4; ++i) {
         if ((i == AcceptSlot && HasTask()) || (i == HandInSlot && !HasTask())) continue;
         SetHotRegion(i, ScreenImages[i], actions[i], ButtonX[i], ButtonY[i], 1, 1);
@@ -157,8 +157,7 @@ int TaskMenu() {
 
 int TaskStep() {
     HitTestRegions(MousePos.x, MousePos.y, 4);
-    if (!MouseLeftClick || HoverIndex < 0 || !HotRegionTable[HoverIndex].Action) return 0;
-    StepProc = HotRegionTable[HoverIndex].Action;
+    if (ScreenProc action = ClickedRegionAction()) StepProc = action;
     return 0;
 }
 

@@ -2,7 +2,6 @@
 // buttons, the entry of the fox's name, the set-up of a new game, the quit
 // dialog and the yes/no dialog the later screens share.
 #include <cstdio>
-#include <cstring>
 
 #include "audio/sound.h"
 #include "display/display.h"
@@ -10,7 +9,6 @@
 #include "display/surfaces.h"
 #include "draw/dc.h"
 #include "game/game_state.h"
-#include "game/items.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -18,21 +16,20 @@
 #include "platform/messages.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
-#include "story/history.h"
 #include "ui/hotregion.h"
 #include "ui/textentry.h"
 
-StepProcType StepProc = nullptr;
-StepProcType DrawProc = nullptr;
+ScreenProc StepProc = nullptr;
+ScreenProc DrawProc = nullptr;
 
 namespace {
 
-const char* const TITLE_IMAGES = "img\\start.im4";
-const char* const YESNO_IMAGES = "img\\yesno.im4";
+const char* const TitleImages = "img\\start.im4";
+const char* const YesNoImages = "img\\yesno.im4";
 
 // Slots of the title's images among the shared screen image slots; the
 // background has a slot of its own.
-enum TitleSlot { NEW_GAME, CONTINUE, GALLERY, QUIT, NAME_PANEL, NAME_OK };
+enum TitleSlot { NewGameSlot, ContinueSlot, GallerySlot, QuitSlot, NamePanelSlot, NameOkSlot };
 
 struct TitleButton {
     const char* name;
@@ -50,24 +47,11 @@ void DrawTitleBackground() {
         BlitSurfaceFast(BackBuffer, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
 }
 
-// What the draw procedure copies whole before anything else, or null.
-const PlatformSurface* DrawBackground() {
-    if (DrawProc == TitleDraw || DrawProc == NameDraw) return ScreenBackground;
-    if (DrawProc == YesNoDraw) return SceneSurface;
-    return nullptr;
-}
-
-// The step a hot region's click installs, or null.
-StepProcType HoveredAction() {
-    if (HoverIndex < 0 || HoverIndex >= HotRegionCount) return nullptr;
-    return HotRegionTable[HoverIndex].Action;
-}
-
 } // namespace
 
 int FrameProc() {
     if (StepProc) StepProc();
-    ClearBackBufferBehind(DrawBackground());
+    ClearBackBufferBehind(DrawCover(DrawProc));
     if (DrawProc) DrawProc();
     PresentFrame();
     return 0;
@@ -77,9 +61,9 @@ int ShowTitle() {
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
-    LoadIfEmpty(&ScreenBackground, TITLE_IMAGES, "開始遊戲底圖");
+    LoadIfEmpty(&ScreenBackground, TitleImages, "開始遊戲底圖");
     for (int i = 0; i < 4; ++i)
-        LoadIfEmpty(&ScreenImages[i], TITLE_IMAGES, TitleButtons[i].name);
+        LoadIfEmpty(&ScreenImages[i], TitleImages, TitleButtons[i].name);
     PlayMusic("wav\\start.wav", 1);
     SetScreen(FrameProc);
     StepProc = TitleMenu;
@@ -88,7 +72,7 @@ int ShowTitle() {
 
 int TitleMenu() {
     ClearHotRegions();
-    const StepProcType actions[4] = {NameEntry, OpenLoadScreen, GalleryOpen, QuitConfirm};
+    const ScreenProc actions[4] = {NameEntry, OpenLoadScreen, GalleryOpen, QuitConfirm};
     for (int i = 0; i < 4; ++i)
         SetHotRegion(i, ScreenImages[i], actions[i], TitleButtons[i].x, TitleButtons[i].y, 1, 1);
     StepProc = TitleStep;
@@ -98,9 +82,9 @@ int TitleMenu() {
 
 int TitleStep() {
     HitTestRegions(MousePos.x, MousePos.y, 4);
-    StepProcType action = HoveredAction();
-    if (!MouseLeftClick || !action) return 0;
-    PlaySoundFile(HoverIndex == GALLERY ? "wav\\ES023.wav" : "wav\\ES017.wav", 0);
+    ScreenProc action = ClickedRegionAction();
+    if (!action) return 0;
+    PlaySoundFile(HoverIndex == GallerySlot ? "wav\\ES023.wav" : "wav\\ES017.wav", 0);
     StepProc = action;
     return 0;
 }
@@ -115,10 +99,10 @@ int NameEntry() {
     ClearHotRegions();
     // Nine bytes with the zero: four Big5 characters.
     BeginTextEntry(9, 500);
-    LoadIfEmpty(&ScreenImages[NAME_PANEL], TITLE_IMAGES, "姓名");
-    LoadIfEmpty(&ScreenImages[NAME_OK], TITLE_IMAGES, "確定");
+    LoadIfEmpty(&ScreenImages[NamePanelSlot], TitleImages, "姓名");
+    LoadIfEmpty(&ScreenImages[NameOkSlot], TitleImages, "確定");
     // No action: the step itself starts the game, and only with a name.
-    SetHotRegion(0, ScreenImages[NAME_OK], nullptr, 433, 171, 1, 1);
+    SetHotRegion(0, ScreenImages[NameOkSlot], nullptr, 433, 171, 1, 1);
     StepProc = NameStep;
     DrawProc = NameDraw;
     return 0;
@@ -139,8 +123,8 @@ int NameStep() {
 
 int NameDraw() {
     DrawTitleBackground();
-    if (ScreenImages[NAME_PANEL])
-        BlitSurfaceFast(BackBuffer, 178, 151, ScreenImages[NAME_PANEL], nullptr,
+    if (ScreenImages[NamePanelSlot])
+        BlitSurfaceFast(BackBuffer, 178, 151, ScreenImages[NamePanelSlot], nullptr,
                         DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
     DrawRegionCell(HoverIndex, 0, DDBLTFAST_WAIT);
     PlatformDC* dc = PlatformGetDC(BackBuffer);
@@ -157,12 +141,9 @@ int StartNewGame() {
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
-    std::memset(StoryFlags, 0, sizeof StoryFlags);
-    ClearItemCounts();
+    ResetGame();
     CurrentPlace = HomePlace(1);
-    ResetGameState();
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
-    ClearDialogueHistory();
     while (!StartPlaceEvent(ReturnToMap)) {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {
@@ -197,10 +178,10 @@ int Quit() {
     return 0;
 }
 
-void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
-    ImageRecord* panel = LoadImageRecord(YESNO_IMAGES, B5("是否底"));
-    LoadIfEmpty(&DialogButtonImages[0], YESNO_IMAGES, "是");
-    LoadIfEmpty(&DialogButtonImages[1], YESNO_IMAGES, "否");
+void ShowYesNo(ScreenProc yesProc, ScreenProc noProc) {
+    ImageRecord* panel = LoadImageRecord(YesNoImages, B5("是否底"));
+    LoadIfEmpty(&DialogButtonImages[0], YesNoImages, "是");
+    LoadIfEmpty(&DialogButtonImages[1], YesNoImages, "否");
     if (panel) BlendRecord(199, 99, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     ClearHotRegions();
@@ -210,8 +191,7 @@ void ShowYesNo(StepProcType yesProc, StepProcType noProc) {
 
 int YesNoStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
-    StepProcType action = HoveredAction();
-    if (MouseLeftClick && action) StepProc = action;
+    if (ScreenProc action = ClickedRegionAction()) StepProc = action;
     return 0;
 }
 

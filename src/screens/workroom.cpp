@@ -25,7 +25,7 @@
 #include "ui/text.h"
 
 Item* WorkList[8] = {};
-int32_t RefineRemaining = 0, FlickerTimer = 0, FlickerFrame = 0;
+RefineClock Furnace;
 
 namespace {
 
@@ -191,23 +191,23 @@ int StartRefining() {
     for (int i = 0; i < 4; ++i)
         if (WorkList[i]) WorkList[i]->Held = WorkList[i]->Held > 0 ? WorkList[i]->Held - 1 : 0;
     PlaySoundFile(FurnaceSound, 1);
-    FlickerTimer = 0;
-    FlickerFrame = 0;
-    RefineRemaining = 3000;
+    Furnace.FlickerTimer = 0;
+    Furnace.FlickerFrame = 0;
+    Furnace.Remaining = 3000;
     StepProc = RefineStep;
     DrawProc = RefineDraw;
     return 0;
 }
 
 int RefineStep() {
-    RefineRemaining -= static_cast<int32_t>(FrameTime);
-    FlickerTimer -= static_cast<int32_t>(FrameTime);
-    if (FlickerTimer < 0) {
+    Furnace.Remaining -= static_cast<int32_t>(FrameTime);
+    Furnace.FlickerTimer -= static_cast<int32_t>(FrameTime);
+    if (Furnace.FlickerTimer < 0) {
         // A tenth of the time left: the flicker quickens toward the end.
-        FlickerTimer = RefineRemaining / 10;
-        FlickerFrame = FlickerFrame >= 2 ? 0 : FlickerFrame + 1;
+        Furnace.FlickerTimer = Furnace.Remaining / 10;
+        Furnace.FlickerFrame = Furnace.FlickerFrame >= 2 ? 0 : Furnace.FlickerFrame + 1;
     }
-    if (RefineRemaining <= 0) {
+    if (Furnace.Remaining <= 0) {
         SelectedItem = FindRecipe(WorkList[0], WorkList[1], WorkList[2], WorkList[3]);
         StepProc = RefineResult;
     }
@@ -215,8 +215,8 @@ int RefineStep() {
 }
 
 int RefineDraw() {
-    if (FlickerFrame == 0) Draw(ScreenImages[Furnace1Slot], 56, 89);
-    if (FlickerFrame == 1) Draw(ScreenImages[Furnace2Slot], 56, 89);
+    if (Furnace.FlickerFrame == 0) Draw(ScreenImages[Furnace1Slot], 56, 89);
+    if (Furnace.FlickerFrame == 1) Draw(ScreenImages[Furnace2Slot], 56, 89);
     return 0;
 }
 

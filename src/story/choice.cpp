@@ -13,20 +13,21 @@
 std::string ChoiceTexts[64];
 const EventCommand* ChoiceCommands[64];
 
-void ChoiceStep() {
+int ChoiceStep() {
     HitTestUsedRegions(MousePos.x, MousePos.y);
-    if (!MouseLeftClick || HoverIndex == -1) return;
+    if (!MouseLeftClick || HoverIndex == -1) return 0;
     const EventCommand* option = HoverIndex < HotRegionCount ? ChoiceCommands[HoverIndex] : nullptr;
     RunnerFrame* frame = RunningEvent();
-    if (!option || !frame) return;
+    if (!option || !frame) return 0;
     RecordChoice(static_cast<const char*>(HotRegionTable[HoverIndex].Image));
     frame->Cursor = option;
     ResumeEventRunner();
+    return 0;
 }
 
-void ChoiceDraw() {
+int ChoiceDraw() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
+    if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
@@ -44,4 +45,5 @@ void ChoiceDraw() {
         draw(HotRegionTable[HoverIndex]);
     }
     PlatformReleaseDC(dc);
+    return 0;
 }

@@ -25,6 +25,8 @@ const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
+bool DialogueTurnAnywhere = true;
+bool DialogueKeyTurn = false;
 
 namespace {
 
@@ -99,11 +101,11 @@ void ShowDialogueText(const char* text) {
     StoryDrawProc = DialogueDraw;
 }
 
-void DialogueDraw() {
+int DialogueDraw() {
     if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
-    if (!DialoguePage) return;
+    if (!DialoguePage) return 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
+    if (!dc) return 0;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     if (GameFont) PlatformSelectFont(dc, GameFont);
@@ -112,6 +114,7 @@ void DialogueDraw() {
     PlatformReleaseDC(dc);
     // Only the drawing knows where the page ends.
     RecordDialoguePage(DialoguePage, DialogueRest);
+    return 0;
 }
 
 uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
@@ -129,28 +132,35 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
     return ms < 12000 ? ms : 12000;
 }
 
-void DialogueStep() {
+int DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
     bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
+    // A key, or a click on the picture beside the regions, turns the page as
+    // a click on the text does.
+    bool onPicture = MousePos.x >= 0 && MousePos.x < 640 && MousePos.y >= 0 && MousePos.y < 480;
+    if (DialogueKeyTurn || (DialogueTurnAnywhere && click && HoverIndex < 0 && onPicture))
+        skip = true;
+    DialogueKeyTurn = false;
     if (AutoAdvanceOn) {
         AutoAdvanceElapsed += FrameTime;
         // The page turns by itself as if the text box were clicked.
         if (AutoAdvanceElapsed >= AutoAdvanceDelay(DialoguePage, DialogueRest)) skip = true;
     }
-    if (!click && !skip) return;
+    if (!click && !skip) return 0;
     if (HoverIndex != 0 && !skip) {
         // The menu button (region 1) opens the game menu, with ReturnFromMenu
         // to come back by; a click elsewhere does nothing.
         if (HoverIndex == 1) OpenGameMenu(ReturnFromMenu);
-        return;
+        return 0;
     }
     AutoAdvanceElapsed = 0;
     if (!DialogueRest) {
         ResumeEventRunner();
-        return;
+        return 0;
     }
     DialoguePage = DialogueRest;
+    return 0;
 }
 
 int ReturnFromMenu() {

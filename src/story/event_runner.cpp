@@ -197,20 +197,21 @@ bool Execute(RunnerFrame* frame, const EventCommand* c) {
 
 } // namespace
 
-void EventRunner() {
+int EventRunner() {
     RunnerFrame* frame = RunningEvent();
-    if (!frame) return;
+    if (!frame) return 0;
     while (frame->Cursor) {
         const EventCommand* c = frame->Cursor;
         frame->Cursor = CommandAfter(frame->Event, c);
-        if (Execute(frame, c)) return;
+        if (Execute(frame, c)) return 0;
         frame = RunningEvent();
-        if (!frame) return;
+        if (!frame) return 0;
     }
     if (RunnerStack.size() > 1) {
         RunnerStack.pop_front();
-        return;
+        return 0;
     }
     SetScreen(frame->Return);
     StopAllEvents();
+    return 0;
 }

@@ -48,7 +48,7 @@ inline uint32_t CommandClass(uint32_t type) {
 }
 
 // The story screen's step while an event runs; resumed by every waiting step.
-void EventRunner();
+int EventRunner();
 
 // Payload readers: never past the payload; numbers that do not fit read 0.
 // The text up to its zero byte (or the whole payload when it has none).

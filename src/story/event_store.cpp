@@ -13,7 +13,7 @@ std::list<StoryEvent> LoadedEvents;
 namespace {
 
 // "story\story.sty" of the original holds some 2,000 events in about 5 MB.
-constexpr size_t MAX_STORY_FILE_BYTES = 512u << 20;
+constexpr size_t MaxStoryFileBytes = 512u << 20;
 
 bool Borrowed(const StoryEvent* e) {
     for (const RunnerFrame& f : RunnerStack)
@@ -34,7 +34,7 @@ template <typename Pred> void FreeLoadedWhere(Pred pred) {
 
 void LoadStoryFile(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile(path, MAX_STORY_FILE_BYTES, &bytes)) return;
+    if (!ReadDataFile(path, MaxStoryFileBytes, &bytes)) return;
     uint32_t header = 0;
     std::list<StoryEvent> read;
     if (!ParseStoryFile(bytes, &header, &read)) {
@@ -66,7 +66,7 @@ StoryEvent* LoadStoryEvent(const char* path, const char* name, uint32_t tag) {
         if (StoryEvent* stored = FindLoadedEvent(name, tag)) return stored;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile(path, MAX_STORY_FILE_BYTES, &bytes)) return nullptr;
+    if (!ReadDataFile(path, MaxStoryFileBytes, &bytes)) return nullptr;
     // The whole file is checked first, so that a damaged file yields nothing
     // whichever event the scan would stop at.
     uint32_t count = 0;

@@ -74,6 +74,12 @@ StoryEvent* ChooseEventForPlace(const char* place);
 RunnerFrame* StartEvent(const StoryEvent* event, const char* fallbackName, ScreenProc returnProc,
                         int menuButton);
 
+// A new game or a load (ResetGame): no running event, no loaded event, the
+// menu button off, the story screen back at its runner with no dialogue.
+// The resident events stay, and so do the story screen's pictures
+// (StopAllEvents drops those).
+void ResetRunningStory();
+
 // The top frame or null; save stores its event's name.
 RunnerFrame* RunningEvent();
 

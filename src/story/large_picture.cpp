@@ -19,14 +19,15 @@ LargePictureState LargePicture;
 
 namespace {
 
-constexpr int32_t SCREEN_ROWS = 480;
+constexpr int32_t ScreenRows = 480;
 // A row no picture has: the first step of a scroll always draws.
-constexpr int32_t NO_ROW = -2;
+constexpr int32_t NoRow = -2;
 
-void Finish() {
+int Finish() {
     LoadDialogBox();
     StoryStepProc = EventRunner;
     StoryDrawProc = nullptr;
+    return 0;
 }
 
 } // namespace
@@ -81,22 +82,22 @@ void StartLargePicture(const char* payload) {
     LargePictureState& lp = LargePicture;
     lp.Duration = duration;
     if (mode == 1 || mode == 2) {
-        int32_t last = record->Height - SCREEN_ROWS;
+        int32_t last = record->Height - ScreenRows;
         lp.StartRow = mode == 1 ? 0 : last;
         lp.EndRow = mode == 1 ? last : 0;
-        lp.Source = PlatformRect{0, NO_ROW, record->Width, NO_ROW + SCREEN_ROWS};
+        lp.Source = PlatformRect{0, NoRow, record->Width, NoRow + ScreenRows};
         lp.Elapsed = 0;
     } else {
         lp.StartRow = 0;
         lp.EndRow = -1;
-        lp.Source = PlatformRect{0, 0, 640, SCREEN_ROWS};
+        lp.Source = PlatformRect{0, 0, 640, ScreenRows};
         lp.Elapsed = duration;
     }
     StoryDrawProc = nullptr;
     StoryStepProc = LargePictureStep;
 }
 
-void LargePictureStep() {
+int LargePictureStep() {
     LargePictureState& lp = LargePicture;
     lp.Elapsed += FrameTime;
     int32_t row;
@@ -107,7 +108,7 @@ void LargePictureStep() {
     } else {
         if (MouseLeftClick) return Finish();
         row = lp.EndRow;
-        if (lp.Source.top == lp.EndRow) return;
+        if (lp.Source.top == lp.EndRow) return 0;
         if (lp.EndRow == -1) {
             lp.EndRow = 0;
             row = 0;
@@ -115,7 +116,8 @@ void LargePictureStep() {
         lp.Elapsed = lp.Duration;
     }
     lp.Source.top = row;
-    lp.Source.bottom = row + SCREEN_ROWS;
+    lp.Source.bottom = row + ScreenRows;
     BlendRecord(0, 0, StoryLayers[1], &lp.Source);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+    return 0;
 }

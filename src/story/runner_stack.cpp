@@ -1,7 +1,9 @@
 // runner_stack.cpp: the stack of running events.
 #include "platform/big5.h"
 #include "platform/message_box.h"
+#include "story/event_runner.h"
 #include "story/event_store.h"
+#include "story/story_screen.h"
 
 std::list<RunnerFrame> RunnerStack;
 int MenuButtonAllowed;
@@ -29,6 +31,17 @@ RunnerFrame* RunningEvent() {
 
 void PopAllRunnerFrames() {
     RunnerStack.clear();
+}
+
+void ResetRunningStory() {
+    PopAllRunnerFrames();
+    FreeLoadedEvents();
+    MenuButtonAllowed = 0;
+    StoryStepProc = EventRunner;
+    StoryDrawProc = nullptr;
+    DialogueBuffer[0] = 0;
+    DialoguePage = DialogueRest = nullptr;
+    LargePicture = LargePictureState{};
 }
 
 void ClearStoryStore() {

@@ -13,11 +13,10 @@
 #include "screens/screens.h"
 #include "story/event_runner.h"
 
-StoryProc StoryStepProc = EventRunner;
-StoryProc StoryDrawProc = nullptr;
+ScreenProc StoryStepProc = EventRunner;
+ScreenProc StoryDrawProc = nullptr;
 ImageRecord* StoryLayers[5] = {};
 ImageRecord* DialogueBoxRecord = nullptr;
-ScreenProc StoryWithoutEventScreen = nullptr;
 
 namespace {
 
@@ -47,7 +46,7 @@ int EnterStoryClean() {
     if (!RunningEvent()) {
         // Nothing to show: rather than stand on an empty screen, go where
         // the screens of the day send the player when no event qualifies.
-        SetScreen(StoryWithoutEventScreen);
+        SetScreen(ShowPlaceMap);
         return 0;
     }
     ReleaseScreenImages();

@@ -15,13 +15,10 @@
 #include "frame/frame.h"
 #include "platform/rect.h"
 
-// Step and draw procedures of the story screen.
-using StoryProc = void (*)();
-
 // Called first in every frame of StoryScreen; never null while it runs.
-extern StoryProc StoryStepProc;
+extern ScreenProc StoryStepProc;
 // Drawn after the background, or null.
-extern StoryProc StoryDrawProc;
+extern ScreenProc StoryDrawProc;
 
 // Layers 1..4 (index 0 unused) and the dialogue box; null when empty. The
 // records belong to the display's list of image records.
@@ -49,13 +46,10 @@ int EnterStory();
 
 // Screens install it after StartEvent when their own pictures and sounds
 // must go first (loading a game, a new day, a place's event). With no event
-// running (StartEvent found none) it installs StoryWithoutEventScreen.
+// running (StartEvent found none) it installs the map of the fox's place
+// (ShowPlaceMap), so that a failed StartEvent never leaves the player on an
+// empty story screen.
 int EnterStoryClean();
-
-// Where EnterStoryClean goes when no event runs, so that a failed StartEvent
-// never leaves the player on an empty story screen. The day cycle sets it to
-// the world map's return at start-up; until then it is null (no screen).
-extern ScreenProc StoryWithoutEventScreen;
 
 // The screen of a running event.
 int StoryScreen();
@@ -84,8 +78,8 @@ void ForgetStoryPictures();
 // The ShowText command: the text with "AAAAAAAA" replaced by the fox's name
 // becomes the dialogue, shown page by page.
 void ShowDialogueText(const char* text);
-void DialogueStep();
-void DialogueDraw();
+int DialogueStep();
+int DialogueDraw();
 
 // The port's auto-advance: while AutoAdvanceOn is set, a dialogue page that
 // has been shown for AutoAdvanceDelay milliseconds (FrameTime summed in
@@ -95,6 +89,14 @@ extern bool AutoAdvanceOn;
 extern uint32_t AutoAdvanceElapsed;
 // 1500 ms and 80 ms for each character of the page, at most 12 s.
 uint32_t AutoAdvanceDelay(const char* page, const char* rest);
+
+// The port's page turning (the setting "turn-page-anywhere", on by
+// default): a click anywhere on the picture outside the page's regions
+// turns the page as a click on the text does, and so does
+// DialogueKeyTurn, set for one frame by Space or Enter (app/comforts.h).
+// Off, only a click on the text turns it, as the original did.
+extern bool DialogueTurnAnywhere;
+extern bool DialogueKeyTurn;
 
 // Given to the game menu as the screen to come back to during a dialogue.
 int ReturnFromMenu();
@@ -106,8 +108,8 @@ extern std::string ChoiceTexts[64];
 // first), or null for a row that is not an option (the question).
 struct EventCommand;
 extern const EventCommand* ChoiceCommands[64];
-void ChoiceStep();
-void ChoiceDraw();
+int ChoiceStep();
+int ChoiceDraw();
 
 // The large picture: state of LargePictureStep.
 struct LargePictureState {
@@ -119,7 +121,7 @@ extern LargePictureState LargePicture;
 
 // The ShowLargePicture command with its payload text "name,mode,duration,".
 void StartLargePicture(const char* payload);
-void LargePictureStep();
+int LargePictureStep();
 
 // Marks every gallery slot named name as seen in "image.see".
 void RecordSeenPicture(const char* name);

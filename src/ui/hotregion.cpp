@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "display/display.h"
+#include "input/input.h"
 #include "platform/rect.h"
 
 HotRegion HotRegionTable[HotRegionCount];
@@ -94,6 +95,18 @@ void HitTestUsedRegions(int32_t x, int32_t y) {
         }
     }
     HoverIndex = -1;
+}
+
+bool HotRegionInUse(int index) {
+    if (!ValidIndex(index)) return false;
+    const HotRegion& r = HotRegionTable[index];
+    return r.Cols || r.Rows || r.CellWidth || r.CellHeight || r.X || r.Y || r.Right || r.Bottom ||
+           r.Image || r.Action || r.ImageIsSurface;
+}
+
+ScreenProc ClickedRegionAction() {
+    if (!MouseLeftClick || !ValidIndex(HoverIndex)) return nullptr;
+    return HotRegionTable[HoverIndex].Action;
 }
 
 int32_t DrawRegionCell(int index, int cell, uint32_t bltFlags) {

@@ -59,6 +59,15 @@ void HitTestRegions(int32_t x, int32_t y, int count);
 // over the entries before the first free one.
 void HitTestUsedRegions(int32_t x, int32_t y);
 
+// True when entry index is registered: not all zero (cleared entries and
+// indexes outside 0..63 are not).
+bool HotRegionInUse(int index);
+
+// The action of the entry clicked in this frame: that of the hovered entry
+// when the left button was clicked (MouseLeftClick), else null. Screens that
+// follow their buttons install it as their step or screen.
+ScreenProc ClickedRegionAction();
+
 // Draws cell number cell of entry index's image onto BackBuffer at the
 // entry's (X, Y) with bltFlags (16, or 17 to keep the colour key
 // transparent). Nothing and 0 for a negative index or a free entry, so

@@ -16,6 +16,7 @@
 #include "platform/start.h"
 #include "screens/screens.h"
 #include "tests/support/support.h"
+#include "ui/textentry.h"
 
 namespace {
 
@@ -179,4 +180,15 @@ TEST_F(MainLoop, EscapeHotKeyAsksQuitOnceWhileHeld) {
     EXPECT_EQ(RunGame(), 0);
     EXPECT_EQ(MessageCount(), before + 1);
     PlatformScriptAnswer(IDOK);
+}
+
+// Typed characters and keys reach the entry line through the window's
+// procedure (the entry line's own rules are tested with it, in ui).
+TEST_F(MainLoop, TheWindowProcedureFeedsTheEntryLine) {
+    BeginTextEntry(9, 500);
+    MainWindowProc(WM_CHAR, 'a', 0);
+    MainWindowProc(WM_CHAR, 'b', 0);
+    MainWindowProc(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(std::string(TextEntry.Text, static_cast<size_t>(TextEntry.Length)), "a");
+    EndTextEntry();
 }

@@ -21,6 +21,10 @@ TEST(Script, BadLinesExitTwoNamingFileAndLine) {
         {"answer maybe", "answer ok or answer cancel"},
         {"frametime 0", "frame time must be 1..1000"},
         {"until NoSuchScreen", "unknown screen \"NoSuchScreen\""},
+        {"until-step NoSuchStep", "unknown step \"NoSuchStep\""},
+        {"until-story-step", "until-story-step NAME [N]"},
+        {"until-region 64", "region index must be 0..63"},
+        {"until-region 1 2 3", "until-region INDEX [N]"},
         {"quit now", "\"quit\" takes 0 arguments"},
     };
     std::string game = MakeTempDir();
@@ -82,6 +86,13 @@ TEST(Script, UntilStopsAtItsScreen) {
     RunResult ok = RunHeadless(game, "until PlayOpeningVideo 1\nstate -\n");
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.out.substr(0, 10), "{\"frame\":0");
+    // The title's step is reached; its buttons, without their pictures, never
+    // register a region.
+    RunResult step = RunHeadless(game, "until-step TitleStep 20\nstate -\nuntil-region 0 5\n");
+    EXPECT_EQ(step.exitCode, 3);
+    EXPECT_NE(step.out.find("\"step\":\"TitleStep\""), std::string::npos) << step.out;
+    EXPECT_NE(step.err.find(":3: region 0 not reached after 5 frames"), std::string::npos)
+        << step.err;
 }
 
 TEST(Script, ShotWritesAPicture) {

@@ -11,6 +11,7 @@
 #include "game/items.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "screens/screens.h"
 #include "story/event_store.h"
 #include "tests/support/support.h"
 
@@ -30,8 +31,8 @@ TEST(StateJsonGame, WritesStateFlagsHeldItemsAndTheRunningEvent) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     LoadItemTable("prop.pro");
+    ResetGame();
     FindItem(Big5FromUtf8("藥草"))->Held = 3;
-    ResetGameState();
     std::strcpy(GameState.FoxName, Big5FromUtf8("小狐").c_str());
     GameState.Sin = -2;
     StoryFlags[0] = 1;

@@ -1,7 +1,6 @@
 // The dialogue history's keys that a script cannot name, in this process
 // through the headless main loop: Page Up opens it, Page Down past the end
-// closes it, Esc closes it only while Esc is no hot key; a new day starts it
-// afresh.
+// closes it, Esc closes it only while Esc is no hot key.
 #include "tests/story/story_harness.h"
 
 #include "input/dik.h"
@@ -19,7 +18,6 @@ int Returned() {
 }
 
 void Start(const std::vector<Cmd>& commands) {
-    ClearDialogueHistory();
     ASSERT_TRUE(StartEvent(MakeEvent("history", commands), nullptr, Returned, 1));
     SetScreen(EnterStory);
 }
@@ -66,27 +64,4 @@ TEST(HistoryKeys, PageUpOpensPageDownPastTheEndAndEscCloseIt) {
     EXPECT_EQ(pages[13], pages[3]) << "the page waits where it was";
     ASSERT_EQ(DialogueHistory.size(), 1u);
     EXPECT_EQ(Utf8FromBig5(DialogueHistory[0].Text), "第一頁");
-}
-
-TEST(HistoryKeys, AnEntryOfANewDayStartsTheHistoryAfreshAndOffRecordsNothing) {
-    ClearDialogueHistory();
-    HistoryEnabled = true;
-    GameState.DayCount = 4;
-    const char* page = "甲";
-    RecordDialoguePage(page, nullptr);
-    RecordDialoguePage(page, nullptr); // the same page drawn again
-    RecordChoice("乙");
-    EXPECT_EQ(DialogueHistory.size(), 2u);
-    EXPECT_TRUE(DialogueHistory[1].Choice);
-    GameState.DayCount = 5;
-    NoteNewDialogue();
-    RecordDialoguePage(page, nullptr);
-    ASSERT_EQ(DialogueHistory.size(), 1u);
-    EXPECT_EQ(DialogueHistory[0].Day, 5);
-    HistoryEnabled = false;
-    NoteNewDialogue();
-    RecordDialoguePage("丙", nullptr);
-    RecordChoice("丁");
-    EXPECT_EQ(DialogueHistory.size(), 1u);
-    ClearDialogueHistory();
 }

@@ -23,22 +23,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-std::string Click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// Walks to the place at (x, y) of the map (its highlight's corner) once the
-// map's prompt is shown.
-std::string GoTo(int x, int y) {
-    return "until PromptWait 300\n" + Click(10, 10) + "frames 2\n" + Click(PlaceX(x), PlaceY(y)) +
-           "frames 75\n";
-}
-
-// One page of dialogue: waits for the story screen, then clicks the text.
-std::string Page() {
-    return "until StoryScreen 50\nframes 3\n" + Click(TALK_X, TALK_Y) + "frames 4\n";
-}
-
 } // namespace
 
 TEST(PlacesFlow, GatherRefineAcceptBuyAndHandIn) {
@@ -76,39 +60,42 @@ TEST(PlacesFlow, GatherRefineAcceptBuyAndHandIn) {
         static_cast<int>(std::find(goods.begin(), goods.end(), ItemIndex("蓮子")) - goods.begin());
     ASSERT_LT(lotus, 5);
 
-    std::string script = "frames 5\n" + Click(NEW_GAME_X, NEW_GAME_Y) +
-                         "frames 3\ntype 小狐\nframes 2\n" + Click(OK_X, OK_Y) + Page();
+    auto Click = ScriptClick;
+    std::string script = "until-step TitleStep\n" + Click(NEW_GAME_X, NEW_GAME_Y) +
+                         "until-step NameStep\ntype 小狐\n" + Click(OK_X, OK_Y) + Page();
     // Day count 12 with K and Y held, on no place of the map.
-    script += "until PromptWait 300\n" + Click(10, 10) + "frames 2\nhold K\nhold Y\n";
+    script += ToTheMap() + "hold K\nhold Y\n";
     for (int i = 0; i < 11; ++i)
-        script += Click(620, 300) + "frames 1\n";
-    script += "release K\nrelease Y\nframes 2\n";
-    script += Click(PlaceX(516), PlaceY(86)) + "frames 75\n"; // 蹇山
+        script += Click(620, 300);
+    script += "release K\nrelease Y\n";
+    script += Click(PlaceX(516), PlaceY(86)) + "until-step GatherStep\n"; // 蹇山
     for (int i = 0; i < pineGathers; ++i)
-        script += Click(GATHER_X, GATHER_Y) + "frames 3\n" + Click(10, 10) + "frames 3\n";
+        script += Gather();
     script += "state -\n" + Click(LEAVE_X, LEAVE_Y);
-    script += GoTo(418, 10) + Click(GATHER_X, GATHER_Y) + "frames 3\n" + Click(10, 10) +
-              "frames 3\n" + Click(LEAVE_X, LEAVE_Y); // 渙水
+    script +=
+        GoTo(418, 10) + "until-step GatherStep\n" + Gather() + Click(LEAVE_X, LEAVE_Y); // 渙水
     // The den: 露水 and 松果 through the item panel, three seconds, the result.
-    script += GoTo(196, 173) + "state -\n";
+    script += GoTo(196, 173) + "until-step WorkroomStep\nstate -\n";
     for (const char* name : {"露水", "松果"})
-        script += Click(WR_PUT_X, WR_PUT_Y) + "frames 3\n" +
-                  Click(CellX(ItemIndex(name)), CellY(ItemIndex(name))) + "frames 3\n";
-    script += "state -\n" + Click(WR_PUT_X, WR_PUT_Y) + "frames 210\nstate -\n" + Click(300, 300) +
-              "frames 3\nstate -\n" + Click(WR_LEAVE_X, WR_LEAVE_Y);
+        script += Click(WR_PUT_X, WR_PUT_Y) + "until-step ItemPanelStep\n" +
+                  Click(CellX(ItemIndex(name)), CellY(ItemIndex(name))) +
+                  "until-step WorkroomStep\n";
+    script += "state -\n" + Click(WR_PUT_X, WR_PUT_Y) + "until-step RefineResultStep\nstate -\n" +
+              Click(300, 300) + "until-step WorkroomStep\nstate -\n" +
+              Click(WR_LEAVE_X, WR_LEAVE_Y);
     // The hot spring: the greeting, 接受任務, the offer, 是, the reply.
-    script += GoTo(356, 368) + Page() + "until TaskFrame 50\nframes 3\nstate -\n" +
-              Click(TB_ACCEPT_X, TB_ACCEPT_Y) + Page() + "frames 3\nstate -\n" +
-              Click(YES_X, YES_Y) + Page() + "until PromptWait 100\nstate -\n";
+    script += GoTo(356, 368) + Page() + "until-step TaskStep\nstate -\n" +
+              Click(TB_ACCEPT_X, TB_ACCEPT_Y) + Page() + "until-step YesNoStep\nstate -\n" +
+              Click(YES_X, YES_Y) + Page() + "until PromptWait\nstate -\n";
     // 幻異寶居: the greeting, 買個東西, 蓮子, 是, 離開, the farewell.
-    script += GoTo(93, 206) + Page() + "until ShopFrame 50\nframes 3\nstate -\n" +
-              Click(SH_BUY_X, SH_BUY_Y) + "frames 3\n" + Click(GoodX(lotus), GOOD_Y) +
-              "frames 3\n" + Click(YES_X, YES_Y) + "frames 3\nstate -\n" +
-              Click(SH_LEAVE_X, SH_LEAVE_Y) + Page() + "until PromptWait 100\nstate -\n";
+    script += GoTo(93, 206) + Page() + "until-step ShopStep\nstate -\n" +
+              Click(SH_BUY_X, SH_BUY_Y) + "until-step BuyStep\n" + Click(GoodX(lotus), GOOD_Y) +
+              "until-step YesNoStep\n" + Click(YES_X, YES_Y) + "until-step BuyStep\nstate -\n" +
+              Click(SH_LEAVE_X, SH_LEAVE_Y) + Page() + "until PromptWait\nstate -\n";
     // The hot spring again: 交付任務 and the completion's reward.
-    script += GoTo(356, 368) + Page() + "until TaskFrame 50\nframes 3\n" +
-              Click(TB_HANDIN_X, TB_HANDIN_Y) + "until StoryScreen 50\nframes 3\nstate -\n" +
-              Click(TALK_X, TALK_Y) + "until PromptWait 100\nstate -\n";
+    script += GoTo(356, 368) + Page() + "until-step TaskStep\n" + Click(TB_HANDIN_X, TB_HANDIN_Y) +
+              "until-story-step DialogueStep\nstate -\n" + Click(TALK_X, TALK_Y) +
+              "until PromptWait\nstate -\n";
 
     RunResult r = RunHeadless(dir, script, {"--seed", std::to_string(seed)});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

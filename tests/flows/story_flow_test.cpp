@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "screens/screens.h"
 #include "story/gallery_pictures.h"
+#include "story/story_screen.h"
 
 using namespace story_test;
 
@@ -105,30 +106,46 @@ TEST(StoryFlow, PictureMoneyFlagAndTextTakeEffectInOneFrame) {
                    6});
 }
 
-TEST(StoryFlow, PagesTurnByClicksOnTheTextOnly) {
-    std::string dir = MakeGameFolder({});
-    static std::vector<std::string> pages;
-    pages.clear();
-    RunStory(dir, {[] {
-                       Start({ShowText("第一頁[BN]第二頁"), SetFlag(7, 1)});
-                   },
-                   [](int frame) {
-                       pages.push_back(Page());
-                       if (frame == 2) Press(10, 10);                 // outside both regions
-                       if (frame == 4) Press(600, 100);               // outside as well
-                       if (frame == 6 || frame == 8) Press(130, 390); // the text box
-                       if (frame == 3 || frame == 5 || frame == 7 || frame == 9) Lift();
-                       if (frame == 11) {
-                           EXPECT_EQ(StoryFlags[7], 1);
-                           EXPECT_EQ(CurrentScreenProc, Returned);
-                       }
-                   },
-                   12});
-    ASSERT_GE(pages.size(), 10u);
-    // The click of frame 6 turns the page; the one of frame 8 ends the text.
-    for (int f = 2; f <= 6; ++f)
-        EXPECT_EQ(pages[f], "第一頁[BN]第二頁") << f;
-    EXPECT_EQ(pages[7], "第二頁");
+// Under the original's rule (turn-page-anywhere 0) only a click on the text
+// turns a page; the port's default turns it on a click beside the regions
+// too.
+TEST(StoryFlow, PagesTurnByClicksOnTheTextOnlyUnderTheOriginalsRule) {
+    for (bool anywhere : {false, true}) {
+        SCOPED_TRACE(anywhere ? "anywhere" : "the text only");
+        std::string dir = MakeGameFolder({});
+        static std::vector<std::string> pages;
+        static bool returned, wanted;
+        pages.clear();
+        returned = false;
+        wanted = anywhere;
+        RunStory(dir, {[] {
+                           DialogueTurnAnywhere = wanted; // after the settings are read
+                           Start({ShowText("第一頁[BN]第二頁"), SetFlag(7, 1)});
+                       },
+                       [](int frame) {
+                           pages.push_back(Page());
+                           if (frame == 2) Press(10, 10);                 // outside both regions
+                           if (frame == 4) Press(600, 100);               // outside as well
+                           if (frame == 6 || frame == 8) Press(130, 390); // the text box
+                           if (frame == 3 || frame == 5 || frame == 7 || frame == 9) Lift();
+                           if (frame == 11) returned = CurrentScreenProc == Returned;
+                       },
+                       12});
+        DialogueTurnAnywhere = true;
+        ASSERT_GE(pages.size(), 10u);
+        if (!anywhere) {
+            // The click of frame 6 turns the page; the one of frame 8 ends the text.
+            for (int f = 2; f <= 6; ++f)
+                EXPECT_EQ(pages[f], "第一頁[BN]第二頁") << f;
+            EXPECT_EQ(pages[7], "第二頁");
+            EXPECT_EQ(StoryFlags[7], 1);
+            EXPECT_TRUE(returned);
+        } else {
+            // The click of frame 2 beside the regions turns the page.
+            EXPECT_EQ(pages[2], "第一頁[BN]第二頁");
+            EXPECT_EQ(pages[3], "第二頁");
+        }
+    }
 }
 
 TEST(StoryFlow, LeftShiftTurnsAPageEachFrame) {
@@ -348,17 +365,15 @@ TEST(StoryFlow, HoldingFShowsTheStats) {
 
 TEST(StoryFlow, EnterStoryCleanWithNothingRunningLeavesTheStory) {
     std::string dir = MakeGameFolder({});
-    RunStory(dir, {[] {
-                       StoryWithoutEventScreen = Returned;
-                       SetScreen(EnterStoryClean);
+    static bool mapped;
+    mapped = false;
+    RunStory(dir, {[] { SetScreen(EnterStoryClean); },
+                   [](int) {
+                       mapped = mapped || CurrentScreenProc == ShowPlaceMap;
+                       if (mapped) PlatformPostMessage(WM_CLOSE, 1, 0);
                    },
-                   [](int frame) {
-                       if (frame == 2) {
-                           EXPECT_EQ(CurrentScreenProc, Returned);
-                       }
-                   },
-                   3});
-    StoryWithoutEventScreen = nullptr;
+                   10});
+    EXPECT_TRUE(mapped) << "the map of the fox's place";
 }
 
 TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {

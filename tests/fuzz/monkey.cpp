@@ -87,8 +87,8 @@ const char* const Texts[] = {"a", "Z9", "靈", "狐仙", "小白", "月光石", 
 
 struct Signature {
     ScreenProc screen = nullptr;
-    StepProcType step = nullptr;
-    StoryProc storyStep = nullptr;
+    ScreenProc step = nullptr;
+    ScreenProc storyStep = nullptr;
     const char* page = nullptr;
     int32_t day = 0, hour = 0;
     bool operator==(const Signature&) const = default;
@@ -117,8 +117,8 @@ void Fail(const std::string& why) {
     PlatformPostMessage(WM_CLOSE, 1, 0);
 }
 
-const char* Name(void (*p)()) {
-    const char* n = p ? ProcName(p) : nullptr;
+const char* Name(ScreenProc p) {
+    const char* n = ProcName(p);
     return n ? n : "?";
 }
 
@@ -128,16 +128,18 @@ void Check() {
         if (log[MessagesSeen].text != "Quit?")
             return Fail("message box \"" + Utf8FromBig5(log[MessagesSeen].caption) + ": " +
                         Utf8FromBig5(log[MessagesSeen].text) + "\"");
+    // Every procedure the game installs is in the table of screens: the state
+    // JSON and the scripts name it.
+    for (ScreenProc p : {CurrentScreenProc, StepProc, DrawProc, StoryStepProc, StoryDrawProc})
+        if (p && !FindScreen(p)) return Fail("a procedure that the table of screens lacks");
     Signature s{CurrentScreenProc, StepProc,           StoryStepProc,
                 DialoguePage,      GameState.DayCount, GameState.Hour};
     if (!(s == Last)) {
         Last = s;
         SameSince = FramesRun;
     } else if (FramesRun - SameSince >= Stuck) {
-        return Fail(std::string("stuck on ") + Name(reinterpret_cast<void (*)()>(s.screen)) +
-                    " / " + Name(reinterpret_cast<void (*)()>(s.step)) + " / " +
-                    Name(reinterpret_cast<void (*)()>(s.storyStep)) + " for " +
-                    std::to_string(Stuck) + " frames");
+        return Fail(std::string("stuck on ") + Name(s.screen) + " / " + Name(s.step) + " / " +
+                    Name(s.storyStep) + " for " + std::to_string(Stuck) + " frames");
     }
     if (GameState.DayCount != LastDay) {
         LastDay = GameState.DayCount;

@@ -83,13 +83,6 @@ TEST(DayCycle, AdvanceTimeEndsTheDayAtHour21AndTurnsTheMonths) {
 
 namespace {
 
-int Map1() {
-    return 0;
-}
-int Map2() {
-    return 0;
-}
-
 class ReturnToMapTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -97,18 +90,13 @@ class ReturnToMapTest : public ::testing::Test {
         o.headless = true;
         ASSERT_TRUE(PlatformStart(o));
         PlatformScriptAnswer(IDOK);
-        MapOpenScreens[0] = Map1;
-        MapOpenScreens[1] = Map2;
+        ResetGame();
         GameState.Month = 3;
         GameState.Day = 2;
         GameState.Hour = 5;
         before = PlatformMessageLog().size();
     }
-    void TearDown() override {
-        MapOpenScreens[0] = MapOpenScreens[1] = nullptr;
-        CurrentPlace = nullptr;
-        PlatformStop();
-    }
+    void TearDown() override { PlatformStop(); }
     size_t before = 0;
 };
 
@@ -119,8 +107,9 @@ TEST_F(ReturnToMapTest, OpensTheMapOfThePlaceAfterTwoHours) {
         const char* place; // null: no current place
         ScreenProc map;
     } cases[] = {
-        {nullptr, Map1},      {"靈狐洞", Map1},     {"碧喜溫泉", Map1}, {"長老家內", Map1},
-        {"明夷仙洞一", Map1}, {"明夷仙洞二", Map2}, {"狐仙廟內", Map2}, {"廂房", Map2},
+        {nullptr, OpenMap1},    {"靈狐洞", OpenMap1},     {"碧喜溫泉", OpenMap1},
+        {"長老家內", OpenMap1}, {"明夷仙洞一", OpenMap1}, {"明夷仙洞二", OpenMap2},
+        {"狐仙廟內", OpenMap2}, {"廂房", OpenMap2},
     };
     for (const Case& c : cases) {
         std::string place = c.place ? B5u(c.place) : "";
@@ -140,14 +129,8 @@ TEST_F(ReturnToMapTest, APlaceOnNeitherMapIsReportedAndTheFoxStartsOverOnMap1) {
     ReturnToMap();
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"沒有這個村莊"});
     EXPECT_EQ(PlatformMessageLog().back().caption, "Yunmira");
-    EXPECT_EQ(CurrentScreenProc, Map1);
+    EXPECT_EQ(CurrentScreenProc, OpenMap1);
     EXPECT_EQ(CurrentPlace, nullptr);
-    // Without the map screens the message comes once and nothing runs on.
-    MapOpenScreens[0] = nullptr;
-    CurrentPlace = place.c_str();
-    ReturnToMap();
-    EXPECT_EQ(CurrentScreenProc, EmptyScreenProc);
-    EXPECT_EQ(MessagesSince(before).size(), 2u);
 }
 
 TEST_F(ReturnToMapTest, AtHour19TheEndOfDayComesInsteadOfTheMap) {
@@ -168,26 +151,23 @@ end
 )");
     static int results[2];
     static ScreenProc screens[2];
-    RunScreens(
-        dir,
-        [] {
-            CurrentPlace = B5("蹇山");
-            SetScreen(EmptyScreenProc);
-            GameState.Hour = 13;
-            results[0] = StartPlaceEvent(ReturnToMap);
-            screens[0] = CurrentScreenProc;
-            GameState.Hour = 15;
-            results[1] = StartPlaceEvent(ReturnToMap);
-            screens[1] = CurrentScreenProc;
-        },
-        4);
-    CurrentPlace = nullptr;
+    int talk = -1;
+    Await("dialogue", "\"夜\"", &talk);
+    Play(dir, [] {
+        CurrentPlace = B5("蹇山");
+        SetScreen(EmptyScreenProc);
+        GameState.Hour = 13;
+        results[0] = StartPlaceEvent(ReturnToMap);
+        screens[0] = CurrentScreenProc;
+        GameState.Hour = 15;
+        results[1] = StartPlaceEvent(ReturnToMap);
+        screens[1] = CurrentScreenProc;
+    });
     EXPECT_EQ(results[0], 0);
     EXPECT_EQ(screens[0], EmptyScreenProc);
     EXPECT_EQ(results[1], 1);
     EXPECT_EQ(screens[1], EnterStoryClean);
-    EXPECT_EQ(Key(3, "running_event"), "\"晚上\"");
-    EXPECT_EQ(Key(3, "dialogue"), "\"夜\"");
+    EXPECT_EQ(Key(talk, "running_event"), "\"晚上\"");
 }
 
 namespace {
@@ -231,34 +211,36 @@ int Flag(const std::string& array, int n) {
 struct DayEnd {
     int textPixels = 0;
     std::vector<uint8_t> picture;
+    int waiting = -1, stillWaiting = -1, morning = -1, talk = -1;
 };
 
 DayEnd EndDay(int32_t day) {
-    static std::string dir;
-    dir = MakeTitleFolder(TWO_HOMES);
     static int32_t endDay;
     endDay = day;
     static DayEnd seen;
     seen = {};
-    At(3, [] {
+    AwaitScreen("EndOfDayWait", &seen.waiting);
+    Then([] {
         seen.textPixels = BlackPixelsOfTheText();
         seen.picture = PlatformLastPictureRgba();
     });
-    Click(5, 10, 10);
-    RunScreens(
-        dir,
-        [] {
-            GameState.Day = endDay;
-            GameState.DayCount = endDay;
-            GameState.Hour = 19;
-            GameState.Mana = 500;
-            GameState.Fame = 400;
-            GameState.Charm = 100;
-            GameState.Sin = 50;
-            CurrentPlace = B5("蹇山");
-            SetScreen(ReturnToMap);
-        },
-        12);
+    Frames(3);
+    Mark(&seen.stillWaiting);
+    ClickAt(10, 10);
+    AwaitScreen("StartNewDay");
+    AwaitScreen("EnterStoryClean", &seen.morning);
+    AwaitStoryStep("DialogueStep", &seen.talk);
+    Play(MakeTitleFolder(TWO_HOMES), [] {
+        GameState.Day = endDay;
+        GameState.DayCount = endDay;
+        GameState.Hour = 19;
+        GameState.Mana = 500;
+        GameState.Fame = 400;
+        GameState.Charm = 100;
+        GameState.Sin = 50;
+        CurrentPlace = B5("蹇山");
+        SetScreen(ReturnToMap);
+    });
     return seen;
 }
 
@@ -266,19 +248,16 @@ DayEnd EndDay(int32_t day) {
 
 TEST(DayCycle, TheEndOfDay20LeadsToTheTempleAndDay19Home) {
     DayEnd d20 = EndDay(20);
-    EXPECT_EQ(Key(2, "screen"), "\"EndOfDayWait\"");
-    EXPECT_EQ(Key(2, "day_count"), "21");
-    EXPECT_EQ(Key(5, "screen"), "\"EndOfDayWait\"") << "it waits for a click";
-    EXPECT_EQ(Key(6, "screen"), "\"StartNewDay\"");
-    EXPECT_EQ(Key(7, "place"), "\"狐仙廟內\"");
-    EXPECT_EQ(Key(7, "hour"), "7") << "hour 5 has no event";
-    EXPECT_EQ(Flag(Key(7, "flags"), 61), 1) << "ending type: X 900, Y 150";
-    EXPECT_EQ(Key(11, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(11, "dialogue"), "\"廟\"");
+    EXPECT_EQ(Key(d20.waiting, "day_count"), "21");
+    EXPECT_EQ(Key(d20.stillWaiting, "screen"), "\"EndOfDayWait\"") << "it waits for a click";
+    EXPECT_EQ(Key(d20.morning, "place"), "\"狐仙廟內\"");
+    EXPECT_EQ(Key(d20.morning, "hour"), "7") << "hour 5 has no event";
+    EXPECT_EQ(Flag(Key(d20.morning, "flags"), 61), 1) << "ending type: X 900, Y 150";
+    EXPECT_EQ(Key(d20.talk, "dialogue"), "\"廟\"");
 
     DayEnd d19 = EndDay(19);
-    EXPECT_EQ(Key(7, "place"), "\"長老家內\"");
-    EXPECT_EQ(Key(11, "dialogue"), "\"家\"");
+    EXPECT_EQ(Key(d19.morning, "place"), "\"長老家內\"");
+    EXPECT_EQ(Key(d19.talk, "dialogue"), "\"家\"");
     // Both texts are written over the panel, and they differ.
     EXPECT_GT(d20.textPixels, 20);
     EXPECT_GT(d19.textPixels, 20);
@@ -288,27 +267,20 @@ TEST(DayCycle, TheEndOfDay20LeadsToTheTempleAndDay19Home) {
 TEST(DayCycle, WithoutAFirstEventTheDayStartsAtItsMorningOnTheMap) {
     std::string dir = MakeTitleFolder("header 0\n");
     static size_t before;
-    static int mapHour;
-    mapHour = 0;
-    Click(3, 10, 10);
-    RunScreens(
-        dir,
-        [] {
-            before = PlatformMessageLog().size();
-            MapOpenScreens[0] = [] {
-                mapHour = GameState.Hour;
-                SetScreen(EmptyScreenProc);
-                return 0;
-            };
-            GameState.Day = 4;
-            GameState.DayCount = 4;
-            GameState.Hour = 19;
-            CurrentPlace = B5("蹇山");
-            SetScreen(ReturnToMap);
-        },
-        10);
-    MapOpenScreens[0] = nullptr;
-    CurrentPlace = nullptr;
-    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"找不到第5天第一個資料"});
-    EXPECT_EQ(mapHour, 5);
+    static std::vector<std::string> messages;
+    int map = -1;
+    AwaitScreen("EndOfDayWait");
+    ClickAt(10, 10);
+    AwaitScreen("OpenMap1", &map);
+    Then([] { messages = MessagesSince(before); });
+    Play(dir, [] {
+        before = PlatformMessageLog().size();
+        GameState.Day = 4;
+        GameState.DayCount = 4;
+        GameState.Hour = 19;
+        CurrentPlace = B5("蹇山");
+        SetScreen(ReturnToMap);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"找不到第5天第一個資料"});
+    EXPECT_EQ(Key(map, "hour"), "5");
 }

@@ -78,134 +78,157 @@ std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
     return out;
 }
 
-// The blue of the presented picture at (x, y), taken at a frame.
-std::map<int, std::vector<int>> Blues;
-void TakeBlues(int frame) {
-    At(frame, [frame] {
+// The blues of the presented picture at the six places, taken in turn.
+std::vector<std::vector<int>> Blues;
+void TakeBlues() {
+    Then([] {
         std::vector<uint8_t> rgba = PlatformLastPictureRgba();
         const int xs[6] = {200, 382, 200, 382, 200, 382}, ys[6] = {38, 38, 176, 176, 311, 311};
-        std::vector<int>& b = Blues[frame];
-        b.clear();
+        std::vector<int> b;
         for (int i = 0; i < 6; ++i)
             b.push_back(rgba[(size_t(ys[i] + 60) * 640 + xs[i] + 80) * 4 + 2]);
+        Blues.push_back(b);
     });
 }
 
-// Frame 0 ShowTitle, 1 TitleMenu, 2 TitleStep; the click at 3 runs
-// GalleryOpen at 4 and GalleryPage at 5; from 6 on GalleryStep.
-void OpenGallery() {
-    Click(3, GALLERY_X, GALLERY_Y);
+// A page being built, then its step: *at is the page as shown.
+void AwaitPage(int* at, int* building = nullptr) {
+    AwaitStep("GalleryPage", building);
+    AwaitStep("GalleryStep", at);
+}
+
+// The title's "翻閱繪捲": GalleryOpen, then the first page.
+void OpenGallery(int* page = nullptr, int* open = nullptr) {
+    Blues.clear();
+    AwaitStep("TitleStep");
+    ClickAt(GALLERY_X, GALLERY_Y);
+    AwaitStep("GalleryOpen", open);
+    AwaitPage(page);
 }
 
 } // namespace
 
 TEST(Gallery, OpensOnTheFirstGroupWithNothingSeenAndNothingClickable) {
     std::string dir = MakeGalleryFolder();
-    OpenGallery();
-    TakeBlues(8);
-    Click(10, LEAVE_X, LEAVE_Y);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 16);
-    EXPECT_EQ(Key(4, "step"), "\"GalleryOpen\"");
-    EXPECT_EQ(Key(4, "music"), "\"wav\\\\start.wav\"") << "the title music goes on";
-    EXPECT_EQ(Key(5, "step"), "\"GalleryPage\"");
-    EXPECT_EQ(Key(6, "step"), "\"GalleryStep\"");
-    EXPECT_EQ(Key(7, "draw"), "\"GalleryDraw\"");
+    int open = -1, page = -1, left = -1;
+    OpenGallery(&page, &open);
+    Frames(1);
+    TakeBlues();
+    ClickAt(LEAVE_X, LEAVE_Y);
+    AwaitStep("TitleMenu");
+    AwaitStep("TitleStep", &left);
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_EQ(Key(open, "music"), "\"wav\\\\start.wav\"") << "the title music goes on";
+    EXPECT_EQ(Key(page, "draw"), "\"GalleryDraw\"");
     // "赫" has eight pictures: a second page, and no thumbnail is seen.
-    EXPECT_EQ(Regions(7), Range(0, 6, {8, 9}));
-    EXPECT_EQ(Blues[8], std::vector<int>(6, NOT_SEEN_B));
-    EXPECT_EQ(Key(12, "step"), "\"TitleStep\"") << "離開";
-    EXPECT_NE(Key(12, "sounds_playing").find("ES016"), std::string::npos);
+    EXPECT_EQ(Regions(page), Range(0, 6, {8, 9}));
+    ASSERT_EQ(Blues.size(), 1u);
+    EXPECT_EQ(Blues[0], std::vector<int>(6, NOT_SEEN_B));
+    EXPECT_NE(Key(left, "sounds_playing").find("ES016"), std::string::npos) << "離開";
 }
 
 TEST(Gallery, TheGroupWithOnePictureShowsNoPictureMarksAndNoDown) {
     std::string dir = MakeGalleryFolder();
+    int building = -1, page = -1;
     OpenGallery();
-    Click(8, GROUP_X, GroupY[2]);
-    TakeBlues(13);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 14);
-    EXPECT_EQ(Key(9, "step"), "\"GalleryPage\"");
-    EXPECT_NE(Key(9, "sounds_playing").find("ES018"), std::string::npos);
-    EXPECT_EQ(Regions(12), Range(0, 6, {8}));
-    EXPECT_EQ(Blues[13], (std::vector<int>{NOT_SEEN_B, NONE_B, NONE_B, NONE_B, NONE_B, NONE_B}));
+    ClickAt(GROUP_X, GroupY[2]);
+    AwaitPage(&page, &building);
+    Frames(1);
+    TakeBlues();
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_NE(Key(building, "sounds_playing").find("ES018"), std::string::npos);
+    EXPECT_EQ(Regions(page), Range(0, 6, {8}));
+    ASSERT_EQ(Blues.size(), 1u);
+    EXPECT_EQ(Blues[0], (std::vector<int>{NOT_SEEN_B, NONE_B, NONE_B, NONE_B, NONE_B, NONE_B}));
 }
 
 TEST(Gallery, TheEndingsHaveTwoPagesAndAGroupSwitchReturnsToTheFirst) {
     std::string dir = MakeGalleryFolder();
     WriteSeen(dir, {6 * 12 + 0, 6 * 12 + 10});
+    int first = -1, second = -1, up = -1, down = -1, other = -1;
     OpenGallery();
-    Click(8, GROUP_X, GroupY[6]);
-    TakeBlues(13);
-    Click(14, DOWN_X, DOWN_Y);
-    TakeBlues(19);
-    Click(20, UP_X, UP_Y);
-    Click(26, DOWN_X, DOWN_Y);
-    Click(32, GROUP_X, GroupY[0]);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 38);
+    ClickAt(GROUP_X, GroupY[6]);
+    AwaitPage(&first);
+    Frames(1);
+    TakeBlues();
+    ClickAt(DOWN_X, DOWN_Y);
+    AwaitPage(&second);
+    Frames(1);
+    TakeBlues();
+    ClickAt(UP_X, UP_Y);
+    AwaitPage(&up);
+    ClickAt(DOWN_X, DOWN_Y);
+    AwaitPage(&down);
+    ClickAt(GROUP_X, GroupY[0]);
+    AwaitPage(&other);
+    Play(dir, [] { SetScreen(ShowTitle); });
     // end01 and end11 are seen: the first page offers end01 and "down".
-    EXPECT_EQ(Regions(12), Range(0, 6, {8, 9, 11}));
-    EXPECT_EQ(Blues[13][0], THUMB_B);
-    EXPECT_EQ(Blues[13][1], NOT_SEEN_B);
+    EXPECT_EQ(Regions(first), Range(0, 6, {8, 9, 11}));
+    ASSERT_EQ(Blues.size(), 2u);
+    EXPECT_EQ(Blues[0][0], THUMB_B);
+    EXPECT_EQ(Blues[0][1], NOT_SEEN_B);
     // The second page: end07..end11, "無" at the last place, "up", end11's
     // thumbnail (place 10 of the group: the page's place 4).
-    EXPECT_EQ(Regions(18), Range(0, 6, {8, 10, 15}));
-    EXPECT_EQ(Blues[19],
+    EXPECT_EQ(Regions(second), Range(0, 6, {8, 10, 15}));
+    EXPECT_EQ(Blues[1],
               (std::vector<int>{NOT_SEEN_B, NOT_SEEN_B, NOT_SEEN_B, NOT_SEEN_B, THUMB_B, NONE_B}));
-    EXPECT_EQ(Regions(24), Range(0, 6, {8, 9, 11})) << "up";
-    EXPECT_EQ(Regions(30), Range(0, 6, {8, 10, 15})) << "down again";
-    EXPECT_EQ(Regions(36), Range(0, 6, {8, 9})) << "赫 from its first page";
+    EXPECT_EQ(Regions(up), Range(0, 6, {8, 9, 11})) << "up";
+    EXPECT_EQ(Regions(down), Range(0, 6, {8, 10, 15})) << "down again";
+    EXPECT_EQ(Regions(other), Range(0, 6, {8, 9})) << "赫 from its first page";
 }
 
 TEST(Gallery, ASeenPictureOpensFullSizeAndAClickGoesBack) {
     std::string dir = MakeGalleryFolder();
     WriteSeen(dir, {0});
-    OpenGallery();
-    Click(8, THUMB0_X, THUMB0_Y);
-    At(13, [] {
-        std::vector<uint8_t> rgba = PlatformLastPictureRgba();
-        EXPECT_EQ(rgba[(240 * 640 + 320) * 4 + 2], FULL_B) << "EC001 at full size";
-    });
-    Click(14, 300, 300);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 20);
-    EXPECT_EQ(Regions(7), Range(0, 6, {8, 9, 11}));
-    EXPECT_EQ(Key(9, "step"), "\"GalleryView\"");
-    EXPECT_EQ(Key(10, "step"), "\"GalleryViewStep\"");
-    EXPECT_EQ(Key(10, "draw"), "\"GalleryViewDraw\"");
-    EXPECT_NE(Key(10, "sounds_playing").find("ES023"), std::string::npos);
-    EXPECT_EQ(Key(15, "step"), "\"GalleryPage\"");
-    EXPECT_EQ(Key(16, "step"), "\"GalleryStep\"");
+    int page = -1, view = -1, back = -1;
+    static int fullBlue;
+    fullBlue = -1;
+    OpenGallery(&page);
+    ClickAt(THUMB0_X, THUMB0_Y);
+    AwaitStep("GalleryView");
+    AwaitStep("GalleryViewStep", &view);
+    Frames(1);
+    Then([] { fullBlue = PlatformLastPictureRgba()[(240 * 640 + 320) * 4 + 2]; });
+    ClickAt(300, 300);
+    AwaitPage(&back);
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_EQ(Regions(page), Range(0, 6, {8, 9, 11}));
+    EXPECT_EQ(Key(view, "draw"), "\"GalleryViewDraw\"");
+    EXPECT_NE(Key(view, "sounds_playing").find("ES023"), std::string::npos);
+    EXPECT_EQ(fullBlue, FULL_B) << "EC001 at full size";
+    EXPECT_GT(back, view);
 }
 
 TEST(Gallery, APictureThatCannotBeLoadedStaysOnThePage) {
     std::string dir = MakeGalleryFolder();
     WriteSeen(dir, {1}); // EC002 has a thumbnail but no full-size picture
-    OpenGallery();
-    Click(8, 440, THUMB0_Y);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 14);
-    EXPECT_EQ(Regions(7), Range(0, 6, {8, 9, 12}));
-    EXPECT_EQ(Key(12, "step"), "\"GalleryStep\"");
+    int page = -1, after = -1;
+    OpenGallery(&page);
+    ClickAt(440, THUMB0_Y);
+    Frames(2);
+    Mark(&after);
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_EQ(Regions(page), Range(0, 6, {8, 9, 12}));
+    EXPECT_EQ(Key(after, "step"), "\"GalleryStep\"");
 }
 
 TEST(Gallery, HoldingDG69WhenAPageOpensCountsEveryPictureSeen) {
     std::string dir = MakeGalleryFolder();
-    OpenGallery();
-    At(2, [] {
+    int held = -1, released = -1;
+    Then([] {
         for (int key : {DIK_D, DIK_G, DIK_6, DIK_9})
             PlatformScriptKey(key, true);
     });
-    At(7, [] {
+    OpenGallery(&held);
+    Then([] {
         for (int key : {DIK_D, DIK_G, DIK_6, DIK_9})
             PlatformScriptKey(key, false);
     });
-    Click(8, GROUP_X, GroupY[1]);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 14);
-    EXPECT_EQ(Regions(7), Range(0, 6, {8, 9, 11, 12, 13, 14, 15, 16}));
+    ClickAt(GROUP_X, GroupY[1]);
+    AwaitPage(&released);
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_EQ(Regions(held), Range(0, 6, {8, 9, 11, 12, 13, 14, 15, 16}));
     // Without the keys the next page counts nothing seen again.
-    EXPECT_EQ(Regions(12), Range(0, 6, {8}));
+    EXPECT_EQ(Regions(released), Range(0, 6, {8}));
     EXPECT_FALSE(GameFileExists("image.see")) << "the gallery only reads the file";
 }

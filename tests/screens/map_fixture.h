@@ -120,6 +120,35 @@ inline void WriteMapPictures(const std::string& dir) {
         WriteTextFile(dir + "/wav/" + wav + ".wav", ValidWave(2205));
 }
 
+// The places' scripted sequences (Script), shared by the screens' tests and
+// the flows through the game binary.
+
+// The map's prompt clicked away: the map waits for a place.
+inline std::string ToTheMap() {
+    return "until PromptWait\n" + ScriptClick(10, 10) + "until MapFrame\n";
+}
+
+// Then the place whose highlight has its corner at (x, y): the fox walks
+// there.
+inline std::string GoTo(int x, int y) {
+    return ToTheMap() + ScriptClick(PlaceX(x), PlaceY(y));
+}
+
+// At a gathering place: 採集, then the result clicked away; *result is the
+// result's page. What follows is the caller's: the menu again, an event, the
+// end of the day.
+inline void GatherAndClickAway(int* result = nullptr) {
+    ClickAt(GATHER_X, GATHER_Y);
+    AwaitStep("GatherResultStep", result);
+    ClickAt(10, 10);
+}
+
+// At a gathering place: 採集, the result clicked away, the menu again.
+inline std::string Gather() {
+    return ScriptClick(GATHER_X, GATHER_Y) + "until-step GatherResultStep\n" + ScriptClick(10, 10) +
+           "until-step GatherStep\n";
+}
+
 inline std::string MakeMapFolder(const std::string& story) {
     std::string dir = MakeTitleFolder(story);
     WriteGatherTable(dir);

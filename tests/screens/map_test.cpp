@@ -21,13 +21,6 @@ event "別處"
 end
 )";
 
-// The first frame from `from` on whose state has key = value, or -1.
-int FirstFrame(const std::string& key, const std::string& value, int from = 0) {
-    for (int i = from; i < static_cast<int>(States.size()); ++i)
-        if (Key(i, key) == value) return i;
-    return -1;
-}
-
 std::string Q(const char* utf8) {
     return std::string("\"") + utf8 + "\"";
 }
@@ -107,7 +100,6 @@ TEST(MapPlaces, WalkFigureAndPositions) {
     FigurePosition(&x, &y);
     EXPECT_EQ(x, 177) << "a place on neither map leaves the position";
     ASSERT_EQ(MessagesSince(before), std::vector<std::string>{"沒有這個村莊"});
-    CurrentPlace = nullptr;
 }
 
 // Map 1 at hour 9: the prompt, a click on 蹇山, the one-second walk, a
@@ -119,57 +111,57 @@ TEST(MapFlow, WalkGatherAndLeave) {
     int roll = NextRandom() % 100;
     std::string found = roll < 30 ? "松果" : roll < 80 ? "露水" : "";
 
-    Click(3, 10, 10);                  // the prompt goes at a click
-    Click(6, PlaceX(516), PlaceY(86)); // 蹇山
-    Click(90, GATHER_X, GATHER_Y);     // 採集
-    Click(95, 10, 10);                 // the result is clicked away
-    Click(100, LEAVE_X, LEAVE_Y);      // 離開
-    RunScreens(
-        dir, [] { StartOnMap("長老家內", 9, 3, 20261218); }, 110);
+    int prompt = -1, map = -1, start = -1, walk = -1, arrive = -1, menu = -1, result = -1,
+        after = -1, again = -1;
+    AwaitScreen("WherePrompt", &prompt);
+    Script(ToTheMap());
+    AwaitScreen("MapFrame", &map);
+    ClickAt(PlaceX(516), PlaceY(86)); // 蹇山
+    AwaitStep("WalkStart", &start);
+    AwaitStep("WalkStep", &walk);
+    AwaitStep("ArriveAtPlace", &arrive);
+    AwaitStep("GatherOpen");
+    AwaitStep("GatherMenu");
+    AwaitStep("GatherStep", &menu);
+    ClickAt(GATHER_X, GATHER_Y); // 採集
+    AwaitStep("GatherPick");
+    AwaitStep("GatherResultStep", &result);
+    ClickAt(10, 10); // the result is clicked away
+    AwaitStep("GatherMenu", &after);
+    AwaitStep("GatherStep");
+    ClickAt(LEAVE_X, LEAVE_Y); // 離開
+    AwaitScreen("OpenMap1");
+    AwaitScreen("WherePrompt", &again);
+    Play(dir, [] { StartOnMap("長老家內", 9, 3, 20261218); });
 
-    EXPECT_EQ(Key(1, "screen"), "\"WherePrompt\"");
-    EXPECT_EQ(Key(2, "screen"), "\"PromptWait\"");
-    EXPECT_EQ(Key(1, "music"), "\"wav\\\\map1.wav\"");
-    EXPECT_EQ(Key(4, "screen"), "\"MapFrame\"");
-    EXPECT_EQ(Key(4, "step"), "\"Map1Step\"");
-    EXPECT_EQ(Key(4, "draw"), "\"MapDraw\"");
+    EXPECT_EQ(Key(prompt, "music"), "\"wav\\\\map1.wav\"");
+    EXPECT_EQ(Key(map, "step"), "\"Map1Step\"");
+    EXPECT_EQ(Key(map, "draw"), "\"MapDraw\"");
     // 長老家外 (index 2) is shown at hour 9; 明夷仙洞一 (4) and 碧喜溫泉 (11)
     // are not on day 3.
-    std::string regions = Key(4, "regions");
+    std::string regions = Key(map, "regions");
     EXPECT_NE(regions.find("{\"index\":2,\"x\":310,\"y\":71,\"right\":350,\"bottom\":101}"),
               std::string::npos)
         << regions;
     EXPECT_EQ(regions.find("\"index\":4,"), std::string::npos);
     EXPECT_EQ(regions.find("\"index\":11,"), std::string::npos);
-    EXPECT_EQ(Key(7, "place"), Q("蹇山"));
-    EXPECT_EQ(Key(7, "step"), "\"WalkStart\"");
-    int walk = FirstFrame("step", "\"WalkStep\"");
-    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
-    ASSERT_GT(walk, 0);
+    EXPECT_EQ(Key(start, "place"), Q("蹇山"));
     // One second of 15 ms frames: 67 walking frames.
     EXPECT_EQ(arrive - walk, 67);
-    EXPECT_EQ(Key(arrive + 1, "step"), "\"GatherOpen\"");
-    EXPECT_EQ(Key(arrive + 2, "step"), "\"GatherMenu\"");
-    EXPECT_EQ(Key(arrive + 3, "step"), "\"GatherStep\"");
-    EXPECT_EQ(Key(arrive + 3, "draw"), "\"GatherDraw\"");
-    EXPECT_EQ(Key(arrive + 3, "hour"), "9") << "the walk costs no time by itself";
-    EXPECT_EQ(Key(arrive + 3, "screen"), "\"MapFrame\"");
+    EXPECT_EQ(Key(menu, "draw"), "\"GatherDraw\"");
+    EXPECT_EQ(Key(menu, "hour"), "9") << "the walk costs no time by itself";
+    EXPECT_EQ(Key(menu, "screen"), "\"MapFrame\"");
 
-    EXPECT_EQ(Key(91, "step"), "\"GatherPick\"");
-    EXPECT_EQ(Key(92, "step"), "\"GatherResultStep\"");
-    EXPECT_EQ(Key(92, "draw"), "\"GatherResultDraw\"");
+    EXPECT_EQ(Key(result, "draw"), "\"GatherResultDraw\"");
     if (found.empty())
-        EXPECT_EQ(Key(92, "items"), "{}");
+        EXPECT_EQ(Key(result, "items"), "{}");
     else
-        EXPECT_EQ(Key(92, "items"), "{" + Q(found.c_str()) + ":2}") << "roll " << roll;
-    EXPECT_EQ(Key(92, "hour"), "9");
-    EXPECT_EQ(Key(96, "hour"), "11");
-    EXPECT_EQ(Key(97, "step"), "\"GatherStep\"");
+        EXPECT_EQ(Key(result, "items"), "{" + Q(found.c_str()) + ":2}") << "roll " << roll;
+    EXPECT_EQ(Key(result, "hour"), "9");
+    EXPECT_EQ(Key(after, "hour"), "11");
     // Leaving at once: the map again at hour 11.
-    EXPECT_EQ(Key(102, "screen"), "\"OpenMap1\"");
-    EXPECT_EQ(Key(103, "screen"), "\"WherePrompt\"");
-    EXPECT_EQ(Key(103, "hour"), "11");
-    EXPECT_EQ(Key(103, "place"), Q("蹇山"));
+    EXPECT_EQ(Key(again, "hour"), "11");
+    EXPECT_EQ(Key(again, "place"), Q("蹇山"));
 }
 
 namespace {
@@ -184,86 +176,91 @@ void ArriveAt(const char* place, int hour) {
 // under the map's frame.
 TEST(MapFlow, ArrivalAsTheScreenGathersUnderTheMapFrame) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    RunScreens(
-        dir, [] { ArriveAt("八卦亭", 9); }, 4);
-    EXPECT_EQ(Key(1, "screen"), "\"MapFrame\"");
-    EXPECT_EQ(Key(1, "step"), "\"GatherOpen\"");
-    EXPECT_EQ(Key(3, "step"), "\"GatherStep\"");
+    int frame = -1;
+    AwaitScreen("MapFrame", &frame);
+    AwaitStep("GatherStep");
+    Play(dir, [] { ArriveAt("八卦亭", 9); });
+    EXPECT_EQ(Key(frame, "step"), "\"GatherOpen\"");
 }
 
 // Each gather adds exactly 2; only the night picture: it is drawn by day too.
 TEST(MapFlow, EachGatherAddsTwo) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    Click(5, GATHER_X, GATHER_Y);
-    Click(9, 10, 10);
-    Click(11, GATHER_X, GATHER_Y);
-    RunScreens(
-        dir, [] { ArriveAt("八卦亭", 15); }, 16);
-    EXPECT_EQ(Key(7, "items"), "{\"露水\":2}");
-    EXPECT_EQ(Key(10, "hour"), "17");
-    EXPECT_EQ(Key(12, "step"), "\"GatherPick\"");
-    EXPECT_EQ(Key(13, "items"), "{\"露水\":4}");
+    int second = -1, third = -1;
+    AwaitStep("GatherStep");
+    Script(Gather());
+    Mark(&second);
+    ClickAt(GATHER_X, GATHER_Y);
+    AwaitStep("GatherPick");
+    AwaitStep("GatherResultStep", &third);
+    Frames(2);
+    Play(dir, [] { ArriveAt("八卦亭", 15); });
+    EXPECT_EQ(Key(second, "items"), "{\"露水\":2}");
+    EXPECT_EQ(Key(second, "hour"), "17");
+    EXPECT_EQ(Key(third, "items"), "{\"露水\":4}");
     EXPECT_EQ(PixelAt(5, 5), 0x140000u);
 }
 
 // From hour 19 the night picture is behind the menu.
 TEST(MapFlow, DayPictureUntilEighteen) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    RunScreens(
-        dir, [] { ArriveAt("蹇山", 18); }, 6);
+    AwaitStep("GatherStep");
+    Frames(2);
+    Play(dir, [] { ArriveAt("蹇山", 18); });
     EXPECT_EQ(PixelAt(5, 5), 0x5A0000u);
 }
 
 TEST(MapFlow, NightPictureFromNineteen) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    RunScreens(
-        dir, [] { ArriveAt("蹇山", 19); }, 6);
+    AwaitStep("GatherStep");
+    Frames(2);
+    Play(dir, [] { ArriveAt("蹇山", 19); });
     EXPECT_EQ(PixelAt(5, 5), 0x140000u);
 }
 
 // Gathering at hour 19: the result's click ends the day.
 TEST(MapFlow, GatherAtNineteenEndsTheDay) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    Click(5, GATHER_X, GATHER_Y);
-    Click(9, 10, 10);
-    RunScreens(
-        dir, [] { ArriveAt("蹇山", 19); }, 14);
-    EXPECT_EQ(Key(8, "step"), "\"GatherResultStep\"");
-    EXPECT_EQ(Key(8, "hour"), "19");
-    int end = FirstFrame("screen", "\"EndOfDay\"");
-    ASSERT_GT(end, 8);
+    int result = -1, end = -1;
+    AwaitStep("GatherStep");
+    GatherAndClickAway(&result);
+    AwaitScreen("EndOfDay", &end);
+    AwaitScreen("EndOfDayWait");
+    Play(dir, [] { ArriveAt("蹇山", 19); });
+    EXPECT_EQ(Key(result, "hour"), "19");
     EXPECT_EQ(Key(end, "hour"), "5");
     EXPECT_EQ(Key(end, "day_count"), "2");
-    EXPECT_EQ(Key(end + 1, "screen"), "\"EndOfDayWait\"");
 }
 
 // 明夷仙洞一 opens on day 21 and leads to map 2 without spending time.
 TEST(MapFlow, CavePassageCostsNoTime) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    Click(3, 10, 10);
-    Click(6, PlaceX(531), PlaceY(221)); // 明夷仙洞一
-    RunScreens(
-        dir, [] { StartOnMap("長老家內", 9, 21); }, 90);
-    EXPECT_NE(Key(4, "regions").find("\"index\":4,"), std::string::npos);
-    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
-    ASSERT_GT(arrive, 0);
-    EXPECT_EQ(Key(arrive + 1, "screen"), "\"PassageToTwo\"");
-    EXPECT_EQ(Key(arrive + 2, "screen"), "\"ReturnToMap\"");
-    EXPECT_EQ(Key(arrive + 3, "screen"), "\"OpenMap2\"");
-    EXPECT_EQ(Key(arrive + 4, "hour"), "9");
-    EXPECT_EQ(Key(arrive + 4, "place"), Q("明夷仙洞二"));
-    EXPECT_EQ(Key(arrive + 4, "music"), "\"wav\\\\map2.wav\"");
+    int map = -1, two = -1;
+    Script(ToTheMap());
+    AwaitScreen("MapFrame", &map);
+    ClickAt(PlaceX(531), PlaceY(221)); // 明夷仙洞一
+    AwaitStep("ArriveAtPlace");
+    AwaitScreen("PassageToTwo");
+    AwaitScreen("ReturnToMap");
+    AwaitScreen("OpenMap2");
+    AwaitScreen("WherePrompt", &two);
+    Play(dir, [] { StartOnMap("長老家內", 9, 21); });
+    EXPECT_NE(Key(map, "regions").find("\"index\":4,"), std::string::npos);
+    EXPECT_EQ(Key(two, "hour"), "9");
+    EXPECT_EQ(Key(two, "place"), Q("明夷仙洞二"));
+    EXPECT_EQ(Key(two, "music"), "\"wav\\\\map2.wav\"");
 }
 
 // 無妄森林 has no gathering record: the click only moves CurrentPlace.
 TEST(MapFlow, NoGatheringRecordNoWalk) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    Click(3, 10, 10);
-    Click(6, PlaceX(22), PlaceY(317));
-    RunScreens(
-        dir, [] { StartOnMap("長老家內", 9, 3); }, 12);
-    EXPECT_EQ(Key(8, "place"), Q("無妄森林"));
-    EXPECT_EQ(Key(8, "step"), "\"Map1Step\"");
+    int after = -1;
+    Script(GoTo(22, 317));
+    Frames(2);
+    Mark(&after);
+    Play(dir, [] { StartOnMap("長老家內", 9, 3); });
+    EXPECT_EQ(Key(after, "place"), Q("無妄森林"));
+    EXPECT_EQ(Key(after, "step"), "\"Map1Step\"");
 }
 
 // A place whose item is not in the item table, and an event that falls due
@@ -280,71 +277,69 @@ end
 )";
     std::string dir = MakeMapFolder(story);
     size_t before = PlatformMessageLog().size();
-    Click(5, GATHER_X, GATHER_Y);
-    Click(9, 10, 10);
-    RunScreens(
-        dir,
-        [] {
-            CurrentPlace = B5("渙水");
-            GameState.Hour = 9;
-            SetScreen(ArriveAtPlace);
-        },
-        14);
+    int result = -1, menu = -1;
+    AwaitStep("GatherStep");
+    GatherAndClickAway(&result);
+    AwaitStep("GatherMenu", &menu);
+    AwaitScreen("EnterStoryClean");
+    Await("running_event", Q("渙水十一點"));
+    Play(dir, [] {
+        CurrentPlace = B5("渙水");
+        GameState.Hour = 9;
+        SetScreen(ArriveAtPlace);
+    });
     EXPECT_EQ(MessagesSince(before),
               std::vector<std::string>{"沒有 龍鱗 道具資料，請檢查道具檔。"});
-    EXPECT_EQ(Key(8, "items"), "{}");
-    EXPECT_EQ(Key(10, "hour"), "11");
-    EXPECT_EQ(Key(10, "step"), "\"GatherMenu\"");
-    EXPECT_EQ(Key(11, "screen"), "\"EnterStoryClean\"");
-    EXPECT_EQ(Key(13, "running_event"), Q("渙水十一點"));
+    EXPECT_EQ(Key(result, "items"), "{}");
+    EXPECT_EQ(Key(menu, "hour"), "11");
 }
 
 // K and Y held while clicking on the map: Day and DayCount up; K and U:
 // down. The click lands on no place.
 TEST(MapFlow, DebugKeysChangeTheDay) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    Click(3, 10, 10);
-    At(5, [] {
+    int map = -1, up = -1, down = -1;
+    Script(ToTheMap());
+    AwaitScreen("MapFrame", &map);
+    Then([] {
         PlatformScriptKey(DIK_K, true);
         PlatformScriptKey(DIK_Y, true);
     });
-    Click(6, 630, 470);
-    Click(8, 630, 470);
-    At(10, [] { PlatformScriptKey(DIK_Y, false); });
-    At(11, [] { PlatformScriptKey(DIK_U, true); });
-    Click(12, 630, 470);
-    At(14, [] {
+    ClickAt(630, 470);
+    ClickAt(630, 470);
+    Then([] { PlatformScriptKey(DIK_Y, false); }, &up);
+    Then([] { PlatformScriptKey(DIK_U, true); });
+    ClickAt(630, 470);
+    Then([] {
         PlatformScriptKey(DIK_K, false);
         PlatformScriptKey(DIK_U, false);
     });
-    RunScreens(
-        dir, [] { StartOnMap("長老家內", 9, 5); }, 16);
-    EXPECT_EQ(Key(6, "day_count"), "5");
-    EXPECT_EQ(Key(10, "day_count"), "7");
-    EXPECT_EQ(Key(10, "day"), "7");
-    EXPECT_EQ(Key(15, "day_count"), "6");
-    EXPECT_EQ(Key(15, "month"), "3");
+    Frames(1);
+    Mark(&down);
+    Play(dir, [] { StartOnMap("長老家內", 9, 5); });
+    EXPECT_EQ(Key(map, "day_count"), "5");
+    EXPECT_EQ(Key(up, "day_count"), "7");
+    EXPECT_EQ(Key(up, "day"), "7");
+    EXPECT_EQ(Key(down, "day_count"), "6");
+    EXPECT_EQ(Key(down, "month"), "3");
 }
 
-// The workroom is not part of this build: arriving at 靈狐洞 (with no event
-// due) brings the fox back to the map, and no time passes.
 // The den: the music stops, the work list is emptied and the workroom
 // opens, without spending time.
 TEST(MapFlow, TheDenStopsTheMusicAndOpensTheWorkroom) {
     std::string dir = MakeMapFolder(NO_EVENTS);
-    Click(3, 10, 10);
-    Click(6, PlaceX(196), PlaceY(173)); // 靈狐洞
-    At(10, [] { WorkList[0] = FirstItem(); });
-    RunScreens(
-        dir, [] { StartOnMap("長老家內", 11, 5); }, 90);
-    int arrive = FirstFrame("step", "\"ArriveAtPlace\"");
-    ASSERT_GT(arrive, 0);
+    int arrive = -1, open = -1, room = -1;
+    Script(ToTheMap());
+    Then([] { WorkList[0] = FirstItem(); });
+    ClickAt(PlaceX(196), PlaceY(173)); // 靈狐洞
+    AwaitStep("ArriveAtPlace", &arrive);
+    AwaitScreen("OpenWorkroom", &open);
+    AwaitScreen("WorkroomFrame");
+    AwaitStep("WorkroomStep", &room);
+    Play(dir, [] { StartOnMap("長老家內", 11, 5); });
     EXPECT_EQ(Key(arrive, "work_list"), "[\"露水\",null,null,null,null,null,null,null]");
-    EXPECT_EQ(Key(arrive + 1, "screen"), "\"OpenWorkroom\"");
-    EXPECT_EQ(Key(arrive + 1, "work_list"), "[null,null,null,null,null,null,null,null]");
-    EXPECT_EQ(Key(arrive + 1, "music_playing"), "false");
-    EXPECT_EQ(Key(arrive + 2, "screen"), "\"WorkroomFrame\"");
-    EXPECT_EQ(Key(arrive + 3, "step"), "\"WorkroomStep\"");
-    EXPECT_EQ(Key(arrive + 3, "hour"), "11");
-    EXPECT_EQ(Key(arrive + 3, "place"), Q("靈狐洞"));
+    EXPECT_EQ(Key(open, "work_list"), "[null,null,null,null,null,null,null,null]");
+    EXPECT_EQ(Key(open, "music_playing"), "false");
+    EXPECT_EQ(Key(room, "hour"), "11");
+    EXPECT_EQ(Key(room, "place"), Q("靈狐洞"));
 }

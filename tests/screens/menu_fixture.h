@@ -93,43 +93,46 @@ event "說話"
 end
 )";
 
+// Every archive of the menu and its pages.
+inline void WriteMenuArt(const std::string& dir) {
+    WriteArchive(dir + "/img/gameenum.im4",
+                 {Coloured("跳出欄", 100, 124, MENU_PANEL), Keyed("狀態列", 92, 21, 11),
+                  Keyed("物品欄", 92, 21, 12), Keyed("靈狐", 92, 21, 13), Keyed("讀取", 92, 22, 14),
+                  Keyed("系統", 92, 21, 15)});
+    WriteArchive(dir + "/img/stuff.im4",
+                 {Coloured("狀態列底", 640, 480, STATUS_BACK), Keyed("離開", 72, 30, 16),
+                  Picture("數字", 200, 14, 250, 250, 250)});
+    WriteArchive(dir + "/img/property.im4",
+                 {KeyedColour("鍊製物品欄", 420, 480, ITEM_PANEL), Keyed("離開", 56, 24, 17),
+                  KeyedColour("移動鍵", 22, 20, KNOB), Keyed("上", 20, 22, 18),
+                  Keyed("下", 20, 22, 19)});
+    WriteArchive(dir + "/img/book.im4",
+                 {Coloured("第一階底", 640, 480, FIRST_PAGE), Keyed("離開", 80, 40, 20),
+                  Coloured("第一階下一頁01", 44, 60, NEXT_REST),
+                  Coloured("第一階下一頁02", 44, 60, NEXT_LIT),
+                  Picture("第二階底1", 640, 480, 30, 31, 32),
+                  Picture("第二階底2", 640, 480, 40, 41, 42), Keyed("下頁", 40, 60, 21),
+                  Keyed("上頁", 40, 60, 22)});
+    WriteArchive(dir + "/img/levelup.im4",
+                 {Coloured("法力等級", 284, 110, NOTICE), Picture("數字", 200, 30, 250, 250, 250)});
+    WriteArchive(dir + "/img/syssl.im4",
+                 {Picture("存取檔案底", 242, 130, 60, 60, 60), Keyed("離開遊戲", 66, 30, 23),
+                  Keyed("遊戲存檔", 66, 30, 24), Keyed("遊戲取檔", 66, 30, 25)});
+    WriteArchive(dir + "/img/syssl2.im4",
+                 {Picture("存入底", 640, 480, 40, 20, 20), Picture("取檔底", 640, 480, 20, 40, 20),
+                  Keyed("離開", 88, 36, 26)});
+    WriteArchive(dir + "/img/soundwav.im4", {Picture("系統選項底", 242, 160, 60, 60, 60),
+                                             Coloured("音樂開", 33, 24, SWITCH_LIT[0]),
+                                             Coloured("音樂關", 33, 24, SWITCH_LIT[1]),
+                                             Coloured("音效開", 33, 24, SWITCH_LIT[2]),
+                                             Coloured("音效關", 33, 24, SWITCH_LIT[3])});
+}
+
 // The folder; withMenuPictures false leaves out every archive of the menu
 // and its pages.
 inline std::string MakeMenuFolder(int itemCount, bool withMenuPictures = true) {
     std::string dir = MakeTitleFolder(MENU_STORY);
-    if (withMenuPictures) {
-        WriteArchive(dir + "/img/gameenum.im4",
-                     {Coloured("跳出欄", 100, 124, MENU_PANEL), Keyed("狀態列", 92, 21, 11),
-                      Keyed("物品欄", 92, 21, 12), Keyed("靈狐", 92, 21, 13),
-                      Keyed("讀取", 92, 22, 14), Keyed("系統", 92, 21, 15)});
-        WriteArchive(dir + "/img/stuff.im4",
-                     {Coloured("狀態列底", 640, 480, STATUS_BACK), Keyed("離開", 72, 30, 16),
-                      Picture("數字", 200, 14, 250, 250, 250)});
-        WriteArchive(dir + "/img/property.im4",
-                     {KeyedColour("鍊製物品欄", 420, 480, ITEM_PANEL), Keyed("離開", 56, 24, 17),
-                      KeyedColour("移動鍵", 22, 20, KNOB), Keyed("上", 20, 22, 18),
-                      Keyed("下", 20, 22, 19)});
-        WriteArchive(dir + "/img/book.im4",
-                     {Coloured("第一階底", 640, 480, FIRST_PAGE), Keyed("離開", 80, 40, 20),
-                      Coloured("第一階下一頁01", 44, 60, NEXT_REST),
-                      Coloured("第一階下一頁02", 44, 60, NEXT_LIT),
-                      Picture("第二階底1", 640, 480, 30, 31, 32),
-                      Picture("第二階底2", 640, 480, 40, 41, 42), Keyed("下頁", 40, 60, 21),
-                      Keyed("上頁", 40, 60, 22)});
-        WriteArchive(dir + "/img/levelup.im4", {Coloured("法力等級", 284, 110, NOTICE),
-                                                Picture("數字", 200, 30, 250, 250, 250)});
-        WriteArchive(dir + "/img/syssl.im4",
-                     {Picture("存取檔案底", 242, 130, 60, 60, 60), Keyed("離開遊戲", 66, 30, 23),
-                      Keyed("遊戲存檔", 66, 30, 24), Keyed("遊戲取檔", 66, 30, 25)});
-        WriteArchive(dir + "/img/syssl2.im4",
-                     {Picture("存入底", 640, 480, 40, 20, 20),
-                      Picture("取檔底", 640, 480, 20, 40, 20), Keyed("離開", 88, 36, 26)});
-        WriteArchive(dir + "/img/soundwav.im4", {Picture("系統選項底", 242, 160, 60, 60, 60),
-                                                 Coloured("音樂開", 33, 24, SWITCH_LIT[0]),
-                                                 Coloured("音樂關", 33, 24, SWITCH_LIT[1]),
-                                                 Coloured("音效開", 33, 24, SWITCH_LIT[2]),
-                                                 Coloured("音效關", 33, 24, SWITCH_LIT[3])});
-    }
+    if (withMenuPictures) WriteMenuArt(dir);
     for (const char* wav : {"ES016", "ES022", "bbb", "effect", "song"})
         WriteTextFile(dir + "/wav/" + wav + ".wav", ValidWave(44100));
     WriteMenuItems(dir, itemCount);

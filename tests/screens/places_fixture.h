@@ -60,6 +60,26 @@ constexpr int GOOD_Y = 85;
 // A click inside the dialogue's text box turns a page.
 constexpr int TALK_X = 300, TALK_Y = 400;
 
+// A dialogue page turned: once it is shown, a click on its text.
+inline std::string Page() {
+    return "until-story-step DialogueStep\n" + ScriptClick(TALK_X, TALK_Y);
+}
+
+// The task board's greeting turned: the board's buttons.
+inline std::string BoardGreeting() {
+    return Page() + "until-step TaskStep\n";
+}
+
+// A shop's greeting turned: its menu of three buttons.
+inline std::string ShopGreeting() {
+    return Page() + "until-step ShopStep\n";
+}
+
+// The shop's "買個東西": the goods page.
+inline std::string TheGoods() {
+    return ScriptClick(SH_BUY_X, SH_BUY_Y) + "until-step BuyStep\n";
+}
+
 // peachHours: the hours of 桃花露 (7 unless a test needs a shorter day).
 inline void WritePlaceItems(const std::string& dir, int peachHours = 7) {
     ItemFile file;

@@ -20,13 +20,12 @@ class QuickSaveTest : public ::testing::Test {
         ASSERT_TRUE(SetGameDirectory(dir));
         PlatformScriptAnswer(IDOK);
         LoadTestItems(dir, {{"藥草", 0}, {"蘑菇", 0}});
-        ResetGameState();
+        ResetGame();
         std::strcpy(GameState.FoxName, B5("小快"));
         GameState.Money = 1234;
         GameState.DayCount = 9;
         StoryFlags[11] = 5;
         ItemNamed("藥草")->Held = 3;
-        CurrentPlace = nullptr;
     }
     void TearDown() override { FreeItemTable(); }
     std::vector<uint8_t> Bytes(const std::string& name) {
@@ -71,8 +70,9 @@ TEST_F(QuickSaveTest, LoadingTheQuickSaveIsASlotsLoad) {
     ASSERT_EQ(QuickSave(), 1);
     GameState.Money = 1;
     ItemNamed("藥草")->Held = 0;
+    SetScreen(ScreenBefore);
     ASSERT_EQ(SaveSlot(SAVE_LOAD, QUICK_SAVE_SLOT), 1);
-    EXPECT_EQ(CurrentScreenProc, ResumeLoadedGame);
+    EXPECT_EQ(CurrentScreenProc, ScreenBefore) << "the question installs what comes next";
     EXPECT_EQ(GameState.Money, 1234);
     EXPECT_EQ(ItemNamed("藥草")->Held, 3);
     EXPECT_EQ(StoryFlags[11], 5);

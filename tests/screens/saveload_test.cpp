@@ -91,100 +91,92 @@ int PixelsOf(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     return n;
 }
 
-int Shown() {
-    return 0;
-}
-
 } // namespace
 
 TEST(SaveLoad, SavingInADialogueAndLoadingRestartsTheEventWithTheSavedGame) {
     std::string dir = MakeSaveFolder();
-    static std::string saved;
+    int first = -1, second = -1, saveScreen = -1, hovered = -1, back = -1, loadScreen = -1,
+        resume = -1, loaded = -1;
     // The first page, a click on to the second (the event has added 100).
-    Click(4, 320, 400);
-    At(8, [] {
+    AwaitStoryStep("DialogueStep", &first);
+    ClickAt(320, 400);
+    Await("dialogue", "\"第二頁\"", &second);
+    Then([] {
         MenuCaller = ReturnFromMenu;
         SetScreen(OpenSaveScreen);
     });
-    Click(11, SlotX(2), SlotY(2));
+    AwaitScreen("SaveScreenStep", &saveScreen);
+    ClickAt(SlotX(2), SlotY(2));
+    Await("hover", "3", &hovered);
+    // Saved, back in the dialogue by the menu's caller.
+    AwaitScreen("StoryScreen", &back);
     // The game goes on and changes; then slot 2 is loaded.
-    At(16, [] {
+    Then([] {
         GameState.Money = 1;
         GameState.Day = 20;
         StoryFlags[3] = 9;
         ItemNamed("藥草")->Held = 0;
         SetScreen(OpenLoadScreen);
     });
-    Click(19, SlotX(2), SlotY(2));
-    RunScreens(
-        dir,
-        [] {
-            std::string d = GameDirectory();
-            LoadItems(d);
-            std::strcpy(GameState.FoxName, B5("小狐"));
-            GameState.Month = 3;
-            GameState.Day = 7;
-            GameState.DayCount = 7;
-            GameState.Hour = 11;
-            StoryFlags[3] = 4;
-            ItemNamed("藥草")->Held = 5;
-            ItemNamed("蘑菇")->Held = 0;
-            CurrentPlace = B5("長老家內");
-            ASSERT_EQ(StartPlaceEvent(ReturnToMap), 1);
-        },
-        26);
-    MenuCaller = nullptr;
-    CurrentPlace = nullptr;
+    AwaitScreen("LoadScreenStep", &loadScreen);
+    ClickAt(SlotX(2), SlotY(2));
+    AwaitScreen("ResumeLoadedGame", &resume);
+    AwaitStoryStep("DialogueStep", &loaded);
+    Play(dir, [] {
+        std::string d = GameDirectory();
+        LoadItems(d);
+        std::strcpy(GameState.FoxName, B5("小狐"));
+        GameState.Month = 3;
+        GameState.Day = 7;
+        GameState.DayCount = 7;
+        GameState.Hour = 11;
+        StoryFlags[3] = 4;
+        ItemNamed("藥草")->Held = 5;
+        ItemNamed("蘑菇")->Held = 0;
+        CurrentPlace = B5("長老家內");
+        ASSERT_EQ(StartPlaceEvent(ReturnToMap), 1);
+    });
 
-    EXPECT_EQ(Key(3, "dialogue"), "\"第一頁\"");
-    EXPECT_EQ(Key(7, "dialogue"), "\"第二頁\"");
-    EXPECT_EQ(Key(7, "money"), "600");
-    EXPECT_EQ(Key(10, "screen"), "\"SaveScreenStep\"");
-    EXPECT_EQ(Key(12, "hover"), "3");
-    // Saved, back in the dialogue by the menu's caller.
-    EXPECT_EQ(Key(13, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(13, "dialogue"), "\"第二頁\"");
-    EXPECT_EQ(Key(13, "saved_event"), "\"對話\"");
-    EXPECT_EQ(Key(13, "saved_place"), "\"長老家內\"");
-    EXPECT_NE(Key(13, "slots").find("{\"name\":\"小狐\",\"level\":1,"), std::string::npos)
-        << Key(13, "slots");
-    EXPECT_EQ(Key(13, "slots").substr(0, 11), "[null,null,");
-    // The load screen, then the loaded game: the event from its first page
-    // with the calendar, stats, flags and items as saved.
-    EXPECT_EQ(Key(18, "screen"), "\"LoadScreenStep\"");
-    EXPECT_EQ(Key(20, "screen"), "\"ResumeLoadedGame\"");
-    EXPECT_EQ(Key(24, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(24, "running_event"), "\"對話\"");
-    EXPECT_EQ(Key(24, "dialogue"), "\"第一頁\"");
-    EXPECT_EQ(Key(24, "money"), "600");
-    EXPECT_EQ(Key(24, "day"), "7");
-    EXPECT_EQ(Key(24, "hour"), "11");
-    EXPECT_EQ(Key(24, "place"), "\"長老家內\"");
-    EXPECT_EQ(Key(24, "items"), "{\"藥草\":5}");
-    EXPECT_EQ(Key(24, "flags").substr(0, 9), "[0,0,0,4,");
+    EXPECT_EQ(Key(first, "dialogue"), "\"第一頁\"");
+    EXPECT_EQ(Key(second, "money"), "600");
+    EXPECT_EQ(Key(back, "dialogue"), "\"第二頁\"");
+    EXPECT_EQ(Key(back, "saved_event"), "\"對話\"");
+    EXPECT_EQ(Key(back, "saved_place"), "\"長老家內\"");
+    EXPECT_NE(Key(back, "slots").find("{\"name\":\"小狐\",\"level\":1,"), std::string::npos)
+        << Key(back, "slots");
+    EXPECT_EQ(Key(back, "slots").substr(0, 11), "[null,null,");
+    // The loaded game: the event from its first page with the calendar,
+    // stats, flags and items as saved.
+    EXPECT_EQ(Key(loaded, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(loaded, "running_event"), "\"對話\"");
+    EXPECT_EQ(Key(loaded, "dialogue"), "\"第一頁\"");
+    EXPECT_EQ(Key(loaded, "money"), "600");
+    EXPECT_EQ(Key(loaded, "day"), "7");
+    EXPECT_EQ(Key(loaded, "hour"), "11");
+    EXPECT_EQ(Key(loaded, "place"), "\"長老家內\"");
+    EXPECT_EQ(Key(loaded, "items"), "{\"藥草\":5}");
+    EXPECT_EQ(Key(loaded, "flags").substr(0, 9), "[0,0,0,4,");
 }
 
 TEST(SaveLoad, AShopOrTaskEventIsNotResumedTheGameGoesOnAtTheSavedPlace) {
     std::string dir = MakeSaveFolder();
-    Click(4, SlotX(3), SlotY(3));
-    RunScreens(
-        dir,
-        [] {
-            LoadItems(GameDirectory());
-            CurrentPlace = B5("萬利商行");
-            StoryEvent* shop = LoadStoryEvent("story\\shop.sty", B5("買賣"), 7);
-            ASSERT_NE(shop, nullptr);
-            StartEvent(shop, nullptr, ReturnToMap, 1);
-            ASSERT_EQ(SaveSlot(SAVE_WRITE, 3), 1);
-            EXPECT_STREQ(GameState.SavedEvent, B5("買賣"));
-            SetScreen(OpenLoadScreen);
-        },
-        6);
-    CurrentPlace = nullptr;
-    EXPECT_EQ(Key(5, "screen"), "\"ResumeLoadedGame\"");
-    EXPECT_EQ(Key(6, "screen"), "\"ArriveAtPlace\"");
-    EXPECT_EQ(Key(6, "place"), "\"萬利商行\"");
-    EXPECT_EQ(Key(6, "running_event"), "null");
+    int arrived = -1;
+    AwaitScreen("LoadScreenStep");
+    ClickAt(SlotX(3), SlotY(3));
+    AwaitScreen("ResumeLoadedGame");
+    AwaitScreen("ArriveAtPlace", &arrived);
+    Play(dir, [] {
+        LoadItems(GameDirectory());
+        CurrentPlace = B5("萬利商行");
+        StoryEvent* shop = LoadStoryEvent("story\\shop.sty", B5("買賣"), 7);
+        ASSERT_NE(shop, nullptr);
+        StartEvent(shop, nullptr, ReturnToMap, 1);
+        ASSERT_EQ(SaveSlot(SAVE_WRITE, 3), 1);
+        EXPECT_STREQ(GameState.SavedEvent, B5("買賣"));
+        SetScreen(OpenLoadScreen);
+    });
+    EXPECT_EQ(Key(arrived, "place"), "\"萬利商行\"");
+    EXPECT_EQ(Key(arrived, "running_event"), "null");
 }
 
 TEST(SaveLoad, SlotTenIsListedOnBothScreensAndOnlyTheLoadScreenTakesIt) {
@@ -194,27 +186,32 @@ TEST(SaveLoad, SlotTenIsListedOnBothScreensAndOnlyTheLoadScreenTakesIt) {
     static std::vector<uint8_t> before;
     ASSERT_TRUE(ReadHostFile(dir + "/f10.sav", 1 << 20, &before));
     static int whiteOnSave, blueOnLoad, whiteOnLoad;
-    At(3, [] { PlatformScriptMouse(SlotX(10), SlotY(10)); });
-    Click(5, SlotX(10), SlotY(10));
-    At(7, [] { whiteOnSave = PixelsOf(213, 420, 220, 47, 255, 255, 255); });
-    At(8, [] { SetScreen(OpenLoadScreen); });
-    At(11, [] {
+    int overTen = -1, saveShown = -1, hovered = -1, loaded = -1;
+    AwaitScreen("SaveScreenStep");
+    MoveTo(SlotX(10), SlotY(10));
+    Frames(1);
+    Mark(&overTen);
+    ClickAt(SlotX(10), SlotY(10));
+    Frames(1);
+    Then([] { whiteOnSave = PixelsOf(213, 420, 220, 47, 255, 255, 255); }, &saveShown);
+    Then([] { SetScreen(OpenLoadScreen); });
+    AwaitScreen("LoadScreenStep");
+    Frames(1);
+    Then([] {
         blueOnLoad = PixelsOf(213, 420, 220, 47, 128, 128, 255);
         whiteOnLoad = PixelsOf(32, 82, 220, 47, 255, 255, 255);
     });
-    Click(12, SlotX(10), SlotY(10));
-    RunScreens(
-        dir,
-        [] {
-            LoadItems(GameDirectory());
-            MapOpenScreens[0] = Shown;
-            SetScreen(OpenSaveScreen);
-        },
-        16);
-    MapOpenScreens[0] = nullptr;
-    CurrentPlace = nullptr;
-    EXPECT_EQ(Key(4, "hover"), "-1") << "the save screen does not test slot 10";
-    EXPECT_EQ(Key(7, "screen"), "\"SaveScreenStep\"");
+    ClickAt(SlotX(10), SlotY(10));
+    Await("hover", "11", &hovered);
+    AwaitScreen("ResumeLoadedGame");
+    AwaitScreen("ArriveAtPlace");
+    Await("mana_level", "4", &loaded);
+    Play(dir, [] {
+        LoadItems(GameDirectory());
+        SetScreen(OpenSaveScreen);
+    });
+    EXPECT_EQ(Key(overTen, "hover"), "-1") << "the save screen does not test slot 10";
+    EXPECT_EQ(Key(saveShown, "screen"), "\"SaveScreenStep\"");
     std::vector<uint8_t> after;
     ASSERT_TRUE(ReadHostFile(dir + "/f10.sav", 1 << 20, &after));
     EXPECT_EQ(after, before);
@@ -222,59 +219,44 @@ TEST(SaveLoad, SlotTenIsListedOnBothScreensAndOnlyTheLoadScreenTakesIt) {
     EXPECT_GT(whiteOnSave, 20) << "slot 10 is listed on the save screen";
     EXPECT_GT(blueOnLoad, 20) << "the hovered slot is light blue";
     EXPECT_GT(whiteOnLoad, 20);
-    std::string slots = Key(7, "slots");
+    std::string slots = Key(saveShown, "slots");
     EXPECT_NE(slots.find("{\"name\":\"存檔狐\",\"level\":2,\"date\":\"2024-02-29 07:05\"}"),
               std::string::npos)
         << slots;
-    EXPECT_EQ(Key(12, "hover"), "11");
-    EXPECT_EQ(Key(13, "screen"), "\"ResumeLoadedGame\"");
-    EXPECT_EQ(Key(14, "screen"), "\"ArriveAtPlace\"");
-    EXPECT_EQ(Key(15, "mana_level"), "4");
-    EXPECT_EQ(Key(15, "money"), "777");
+    EXPECT_EQ(Key(loaded, "money"), "777");
 }
 
 TEST(SaveLoad, AnEmptySavedPlaceLeadsToThePlaceEventOrTheMap) {
     std::string dir = MakeSaveFolder();
     WriteSlot(dir, 5, 1, "", "");
-    static int mapHour;
-    static size_t messages;
-    mapHour = 0;
-    Click(3, SlotX(5), SlotY(5));
-    RunScreens(
-        dir,
-        [] {
-            LoadItems(GameDirectory());
-            messages = PlatformMessageLog().size();
-            MapOpenScreens[0] = [] {
-                mapHour = GameState.Hour;
-                SetScreen(EmptyScreenProc);
-                return 0;
-            };
-            SetScreen(OpenLoadScreen);
-        },
-        8);
-    MapOpenScreens[0] = nullptr;
-    EXPECT_EQ(Key(4, "screen"), "\"ResumeLoadedGame\"");
-    EXPECT_EQ(Key(5, "screen"), "\"ReturnToMap\"");
-    EXPECT_EQ(Key(5, "place"), "null");
-    EXPECT_EQ(mapHour, 11) << "two hours from the saved 9";
-    EXPECT_EQ(MessagesSince(messages), std::vector<std::string>{}) << "no 沒有這個村莊";
+    static size_t before;
+    static std::vector<std::string> messages;
+    int back = -1, map = -1;
+    AwaitScreen("LoadScreenStep");
+    ClickAt(SlotX(5), SlotY(5));
+    AwaitScreen("ResumeLoadedGame");
+    AwaitScreen("ReturnToMap", &back);
+    AwaitScreen("OpenMap1", &map);
+    Then([] { messages = MessagesSince(before); });
+    Play(dir, [] {
+        LoadItems(GameDirectory());
+        before = PlatformMessageLog().size();
+        SetScreen(OpenLoadScreen);
+    });
+    EXPECT_EQ(Key(back, "place"), "null");
+    EXPECT_EQ(Key(map, "hour"), "11") << "two hours from the saved 9";
+    EXPECT_EQ(messages, std::vector<std::string>{}) << "no 沒有這個村莊";
 }
 
 TEST(SaveLoad, ASavedUnknownEventGoesOnAtTheSavedPlace) {
     std::string dir = MakeSaveFolder();
     WriteSlot(dir, 1, 1, "", "沒有的事件");
-    Click(3, SlotX(1), SlotY(1));
-    RunScreens(
-        dir,
-        [] {
-            MapOpenScreens[0] = Shown;
-            SetScreen(OpenLoadScreen);
-        },
-        7);
-    MapOpenScreens[0] = nullptr;
-    EXPECT_EQ(Key(5, "screen"), "\"ReturnToMap\"");
-    EXPECT_EQ(Key(5, "running_event"), "null");
+    int back = -1;
+    AwaitScreen("LoadScreenStep");
+    ClickAt(SlotX(1), SlotY(1));
+    AwaitScreen("ReturnToMap", &back);
+    Play(dir, [] { SetScreen(OpenLoadScreen); });
+    EXPECT_EQ(Key(back, "running_event"), "null");
 }
 
 namespace {
@@ -296,7 +278,7 @@ class SlotFailureTest : public ::testing::Test {
         ASSERT_TRUE(SetGameDirectory(dir));
         PlatformScriptAnswer(IDOK);
         LoadItems(dir);
-        ResetGameState();
+        ResetGame();
         std::strcpy(GameState.FoxName, B5("現在"));
         GameState.Money = 4242;
         StoryFlags[7] = 3;
@@ -352,7 +334,7 @@ TEST_F(SlotFailureTest, ADamagedSlotWithASoundBackupLoadsItAndSaysSo) {
     size_t before = PlatformMessageLog().size();
     EXPECT_EQ(SaveSlot(SAVE_LOAD, 7), 1);
     EXPECT_EQ(GameState.Money, 31);
-    EXPECT_EQ(CurrentScreenProc, ResumeLoadedGame);
+    EXPECT_EQ(CurrentScreenProc, LoadScreenStep) << "the load screen installs the next";
     EXPECT_EQ(MessagesSince(before),
               std::vector<std::string>{"f07.sav檔案已損壞，改讀備份檔f07.sav.bak"});
 }
@@ -372,10 +354,9 @@ TEST_F(SlotFailureTest, ASlotThatCannotBeWrittenSaysTheGameWasNotSaved) {
 
 TEST_F(SlotFailureTest, ASaveWithoutAPlaceStoresTheFoxCave) {
     CurrentPlace = nullptr;
-    MenuCaller = Shown;
+    SetScreen(SaveScreenStep);
     EXPECT_EQ(SaveSlot(SAVE_WRITE, 0), 1);
-    MenuCaller = nullptr;
-    EXPECT_EQ(CurrentScreenProc, Shown);
+    EXPECT_EQ(CurrentScreenProc, SaveScreenStep) << "the save screen installs the next";
     SaveFile f;
     ASSERT_EQ(ReadSaveSlot(0, &f), SLOT_SOUND);
     EXPECT_STREQ(f.State.SavedPlace, B5("靈狐洞"));
@@ -389,47 +370,52 @@ TEST_F(SlotFailureTest, ASaveWithoutAPlaceStoresTheFoxCave) {
 
 TEST(SaveLoad, TheExitsGoToTheSystemMenuWhileAGameRunsElseToTheTitle) {
     std::string dir = MakeSaveFolder();
+    int pictureless = -1, hovered = -1;
     // The load screen without a running event: the title.
-    Click(3, EXIT_X, EXIT_Y);
+    AwaitScreen("LoadScreenStep");
+    ClickAt(EXIT_X, EXIT_Y);
+    Await("hover", "0");
+    AwaitScreen("ShowTitle");
     // The save screen: the system menu.
-    At(8, [] { SetScreen(OpenSaveScreen); });
-    Click(11, EXIT_X, EXIT_Y);
+    Then([] { SetScreen(OpenSaveScreen); });
+    AwaitScreen("SaveScreenStep");
+    ClickAt(EXIT_X, EXIT_Y);
+    AwaitScreen("SystemMenuFrame");
     // The load screen while an event runs: the system menu.
-    At(16, [] {
+    Then([] {
         StartEvent(nullptr, B5("對話"), ReturnToMap, 1);
         SetScreen(OpenLoadScreen);
     });
-    Click(19, EXIT_X, EXIT_Y);
+    AwaitScreen("LoadScreenStep");
+    ClickAt(EXIT_X, EXIT_Y);
+    AwaitScreen("SystemMenuFrame");
     // Without the exit's picture its place still leads out.
-    At(24, [] {
+    Then([] {
         StopAllEvents();
         std::filesystem::remove(GameDirectory() + "/img/syssl2.im4");
         SetScreen(OpenLoadScreen);
     });
-    Click(27, EXIT_X, EXIT_Y);
-    RunScreens(
-        dir, [] { SetScreen(OpenLoadScreen); }, 30);
-    EXPECT_EQ(Key(4, "hover"), "0");
-    EXPECT_EQ(Key(4, "screen"), "\"ShowTitle\"");
-    EXPECT_EQ(Key(13, "screen"), "\"SystemMenuFrame\"");
-    EXPECT_EQ(Key(21, "screen"), "\"SystemMenuFrame\"");
-    EXPECT_EQ(Key(26, "screen"), "\"LoadScreenStep\"");
-    EXPECT_EQ(Key(28, "hover"), "0");
-    EXPECT_EQ(Key(29, "screen"), "\"FrameProc\"");
+    AwaitScreen("LoadScreenStep", &pictureless);
+    ClickAt(EXIT_X, EXIT_Y);
+    Await("hover", "0", &hovered);
+    AwaitScreen("ShowTitle");
+    AwaitScreen("FrameProc");
+    Play(dir, [] { SetScreen(OpenLoadScreen); });
+    EXPECT_GE(pictureless, 0);
+    EXPECT_GT(hovered, pictureless);
 }
 
 TEST(SaveLoad, EachMorningIsSavedIntoSlotTen) {
     std::string dir = MakeSaveFolder();
-    RunScreens(
-        dir,
-        [] {
-            std::strcpy(GameState.FoxName, B5("晨狐"));
-            GameState.Day = 25;
-            GameState.DayCount = 25;
-            GameState.ManaLevel = 3;
-            SetScreen(StartNewDay);
-        },
-        4);
+    int story = -1;
+    AwaitScreen("StoryScreen", &story);
+    Play(dir, [] {
+        std::strcpy(GameState.FoxName, B5("晨狐"));
+        GameState.Day = 25;
+        GameState.DayCount = 25;
+        GameState.ManaLevel = 3;
+        SetScreen(StartNewDay);
+    });
     SaveFile f;
     ASSERT_EQ(ReadSaveSlot(DAY_START_SLOT, &f), SLOT_SOUND);
     EXPECT_STREQ(f.Header.Name, B5("晨狐"));
@@ -437,7 +423,6 @@ TEST(SaveLoad, EachMorningIsSavedIntoSlotTen) {
     EXPECT_STREQ(f.State.SavedEvent, B5("早晨")) << "the day's first event";
     EXPECT_STREQ(f.State.SavedPlace, B5("狐仙廟內"));
     EXPECT_EQ(f.State.Hour, 5);
-    EXPECT_EQ(Key(3, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(3, "running_event"), "\"早晨\"");
-    EXPECT_NE(Key(3, "slots").find("\"name\":\"晨狐\",\"level\":3"), std::string::npos);
+    EXPECT_EQ(Key(story, "running_event"), "\"早晨\"");
+    EXPECT_NE(Key(story, "slots").find("\"name\":\"晨狐\",\"level\":3"), std::string::npos);
 }

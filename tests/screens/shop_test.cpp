@@ -13,12 +13,6 @@ using namespace places_test;
 
 namespace {
 
-int FirstFrame(const std::string& key, const std::string& value, int from = 1) {
-    for (int i = from; i < static_cast<int>(States.size()); ++i)
-        if (Key(i, key) == value) return i;
-    return -1;
-}
-
 // The goods a visit draws from seed: the greeting takes the first value,
 // then each value picks a position of the table.
 std::vector<int> PredictGoods(uint32_t seed) {
@@ -55,8 +49,6 @@ void InTheShop(const char* place, uint32_t seed, int money) {
     SetScreen(EnterShop);
 }
 
-constexpr int PANEL = 10;
-
 uint32_t PixelAt(const std::vector<uint8_t>& rgba, int x, int y) {
     const uint8_t* p = &rgba[(size_t(y) * 640 + x) * 4];
     return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
@@ -79,37 +71,40 @@ TEST(Shop, TheGreetingThenFiveDifferentGoodsFromTheSeed) {
     std::string dir = MakePlacesFolder();
     const uint32_t seed = 4711;
     std::vector<int> goods = PredictGoods(seed);
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_BUY_X, SH_BUY_Y);
-    RunScreens(
-        dir, [=] { InTheShop("幻異寶居", seed, 100); }, 16);
-    EXPECT_EQ(Key(3, "running_event"), Q("寶居歡迎"));
-    EXPECT_EQ(Key(PANEL, "screen"), "\"ShopFrame\"");
-    EXPECT_EQ(Key(PANEL, "step"), "\"ShopStep\"");
-    EXPECT_EQ(Regions(PANEL), "0 1 2 ");
-    EXPECT_EQ(Key(PANEL, "work_list"), WorkListOf(goods));
-    EXPECT_EQ(Key(13, "step"), "\"BuyList\"");
-    EXPECT_NE(Key(13, "sounds_playing").find("bbb"), std::string::npos);
-    EXPECT_EQ(Key(14, "step"), "\"BuyStep\"");
-    EXPECT_EQ(Key(14, "draw"), "\"BuyDraw\"");
-    EXPECT_EQ(Regions(14), "0 1 2 3 4 5 ");
+    int greeting = -1, panel = -1, list = -1, page = -1;
+    AwaitStoryStep("DialogueStep", &greeting);
+    Script(ShopGreeting());
+    Mark(&panel);
+    ClickAt(SH_BUY_X, SH_BUY_Y);
+    AwaitStep("BuyList", &list);
+    AwaitStep("BuyStep", &page);
+    Play(dir, [=] { InTheShop("幻異寶居", seed, 100); });
+    EXPECT_EQ(Key(greeting, "running_event"), Q("寶居歡迎"));
+    EXPECT_EQ(Key(panel, "screen"), "\"ShopFrame\"");
+    EXPECT_EQ(Regions(panel), "0 1 2 ");
+    EXPECT_EQ(Key(panel, "work_list"), WorkListOf(goods));
+    EXPECT_NE(Key(list, "sounds_playing").find("bbb"), std::string::npos);
+    EXPECT_EQ(Key(page, "draw"), "\"BuyDraw\"");
+    EXPECT_EQ(Regions(page), "0 1 2 3 4 5 ");
 }
 
 // "萬利商行" has the second set of story files.
 TEST(Shop, TheSecondShopHasItsOwnTalks) {
     std::string dir = MakePlacesFolder();
-    RunScreens(
-        dir, [] { InTheShop("萬利商行", 1, 100); }, 4);
-    EXPECT_EQ(Key(3, "running_event"), Q("商行歡迎"));
+    int greeting = -1;
+    AwaitStoryStep("DialogueStep", &greeting);
+    Play(dir, [] { InTheShop("萬利商行", 1, 100); });
+    EXPECT_EQ(Key(greeting, "running_event"), Q("商行歡迎"));
 }
 
 namespace {
 
-// Hovers the good at position k of the goods page from frame 16 on.
-void HoverGood(int k) {
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_BUY_X, SH_BUY_Y);
-    At(16, [k] { PlatformScriptMouse(GoodX(k), GOOD_Y); });
+// Hovers the good at position k of the goods page; *at is the state then.
+void HoverGood(int k, int* at = nullptr) {
+    Script(ShopGreeting() + TheGoods());
+    MoveTo(GoodX(k), GOOD_Y);
+    Frames(2);
+    Mark(at);
 }
 
 int PositionOf(const std::vector<int>& goods, const char* name) {
@@ -127,13 +122,15 @@ TEST(Shop, AGoodAboveTheMoneyIsRedAndCannotBeBought) {
     std::vector<int> goods = PredictGoods(seed);
     int k = PositionOf(goods, "靈芝");
     ASSERT_GE(k, 0);
-    HoverGood(k);
-    Click(20, GoodX(k), GOOD_Y);
-    RunScreens(
-        dir, [=] { InTheShop("幻異寶居", seed, 499); }, 26);
-    EXPECT_EQ(Key(19, "selected_item"), Q("靈芝"));
-    EXPECT_EQ(Key(23, "step"), "\"BuyStep\"");
-    EXPECT_EQ(Key(23, "money"), "499");
+    int hovered = -1, after = -1;
+    HoverGood(k, &hovered);
+    ClickAt(GoodX(k), GOOD_Y);
+    Frames(2);
+    Mark(&after);
+    Play(dir, [=] { InTheShop("幻異寶居", seed, 499); });
+    EXPECT_EQ(Key(hovered, "selected_item"), Q("靈芝"));
+    EXPECT_EQ(Key(after, "step"), "\"BuyStep\"");
+    EXPECT_EQ(Key(after, "money"), "499");
     EXPECT_TRUE(PriceHas(0xFF0000u)) << "red";
     EXPECT_FALSE(PriceHas(0x0000FFu));
 }
@@ -145,24 +142,23 @@ TEST(Shop, WithEnoughMoneyAGoodIsBlueAndBoughtOnce) {
     const uint32_t seed = 4711;
     std::vector<int> goods = PredictGoods(seed);
     int k = PositionOf(goods, "靈芝");
+    int question = -1, bought = -1;
     HoverGood(k);
-    Click(20, GoodX(k), GOOD_Y);
-    Click(26, YES_X, YES_Y);
-    At(30, [] { PlatformScriptMouse(600, 20); });
-    RunScreens(
-        dir, [=] { InTheShop("幻異寶居", seed, 500); }, 34);
-    EXPECT_EQ(Key(21, "step"), "\"BuyConfirm\"");
-    EXPECT_EQ(Key(22, "step"), "\"YesNoStep\"");
-    EXPECT_EQ(Key(22, "draw"), "\"YesNoDraw\"");
-    EXPECT_EQ(Key(27, "step"), "\"BuyYes\"");
-    EXPECT_EQ(Key(29, "step"), "\"BuyStep\"");
-    EXPECT_EQ(Key(29, "money"), "0");
-    EXPECT_EQ(Key(29, "items"), "{\"靈芝\":1}");
-    EXPECT_EQ(Key(29, "work_list"), WorkListOf(goods, ItemIndex("靈芝")));
+    ClickAt(GoodX(k), GOOD_Y);
+    AwaitStep("BuyConfirm");
+    AwaitStep("YesNoStep", &question);
+    ClickAt(YES_X, YES_Y);
+    AwaitStep("BuyYes");
+    AwaitStep("BuyStep", &bought);
+    Play(dir, [=] { InTheShop("幻異寶居", seed, 500); });
+    EXPECT_EQ(Key(question, "draw"), "\"YesNoDraw\"");
+    EXPECT_EQ(Key(bought, "money"), "0");
+    EXPECT_EQ(Key(bought, "items"), "{\"靈芝\":1}");
+    EXPECT_EQ(Key(bought, "work_list"), WorkListOf(goods, ItemIndex("靈芝")));
     std::string regions;
     for (int i = 0; i < 5; ++i)
         if (i != k) regions += std::to_string(i) + " ";
-    EXPECT_EQ(Regions(29), regions + "5 ");
+    EXPECT_EQ(Regions(bought), regions + "5 ");
 }
 
 TEST(Shop, APriceWithinTheMoneyIsBlue) {
@@ -170,8 +166,7 @@ TEST(Shop, APriceWithinTheMoneyIsBlue) {
     const uint32_t seed = 4711;
     std::vector<int> goods = PredictGoods(seed);
     HoverGood(PositionOf(goods, "靈芝"));
-    RunScreens(
-        dir, [=] { InTheShop("幻異寶居", seed, 500); }, 20);
+    Play(dir, [=] { InTheShop("幻異寶居", seed, 500); });
     EXPECT_TRUE(PriceHas(0x0000FFu)) << "blue";
     EXPECT_FALSE(PriceHas(0xFF0000u));
 }
@@ -181,98 +176,95 @@ TEST(Shop, APriceWithinTheMoneyIsBlue) {
 TEST(Shop, SellingOneUnitAtATime) {
     std::string dir = MakePlacesFolder();
     const int lotus = ItemIndex("蓮子"), fungus = ItemIndex("靈芝");
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_SELL_X, SH_SELL_Y);
-    Click(16, CellX(fungus), CellY(fungus));
-    Click(20, CellX(lotus), CellY(lotus));
-    Click(24, YES_X, YES_Y);
-    Click(30, CellX(lotus), CellY(lotus));
-    Click(34, YES_X, YES_Y);
-    Click(40, CellX(lotus), CellY(lotus));
-    RunScreens(
-        dir,
-        [] {
-            InTheShop("幻異寶居", 3, 100);
-            Named("蓮子")->Held = 2;
-            Named("靈芝")->Held = 1;
-        },
-        44);
-    EXPECT_EQ(Key(14, "step"), "\"ItemPanelStep\"");
-    EXPECT_EQ(Key(18, "step"), "\"ItemPanelStep\"") << "靈芝 cannot be sold";
-    EXPECT_EQ(Key(22, "step"), "\"YesNoStep\"");
-    EXPECT_EQ(Key(28, "items"), "{\"靈芝\":1,\"蓮子\":1}");
-    EXPECT_EQ(Key(28, "money"), "116");
-    EXPECT_EQ(Key(28, "step"), "\"ItemPanelStep\"");
-    EXPECT_EQ(Key(38, "items"), "{\"靈芝\":1}");
-    EXPECT_EQ(Key(38, "money"), "132");
-    EXPECT_EQ(Key(43, "step"), "\"ItemPanelStep\"") << "none left to sell";
+    int notForSale = -1, sold[2] = {-1, -1}, noneLeft = -1;
+    Script(ShopGreeting());
+    ClickAt(SH_SELL_X, SH_SELL_Y);
+    AwaitStep("ItemPanelStep");
+    ClickAt(CellX(fungus), CellY(fungus));
+    Frames(1);
+    Mark(&notForSale);
+    for (int& at : sold) {
+        ClickAt(CellX(lotus), CellY(lotus));
+        AwaitStep("YesNoStep");
+        ClickAt(YES_X, YES_Y);
+        AwaitStep("SellYes");
+        AwaitStep("ItemPanelStep", &at);
+    }
+    ClickAt(CellX(lotus), CellY(lotus));
+    Frames(2);
+    Mark(&noneLeft);
+    Play(dir, [] {
+        InTheShop("幻異寶居", 3, 100);
+        Named("蓮子")->Held = 2;
+        Named("靈芝")->Held = 1;
+    });
+    EXPECT_EQ(Key(notForSale, "step"), "\"ItemPanelStep\"") << "靈芝 cannot be sold";
+    EXPECT_EQ(Key(sold[0], "items"), "{\"靈芝\":1,\"蓮子\":1}");
+    EXPECT_EQ(Key(sold[0], "money"), "116");
+    EXPECT_EQ(Key(sold[1], "items"), "{\"靈芝\":1}");
+    EXPECT_EQ(Key(sold[1], "money"), "132");
+    EXPECT_EQ(Key(noneLeft, "step"), "\"ItemPanelStep\"") << "none left to sell";
 }
 
 // Leaving the goods page runs the farewell, then two hours pass.
 TEST(Shop, LeavingTheGoodsPageSaysFarewellAndCostsTwoHours) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_BUY_X, SH_BUY_Y);
-    Click(16, SH_LEAVE_X, SH_LEAVE_Y);
-    Click(22, TALK_X, TALK_Y);
-    RunScreens(
-        dir, [] { InTheShop("幻異寶居", 3, 100); }, 32);
-    EXPECT_EQ(Key(20, "running_event"), Q("寶居再見"));
-    int map = FirstFrame("screen", "\"WherePrompt\"");
-    ASSERT_GT(map, 22);
+    int map = -1;
+    Script(ShopGreeting() + TheGoods());
+    ClickAt(SH_LEAVE_X, SH_LEAVE_Y);
+    Await("running_event", Q("寶居再見"));
+    Script(Page());
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] { InTheShop("幻異寶居", 3, 100); });
     EXPECT_EQ(Key(map, "hour"), "11");
 }
 
 // The sell panel's "離開" says farewell too.
 TEST(Shop, LeavingTheSellPanelSaysFarewell) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_SELL_X, SH_SELL_Y);
-    Click(16, 300, 350);
-    RunScreens(
-        dir, [] { InTheShop("幻異寶居", 3, 100); }, 22);
-    EXPECT_EQ(Key(20, "running_event"), Q("寶居再見"));
+    Script(ShopGreeting());
+    ClickAt(SH_SELL_X, SH_SELL_Y);
+    AwaitStep("ItemPanelStep");
+    ClickAt(300, 350);
+    Await("running_event", Q("寶居再見"));
+    Play(dir, [] { InTheShop("幻異寶居", 3, 100); });
 }
 
 // "隨便看看" chats and ends the visit with two hours.
 TEST(Shop, TheChatEndsTheVisit) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_CHAT_X, SH_CHAT_Y);
-    Click(18, TALK_X, TALK_Y);
-    RunScreens(
-        dir, [] { InTheShop("幻異寶居", 3, 100); }, 28);
-    EXPECT_EQ(Key(16, "running_event"), Q("寶居閒聊"));
-    int map = FirstFrame("screen", "\"WherePrompt\"");
-    ASSERT_GT(map, 18);
+    int map = -1;
+    Script(ShopGreeting());
+    ClickAt(SH_CHAT_X, SH_CHAT_Y);
+    Await("running_event", Q("寶居閒聊"));
+    Script(Page());
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] { InTheShop("幻異寶居", 3, 100); });
     EXPECT_EQ(Key(map, "hour"), "11");
 }
 
 // M with a click takes 1000 money, M and N with a click give 1000.
 TEST(Shop, TheMoneyKeys) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    At(11, [] { PlatformScriptKey(DIK_M, true); });
-    Click(12, 600, 20);
-    At(15, [] { PlatformScriptKey(DIK_N, true); });
-    Click(16, 600, 20);
-    At(19, [] {
-        PlatformScriptKey(DIK_M, false);
-        PlatformScriptKey(DIK_N, false);
-    });
-    RunScreens(
-        dir, [] { InTheShop("幻異寶居", 3, 5000); }, 22);
-    EXPECT_EQ(Key(14, "money"), "4000");
-    EXPECT_EQ(Key(18, "money"), "5000");
+    int taken = -1, given = -1;
+    Script(ShopGreeting() + "hold M\n" + ScriptClick(600, 20));
+    Mark(&taken);
+    Script("hold N\n" + ScriptClick(600, 20));
+    Mark(&given);
+    Script("release M\nrelease N\n");
+    Play(dir, [] { InTheShop("幻異寶居", 3, 5000); });
+    EXPECT_EQ(Key(taken, "money"), "4000");
+    EXPECT_EQ(Key(given, "money"), "5000");
 }
 
-// With two items of a price the shop offers those two; with none, the
-// goods page has only its "離開".
-TEST(Shop, FewerThanFiveBuyableItems) {
-    std::string dir = MakePlacesFolder();
+namespace {
+
+// An item table of the given names and buying prices, and a visit to its
+// goods page: *panel is the shop's menu, *page the goods page.
+void GoodsOf(const std::string& dir, std::vector<std::pair<const char*, int>> items, int* panel,
+             int* page) {
     ItemFile file;
-    for (auto [name, price] :
-         std::vector<std::pair<const char*, int>>{{"甲", 10}, {"乙", 0}, {"丙", 30}, {"丁", 0}}) {
+    for (auto [name, price] : items) {
         ItemFileRecord r;
         r.Name = B5u(name);
         r.Numbers[7] = price;
@@ -280,29 +272,33 @@ TEST(Shop, FewerThanFiveBuyableItems) {
     }
     std::vector<uint8_t> bytes = ItemFileBytes(file);
     WriteTextFile(dir + "/prop.pro", std::string(bytes.begin(), bytes.end()));
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_BUY_X, SH_BUY_Y);
-    RunScreens(
-        dir, [] { InTheShop("幻異寶居", 9, 100); }, 16);
-    std::string list = Key(PANEL, "work_list");
+    Script(ShopGreeting());
+    Mark(panel);
+    Script(TheGoods());
+    Mark(page);
+}
+
+} // namespace
+
+// With two items of a price the shop offers those two; with none, the
+// goods page has only its "離開".
+TEST(Shop, FewerThanFiveBuyableItems) {
+    std::string dir = MakePlacesFolder();
+    int panel = -1, page = -1;
+    GoodsOf(dir, {{"甲", 10}, {"乙", 0}, {"丙", 30}, {"丁", 0}}, &panel, &page);
+    Play(dir, [] { InTheShop("幻異寶居", 9, 100); });
+    std::string list = Key(panel, "work_list");
     EXPECT_TRUE(list == "[\"甲\",\"丙\",null,null,null,null,null,null]" ||
                 list == "[\"丙\",\"甲\",null,null,null,null,null,null]")
         << list;
-    EXPECT_EQ(Regions(14), "0 1 5 ");
+    EXPECT_EQ(Regions(page), "0 1 5 ");
 }
 
 TEST(Shop, NoBuyableItemLeavesOnlyTheWayOut) {
     std::string dir = MakePlacesFolder();
-    ItemFile file;
-    ItemFileRecord r;
-    r.Name = B5u("乙");
-    file.Records.push_back(r);
-    std::vector<uint8_t> bytes = ItemFileBytes(file);
-    WriteTextFile(dir + "/prop.pro", std::string(bytes.begin(), bytes.end()));
-    Click(6, TALK_X, TALK_Y);
-    Click(12, SH_BUY_X, SH_BUY_Y);
-    RunScreens(
-        dir, [] { InTheShop("幻異寶居", 9, 100); }, 16);
-    EXPECT_EQ(Key(PANEL, "work_list"), "[null,null,null,null,null,null,null,null]");
-    EXPECT_EQ(Regions(14), "5 ");
+    int panel = -1, page = -1;
+    GoodsOf(dir, {{"乙", 0}}, &panel, &page);
+    Play(dir, [] { InTheShop("幻異寶居", 9, 100); });
+    EXPECT_EQ(Key(panel, "work_list"), "[null,null,null,null,null,null,null,null]");
+    EXPECT_EQ(Regions(page), "5 ");
 }

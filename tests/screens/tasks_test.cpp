@@ -6,6 +6,8 @@
 // villagers' talks.
 #include "tests/screens/places_fixture.h"
 
+#include <span>
+
 #include "input/dik.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
@@ -14,12 +16,6 @@
 using namespace places_test;
 
 namespace {
-
-int FirstFrame(const std::string& key, const std::string& value, int from = 1) {
-    for (int i = from; i < static_cast<int>(States.size()); ++i)
-        if (Key(i, key) == value) return i;
-    return -1;
-}
 
 void SetTask(const char* utf8) {
     std::snprintf(GameState.TaskName, sizeof GameState.TaskName, "%s", utf8 ? B5(utf8) : "");
@@ -36,28 +32,27 @@ void AtTheSpring(const char* task, int level, uint32_t seed = 1) {
     SetScreen(EnterTaskBoard);
 }
 
-// The greeting's one page is clicked away at frame 6; the board is up by 10.
-constexpr int BOARD = 10;
-
 } // namespace
 
 TEST(TaskBoard, ButtonsWithoutAndWithATask) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    RunScreens(
-        dir, [] { AtTheSpring(nullptr, 1); }, BOARD + 2);
-    EXPECT_EQ(Key(3, "running_event"), Q("歡迎"));
-    EXPECT_EQ(Key(BOARD, "screen"), "\"TaskFrame\"");
-    EXPECT_EQ(Key(BOARD, "step"), "\"TaskStep\"");
-    EXPECT_EQ(Regions(BOARD), "0 1 2 ");
+    int greeting = -1, board = -1;
+    AwaitStoryStep("DialogueStep", &greeting);
+    Script(BoardGreeting());
+    Mark(&board);
+    Play(dir, [] { AtTheSpring(nullptr, 1); });
+    EXPECT_EQ(Key(greeting, "running_event"), Q("歡迎"));
+    EXPECT_EQ(Key(board, "screen"), "\"TaskFrame\"");
+    EXPECT_EQ(Regions(board), "0 1 2 ");
 }
 
 TEST(TaskBoard, WithATaskTheBoardOffersTheHandIn) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    RunScreens(
-        dir, [] { AtTheSpring("送露水", 1); }, BOARD + 2);
-    EXPECT_EQ(Regions(BOARD), "1 2 3 ");
+    int board = -1;
+    Script(BoardGreeting());
+    Mark(&board);
+    Play(dir, [] { AtTheSpring("送露水", 1); });
+    EXPECT_EQ(Regions(board), "1 2 3 ");
 }
 
 // At level 1 only "送露水" (from level 1) is offered, whatever the draw;
@@ -65,44 +60,40 @@ TEST(TaskBoard, WithATaskTheBoardOffersTheHandIn) {
 // says so and stays open, with nothing loaded.
 TEST(TaskBoard, OffersFitTheManaLevelAndTheDrawIsBounded) {
     std::string dir = MakePlacesFolder();
-    RunScreens(
-        dir,
-        [] {
-            for (uint32_t seed = 1; seed <= 12; ++seed) {
-                PopAllRunnerFrames();
-                FreeLoadedEvents();
-                SeedRandom(seed);
-                GameState.ManaLevel = 1;
-                AcceptTask();
-                const StoryEvent* offer = FindLoadedEvent(nullptr, 2);
-                ASSERT_NE(offer, nullptr);
-                EXPECT_EQ(offer->Name, B5u("送露水")) << "seed " << seed;
-                ASSERT_NE(RunningEvent(), nullptr);
-                EXPECT_EQ(RunningEvent()->Return, AfterTaskOffer);
-            }
-            for (uint32_t seed = 1; seed <= 4; ++seed) {
-                PopAllRunnerFrames();
-                FreeLoadedEvents();
-                PlatformScriptAnswer(IDOK);
-                size_t before = PlatformMessageLog().size();
-                SeedRandom(seed);
-                GameState.ManaLevel = 0;
-                StepProc = AcceptTask;
-                AcceptTask();
-                int after = NextRandom();
-                SeedRandom(seed);
-                NextRandom();
-                NextRandom();
-                EXPECT_EQ(after, NextRandom()) << "one draw per event of the file";
-                EXPECT_EQ(FindLoadedEvent(nullptr, 2), nullptr);
-                EXPECT_EQ(RunningEvent(), nullptr);
-                EXPECT_EQ(StepProc, TaskMenu);
-                EXPECT_EQ(MessagesSince(before),
-                          std::vector<std::string>{"現在沒有適合你的任務。"});
-            }
-            SetScreen(EmptyScreenProc);
-        },
-        1);
+    Play(dir, [] {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            PopAllRunnerFrames();
+            FreeLoadedEvents();
+            SeedRandom(seed);
+            GameState.ManaLevel = 1;
+            AcceptTask();
+            const StoryEvent* offer = FindLoadedEvent(nullptr, 2);
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->Name, B5u("送露水")) << "seed " << seed;
+            ASSERT_NE(RunningEvent(), nullptr);
+            EXPECT_EQ(RunningEvent()->Return, AfterTaskOffer);
+        }
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            PopAllRunnerFrames();
+            FreeLoadedEvents();
+            PlatformScriptAnswer(IDOK);
+            size_t before = PlatformMessageLog().size();
+            SeedRandom(seed);
+            GameState.ManaLevel = 0;
+            StepProc = AcceptTask;
+            AcceptTask();
+            int after = NextRandom();
+            SeedRandom(seed);
+            NextRandom();
+            NextRandom();
+            EXPECT_EQ(after, NextRandom()) << "one draw per event of the file";
+            EXPECT_EQ(FindLoadedEvent(nullptr, 2), nullptr);
+            EXPECT_EQ(RunningEvent(), nullptr);
+            EXPECT_EQ(StepProc, TaskMenu);
+            EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"現在沒有適合你的任務。"});
+        }
+        SetScreen(EmptyScreenProc);
+    });
 }
 
 // When every one of the draws (one per event of the file) gives a task
@@ -114,24 +105,21 @@ TEST(TaskBoard, AfterUnluckyDrawsTheFirstFittingTaskIsOffered) {
         SeedRandom(seed);
         if (NextRandom() % 2 == 1 && NextRandom() % 2 == 1) break;
     }
-    RunScreens(
-        dir,
-        [seed] {
-            SeedRandom(seed);
-            GameState.ManaLevel = 1;
-            AcceptTask();
-            const StoryEvent* offer = FindLoadedEvent(nullptr, 2);
-            ASSERT_NE(offer, nullptr);
-            EXPECT_EQ(offer->Name, B5u("送露水"));
-            int after = NextRandom();
-            SeedRandom(seed);
-            NextRandom();
-            NextRandom();
-            EXPECT_EQ(after, NextRandom()) << "two draws, then the walk";
-            PopAllRunnerFrames();
-            SetScreen(EmptyScreenProc);
-        },
-        1);
+    Play(dir, [seed] {
+        SeedRandom(seed);
+        GameState.ManaLevel = 1;
+        AcceptTask();
+        const StoryEvent* offer = FindLoadedEvent(nullptr, 2);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->Name, B5u("送露水"));
+        int after = NextRandom();
+        SeedRandom(seed);
+        NextRandom();
+        NextRandom();
+        EXPECT_EQ(after, NextRandom()) << "two draws, then the walk";
+        PopAllRunnerFrames();
+        SetScreen(EmptyScreenProc);
+    });
 }
 
 // Level 4: both tasks fit. The offer is declined; asked again within the
@@ -147,45 +135,48 @@ TEST(TaskBoard, TheSameOfferAfterDecliningAndANewDrawOnTheNextVisit) {
     int second = NextRandom() % 2;
     const char* names[2] = {"送露水", "找靈芝"};
 
-    Click(6, TALK_X, TALK_Y);                 // the greeting
-    Click(12, TB_ACCEPT_X, TB_ACCEPT_Y);      // 接受任務
-    Click(20, TALK_X, TALK_Y);                // the offer's page
-    Click(28, NO_X, NO_Y);                    // 否
-    Click(34, TALK_X, TALK_Y);                // the refusal's page
-    At(40, [] { SetScreen(TaskBoardOpen); }); // back at the board, the same visit
-    Click(44, TB_ACCEPT_X, TB_ACCEPT_Y);
-    At(52, [] { SetScreen(EnterTaskBoard); }); // the next visit
-    Click(58, TALK_X, TALK_Y);
-    Click(64, TB_ACCEPT_X, TB_ACCEPT_Y);
-    RunScreens(
-        dir, [=] { AtTheSpring(nullptr, 4, seed); }, 70);
+    int offer = -1, question = -1, refusal = -1, same = -1, anew = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_ACCEPT_X, TB_ACCEPT_Y); // 接受任務
+    Await("running_event", Q(names[first]), &offer);
+    Script(Page()); // the offer's page
+    AwaitStep("YesNoStep", &question);
+    ClickAt(NO_X, NO_Y); // 否
+    Await("running_event", Q("不接"), &refusal);
+    Script(Page());
+    AwaitScreen("WherePrompt");
+    Then([] { SetScreen(TaskBoardOpen); }); // back at the board, the same visit
+    AwaitStep("TaskStep");
+    ClickAt(TB_ACCEPT_X, TB_ACCEPT_Y);
+    Await("running_event", Q(names[first]), &same);
+    Then([] { SetScreen(EnterTaskBoard); }); // the next visit
+    Script(BoardGreeting());
+    ClickAt(TB_ACCEPT_X, TB_ACCEPT_Y);
+    Await("running_event", Q(names[second]), &anew);
+    Play(dir, [=] { AtTheSpring(nullptr, 4, seed); });
 
-    EXPECT_EQ(Key(18, "running_event"), Q(names[first]));
-    int yesNo = FirstFrame("step", "\"YesNoStep\"");
-    ASSERT_GT(yesNo, 20);
-    EXPECT_EQ(Key(yesNo, "screen"), "\"TaskFrame\"");
-    EXPECT_EQ(Key(yesNo, "draw"), "\"YesNoDraw\"");
-    EXPECT_EQ(Key(32, "running_event"), Q("不接"));
-    EXPECT_EQ(Key(32, "task"), "\"\"");
-    EXPECT_EQ(Key(50, "running_event"), Q(names[first])) << "the same offer";
-    EXPECT_EQ(Key(69, "running_event"), Q(names[second])) << "drawn anew";
+    EXPECT_EQ(Key(question, "screen"), "\"TaskFrame\"");
+    EXPECT_EQ(Key(question, "draw"), "\"YesNoDraw\"");
+    EXPECT_EQ(Key(refusal, "task"), "\"\"");
+    EXPECT_GT(same, refusal) << "the same offer";
+    EXPECT_GT(anew, same) << "drawn anew";
 }
 
 // Accepting: the task is the offer's name, and the acceptance talk ends the
 // visit with two hours.
 TEST(TaskBoard, AcceptingSetsTheTask) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, TB_ACCEPT_X, TB_ACCEPT_Y);
-    Click(20, TALK_X, TALK_Y);
-    Click(28, YES_X, YES_Y);
-    Click(34, TALK_X, TALK_Y);
-    RunScreens(
-        dir, [] { AtTheSpring(nullptr, 1); }, 42);
-    EXPECT_EQ(Key(32, "running_event"), Q("接了"));
-    EXPECT_EQ(Key(32, "task"), Q("送露水"));
-    int map = FirstFrame("screen", "\"WherePrompt\"");
-    ASSERT_GT(map, 34);
+    int accepted = -1, map = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_ACCEPT_X, TB_ACCEPT_Y);
+    Script(Page());
+    AwaitStep("YesNoStep");
+    ClickAt(YES_X, YES_Y);
+    Await("running_event", Q("接了"), &accepted);
+    Script(Page());
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] { AtTheSpring(nullptr, 1); });
+    EXPECT_EQ(Key(accepted, "task"), Q("送露水"));
     EXPECT_EQ(Key(map, "hour"), "11");
 }
 
@@ -194,66 +185,56 @@ TEST(TaskBoard, AcceptingSetsTheTask) {
 // item is raised by one at the same time.
 TEST(TaskBoard, AHandInWithAnItemMissing) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, TB_HANDIN_X, TB_HANDIN_Y);
-    RunScreens(
-        dir,
-        [] {
-            AtTheSpring("送露水", 1);
-            Named("桃花露")->Held = 1;
-        },
-        20);
-    EXPECT_EQ(Key(13, "step"), "\"HandInTask\"");
-    EXPECT_EQ(Key(14, "step"), "\"TaskNotDone\"");
-    EXPECT_EQ(Key(17, "running_event"), Q("送露水"));
-    EXPECT_EQ(Key(17, "dialogue"), Q("送露水"));
-    EXPECT_EQ(Key(17, "items"), "{\"桃花露\":1}");
-    EXPECT_EQ(Key(17, "task"), Q("送露水"));
+    int reply = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_HANDIN_X, TB_HANDIN_Y);
+    AwaitStep("HandInTask");
+    AwaitStep("TaskNotDone");
+    AwaitStoryStep("DialogueStep", &reply);
+    Play(dir, [] {
+        AtTheSpring("送露水", 1);
+        Named("桃花露")->Held = 1;
+    });
+    EXPECT_EQ(Key(reply, "running_event"), Q("送露水"));
+    EXPECT_EQ(Key(reply, "dialogue"), Q("送露水"));
+    EXPECT_EQ(Key(reply, "items"), "{\"桃花露\":1}");
+    EXPECT_EQ(Key(reply, "task"), Q("送露水"));
 }
 
 TEST(TaskBoard, TheDebugKeysAddTheMissingItem) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    At(11, [] {
-        PlatformScriptKey(DIK_D, true);
-        PlatformScriptKey(DIK_G, true);
+    int reply = -1;
+    Script(BoardGreeting() + "hold D\nhold G\n" + ScriptClick(TB_HANDIN_X, TB_HANDIN_Y));
+    AwaitStoryStep("DialogueStep", &reply);
+    Script("release D\nrelease G\n");
+    Play(dir, [] {
+        AtTheSpring("送露水", 1);
+        Named("桃花露")->Held = 1;
     });
-    Click(12, TB_HANDIN_X, TB_HANDIN_Y);
-    RunScreens(
-        dir,
-        [] {
-            AtTheSpring("送露水", 1);
-            Named("桃花露")->Held = 1;
-        },
-        20);
-    PlatformScriptKey(DIK_D, false);
-    PlatformScriptKey(DIK_G, false);
-    EXPECT_EQ(Key(17, "running_event"), Q("送露水"));
-    EXPECT_EQ(Key(17, "items"), "{\"桃花露\":1,\"蓮子\":1}");
+    EXPECT_EQ(Key(reply, "running_event"), Q("送露水"));
+    EXPECT_EQ(Key(reply, "items"), "{\"桃花露\":1,\"蓮子\":1}");
 }
 
 // With every item held one of each is taken, the task ends and the
 // completion's reward comes with its event; then two hours pass.
 TEST(TaskBoard, AHandInTakesOneOfEachAndEndsTheTask) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, TB_HANDIN_X, TB_HANDIN_Y);
-    Click(20, TALK_X, TALK_Y);
-    RunScreens(
-        dir,
-        [] {
-            AtTheSpring("送露水", 1);
-            Named("桃花露")->Held = 2;
-            Named("蓮子")->Held = 1;
-            GameState.Money = 10;
-        },
-        30);
-    EXPECT_EQ(Key(17, "running_event"), Q("送露水"));
-    EXPECT_EQ(Key(17, "dialogue"), Q("送露水完成"));
-    EXPECT_EQ(Key(17, "items"), "{\"桃花露\":1}");
-    EXPECT_EQ(Key(17, "task"), "\"\"");
-    int map = FirstFrame("screen", "\"WherePrompt\"");
-    ASSERT_GT(map, 20);
+    int done = -1, map = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_HANDIN_X, TB_HANDIN_Y);
+    AwaitStoryStep("DialogueStep", &done);
+    Script(Page());
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] {
+        AtTheSpring("送露水", 1);
+        Named("桃花露")->Held = 2;
+        Named("蓮子")->Held = 1;
+        GameState.Money = 10;
+    });
+    EXPECT_EQ(Key(done, "running_event"), Q("送露水"));
+    EXPECT_EQ(Key(done, "dialogue"), Q("送露水完成"));
+    EXPECT_EQ(Key(done, "items"), "{\"桃花露\":1}");
+    EXPECT_EQ(Key(done, "task"), "\"\"");
     EXPECT_EQ(Key(map, "money"), "310");
     EXPECT_EQ(Key(map, "fame"), "5");
     EXPECT_EQ(Key(map, "hour"), "11");
@@ -273,43 +254,41 @@ event "送露水"
   ShowText "送露水完成"
 end
 )");
-    Click(6, TALK_X, TALK_Y);
-    Click(12, TB_HANDIN_X, TB_HANDIN_Y);
+    int board = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_HANDIN_X, TB_HANDIN_Y);
+    AwaitStep("TaskMenu");
+    AwaitStep("TaskStep", &board);
     PlatformScriptAnswer(IDOK);
     size_t before = PlatformMessageLog().size();
-    RunScreens(
-        dir, [] { AtTheSpring("龍鱗任務", 1); }, 18);
+    Play(dir, [] { AtTheSpring("龍鱗任務", 1); });
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"沒有這個結束任務"});
-    EXPECT_EQ(Key(14, "step"), "\"TaskMenu\"");
-    EXPECT_EQ(Key(16, "step"), "\"TaskStep\"");
-    EXPECT_EQ(Key(16, "screen"), "\"TaskFrame\"");
-    EXPECT_EQ(Regions(16), "1 2 3 ");
-    EXPECT_EQ(Key(16, "task"), Q("龍鱗任務"));
+    EXPECT_EQ(Key(board, "screen"), "\"TaskFrame\"");
+    EXPECT_EQ(Regions(board), "1 2 3 ");
+    EXPECT_EQ(Key(board, "task"), Q("龍鱗任務"));
 }
 
 // "問候" chats and ends the visit; "來晃晃" ends it at once; both cost two
 // hours.
 TEST(TaskBoard, TheChatEndsTheVisit) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, TB_GREET_X, TB_GREET_Y);
-    Click(20, TALK_X, TALK_Y);
-    RunScreens(
-        dir, [] { AtTheSpring(nullptr, 1); }, 30);
-    EXPECT_EQ(Key(17, "running_event"), Q("閒聊"));
-    int map = FirstFrame("screen", "\"WherePrompt\"");
-    ASSERT_GT(map, 20);
+    int map = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_GREET_X, TB_GREET_Y);
+    Await("running_event", Q("閒聊"));
+    Script(Page());
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] { AtTheSpring(nullptr, 1); });
     EXPECT_EQ(Key(map, "hour"), "11");
 }
 
 TEST(TaskBoard, TheStrollEndsTheVisit) {
     std::string dir = MakePlacesFolder();
-    Click(6, TALK_X, TALK_Y);
-    Click(12, TB_STROLL_X, TB_STROLL_Y);
-    RunScreens(
-        dir, [] { AtTheSpring(nullptr, 1); }, 20);
-    int map = FirstFrame("screen", "\"WherePrompt\"");
-    ASSERT_GT(map, 12);
+    int map = -1;
+    Script(BoardGreeting());
+    ClickAt(TB_STROLL_X, TB_STROLL_Y);
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] { AtTheSpring(nullptr, 1); });
     EXPECT_EQ(Key(map, "hour"), "11");
     EXPECT_EQ(Key(map, "place"), Q("碧喜溫泉"));
 }
@@ -317,19 +296,19 @@ TEST(TaskBoard, TheStrollEndsTheVisit) {
 // The accepted task survives the end of the day and the next morning.
 TEST(TaskBoard, TheTaskIsKeptAcrossDays) {
     std::string dir = MakePlacesFolder();
-    Click(4, 10, 10);
-    RunScreens(
-        dir,
-        [] {
-            SetTask("送露水");
-            CurrentPlace = B5("碧喜溫泉");
-            GameState.Hour = 19;
-            SetScreen(ReturnToMap);
-        },
-        12);
-    EXPECT_EQ(Key(2, "screen"), "\"EndOfDayWait\"");
-    EXPECT_EQ(Key(11, "day"), "2");
-    EXPECT_EQ(Key(11, "task"), Q("送露水"));
+    int morning = -1;
+    AwaitScreen("EndOfDayWait");
+    ClickAt(10, 10);
+    AwaitScreen("StartNewDay");
+    AwaitScreen("EnterStoryClean", &morning);
+    Play(dir, [] {
+        SetTask("送露水");
+        CurrentPlace = B5("碧喜溫泉");
+        GameState.Hour = 19;
+        SetScreen(ReturnToMap);
+    });
+    EXPECT_EQ(Key(morning, "day"), "2");
+    EXPECT_EQ(Key(morning, "task"), Q("送露水"));
 }
 
 // 玲瓏塔 runs villager 7 without the book and villager 3 with it; the work
@@ -342,27 +321,26 @@ TEST(Villagers, TheTowerTalksByTheBookAndAMissingFileFallsBack) {
         const char* talk;
     } cases[] = {{"玲瓏塔", 0, "守門人說話"}, {"玲瓏塔", 1, "塔靈說話"}, {"市集", 0, "系統對話"}};
     PlatformScriptAnswer(IDOK);
-    RunScreens(
-        dir,
-        [&] {
-            for (const Case& c : cases) {
-                PopAllRunnerFrames();
-                CurrentPlace = B5(c.place);
-                GameState.Book = c.book;
-                WorkList[0] = FirstItem();
-                size_t before = PlatformMessageLog().size();
-                ArriveAtPlace();
-                ASSERT_NE(RunningEvent(), nullptr) << c.place;
-                EXPECT_EQ(Utf8FromBig5(RunningEvent()->Name), c.talk) << c.place << c.book;
-                EXPECT_EQ(RunningEvent()->Return, ReturnToMap);
-                EXPECT_EQ(MenuButtonAllowed, 0);
-                EXPECT_EQ(WorkList[0], nullptr);
-                if (std::string(c.place) == "市集") {
-                    EXPECT_EQ(MessagesSince(before),
-                              std::vector<std::string>{"story\\role1.sty檔案不存在"});
-                }
+    static std::span<const Case> table;
+    table = cases;
+    Play(dir, [] {
+        for (const Case& c : table) {
+            PopAllRunnerFrames();
+            CurrentPlace = B5(c.place);
+            GameState.Book = c.book;
+            WorkList[0] = FirstItem();
+            size_t before = PlatformMessageLog().size();
+            ArriveAtPlace();
+            ASSERT_NE(RunningEvent(), nullptr) << c.place;
+            EXPECT_EQ(Utf8FromBig5(RunningEvent()->Name), c.talk) << c.place << c.book;
+            EXPECT_EQ(RunningEvent()->Return, ReturnToMap);
+            EXPECT_EQ(MenuButtonAllowed, 0);
+            EXPECT_EQ(WorkList[0], nullptr);
+            if (std::string(c.place) == "市集") {
+                EXPECT_EQ(MessagesSince(before),
+                          std::vector<std::string>{"story\\role1.sty檔案不存在"});
             }
-            SetScreen(EmptyScreenProc);
-        },
-        1);
+        }
+        SetScreen(EmptyScreenProc);
+    });
 }

@@ -25,77 +25,94 @@ end
 
 } // namespace
 
-// Frame 0 ShowTitle, 1 TitleMenu, from 2 on TitleStep.
 TEST(Title, ButtonsLeadToTheNameEntryWhoseOkNeedsAName) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
-    At(2, [] { PlatformScriptMouse(10, 10); });
-    Click(3, NEW_GAME_X, NEW_GAME_Y);
+    int frameProc = -1, titleStep = -1, beside = -1, nameEntry = -1, nameStep = -1, emptyLine = -1,
+        afterOk = -1, back = -1, again = -1;
+    AwaitScreen("FrameProc", &frameProc);
+    AwaitStep("TitleStep", &titleStep);
+    MoveTo(10, 10);
+    Frames(1);
+    Mark(&beside);
+    ClickAt(NEW_GAME_X, NEW_GAME_Y);
+    AwaitStep("NameEntry", &nameEntry);
+    AwaitStep("NameStep", &nameStep);
     // The name entry: OK is not usable with an empty line.
-    At(6, [] { PlatformScriptMouse(OK_X, OK_Y); });
-    Click(7, OK_X, OK_Y);
-    Type(9, "小");
+    MoveTo(OK_X, OK_Y);
+    Frames(1);
+    Mark(&emptyLine);
+    ClickAt(OK_X, OK_Y);
+    Mark(&afterOk);
+    TypeText("小");
+    Await("hover", "0");
     // A right click goes back to the four buttons; the line starts empty
     // when the entry opens again.
-    Click(12, 5, 5, 1);
-    Click(16, NEW_GAME_X, NEW_GAME_Y);
-    At(19, [] { PlatformScriptMouse(OK_X, OK_Y); });
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 22);
+    RightClickAt(5, 5);
+    AwaitStep("TitleMenu", &back);
+    AwaitStep("TitleStep");
+    ClickAt(NEW_GAME_X, NEW_GAME_Y);
+    AwaitStep("NameStep");
+    MoveTo(OK_X, OK_Y);
+    Frames(2);
+    Mark(&again);
+    Play(dir, [] { SetScreen(ShowTitle); });
 
-    EXPECT_EQ(Key(1, "screen"), "\"FrameProc\"");
-    EXPECT_EQ(Key(1, "music"), "\"wav\\\\start.wav\"");
-    EXPECT_EQ(Key(2, "step"), "\"TitleStep\"");
-    EXPECT_EQ(Key(2, "draw"), "\"TitleDraw\"");
-    EXPECT_EQ(Key(3, "hover"), "-1") << "no button under (10, 10)";
-    EXPECT_EQ(Key(4, "step"), "\"NameEntry\"");
-    EXPECT_EQ(Key(4, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
-    EXPECT_EQ(Key(5, "step"), "\"NameStep\"");
-    EXPECT_EQ(Key(5, "draw"), "\"NameDraw\"");
-    EXPECT_EQ(Key(8, "hover"), "-1");
-    EXPECT_EQ(Key(9, "screen"), "\"FrameProc\"") << "OK with an empty name does nothing";
-    EXPECT_EQ(Key(11, "hover"), "0") << "one character makes OK usable";
-    EXPECT_EQ(Key(13, "step"), "\"TitleMenu\"");
-    EXPECT_EQ(Key(14, "step"), "\"TitleStep\"");
-    EXPECT_EQ(Key(18, "step"), "\"NameStep\"");
-    EXPECT_EQ(Key(21, "hover"), "-1") << "the line is empty again";
-    EXPECT_EQ(Key(21, "music"), "\"wav\\\\start.wav\"");
-    EXPECT_EQ(Key(21, "music_playing"), "true");
+    EXPECT_EQ(Key(frameProc, "music"), "\"wav\\\\start.wav\"");
+    EXPECT_EQ(Key(titleStep, "draw"), "\"TitleDraw\"");
+    EXPECT_EQ(Key(beside, "hover"), "-1") << "no button under (10, 10)";
+    EXPECT_EQ(Key(nameEntry, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
+    EXPECT_EQ(Key(nameStep, "draw"), "\"NameDraw\"");
+    EXPECT_EQ(Key(emptyLine, "hover"), "-1");
+    EXPECT_EQ(Key(afterOk, "screen"), "\"FrameProc\"") << "OK with an empty name does nothing";
+    EXPECT_EQ(Key(afterOk, "step"), "\"NameStep\"");
+    EXPECT_GT(back, afterOk);
+    EXPECT_EQ(Key(again, "hover"), "-1") << "the line is empty again";
+    EXPECT_EQ(Key(again, "music"), "\"wav\\\\start.wav\"");
+    EXPECT_EQ(Key(again, "music_playing"), "true");
 }
 
 TEST(Title, ContinueOpensTheLoadScreen) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
-    Click(3, 600, 400);
-    Click(6, 300, 215);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 10);
-    for (int f = 4; f < 7; ++f) {
-        EXPECT_EQ(Key(f, "step"), "\"TitleStep\"") << f << ": a click beside the buttons";
-        EXPECT_EQ(Key(f, "sounds_playing"), "[]") << f;
-    }
-    EXPECT_EQ(Key(7, "step"), "\"OpenLoadScreen\"");
-    EXPECT_EQ(Key(7, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
-    EXPECT_EQ(Key(8, "screen"), "\"LoadScreenStep\"");
+    int beside = -1, open = -1;
+    AwaitStep("TitleStep");
+    ClickAt(600, 400);
+    Frames(1);
+    Mark(&beside);
+    ClickAt(300, 215);
+    AwaitStep("OpenLoadScreen", &open);
+    AwaitScreen("LoadScreenStep");
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_EQ(Key(beside, "step"), "\"TitleStep\"") << "a click beside the buttons";
+    EXPECT_EQ(Key(beside, "sounds_playing"), "[]");
+    EXPECT_EQ(Key(open, "sounds_playing"), "[\"wav\\\\ES017.wav\"]");
 }
 
 TEST(Title, QuitDialogNoReturnsWithTheMusicAndYesClosesWithoutAsking) {
     std::string dir = MakeTitleFolder(MORNING_AT_NINE);
     static size_t before;
-    At(0, [] { before = PlatformMessageLog().size(); });
-    Click(3, QUIT_X, QUIT_Y);
-    Click(7, NO_X, NO_Y);
-    Click(11, QUIT_X, QUIT_Y);
-    Click(15, YES_X, YES_Y);
-    RunScreens(
-        dir, [] { SetScreen(ShowTitle); }, 40);
-    EXPECT_EQ(Key(4, "step"), "\"QuitConfirm\"");
-    EXPECT_EQ(Key(5, "step"), "\"YesNoStep\"");
-    EXPECT_EQ(Key(5, "draw"), "\"YesNoDraw\"");
-    EXPECT_EQ(Key(8, "step"), "\"TitleMenu\"") << "否";
-    EXPECT_EQ(Key(8, "sounds_playing"), "[\"wav\\\\ES017.wav\"]") << "the dialog plays nothing";
-    EXPECT_EQ(Key(10, "music"), "\"wav\\\\start.wav\"");
-    EXPECT_EQ(Key(10, "music_playing"), "true");
-    EXPECT_EQ(Key(16, "step"), "\"Quit\"");
-    EXPECT_LT(States.size(), 20u) << "是 closed the window";
+    int dialog = -1, no = -1, back = -1, quit = -1;
+    AwaitStep("TitleStep");
+    Then([] { before = PlatformMessageLog().size(); });
+    ClickAt(QUIT_X, QUIT_Y);
+    AwaitStep("QuitConfirm");
+    AwaitStep("YesNoStep", &dialog);
+    ClickAt(NO_X, NO_Y);
+    AwaitStep("TitleMenu", &no);
+    AwaitStep("TitleStep");
+    Frames(1);
+    Mark(&back);
+    ClickAt(QUIT_X, QUIT_Y);
+    AwaitStep("YesNoStep");
+    ClickAt(YES_X, YES_Y);
+    AwaitStep("Quit", &quit);
+    Frames(20);
+    Play(dir, [] { SetScreen(ShowTitle); });
+    EXPECT_EQ(Key(dialog, "draw"), "\"YesNoDraw\"");
+    EXPECT_EQ(Key(no, "sounds_playing"), "[\"wav\\\\ES017.wav\"]") << "the dialog plays nothing";
+    EXPECT_EQ(Key(back, "music"), "\"wav\\\\start.wav\"");
+    EXPECT_EQ(Key(back, "music_playing"), "true");
+    ASSERT_GE(quit, 0);
+    EXPECT_LT(States.size(), size_t(quit) + 5) << "是 closed the window";
     EXPECT_EQ(MessagesSince(before), std::vector<std::string>{}) << "no Quit? question";
 }
 
@@ -103,61 +120,53 @@ TEST(NewGame, StartsOnDayOneAtHomeAndTriesTheHoursUntilAnEventRuns) {
     static std::string dir;
     dir = MakeTitleFolder(MORNING_AT_NINE);
     static Item* herb;
-    RunScreens(
-        dir,
-        [] {
-            LoadTestItems(dir, {{"藥草", 0}});
-            herb = ItemNamed("藥草");
-            herb->Held = 3;
-            StoryFlags[7] = 9;
-            GameState.Money = 77;
-            GameState.Month = 5;
-            BeginTextEntry(9, 500);
-            for (unsigned char c : B5u("阿白"))
-                TextEntryChar(c);
-            SetScreen(StartNewGame);
-        },
-        6);
-    EXPECT_EQ(Key(1, "fox_name"), "\"阿白\"");
-    EXPECT_EQ(Key(1, "month"), "3");
-    EXPECT_EQ(Key(1, "day"), "1");
-    EXPECT_EQ(Key(1, "day_count"), "1");
-    EXPECT_EQ(Key(1, "money"), "500");
-    EXPECT_EQ(Key(1, "mana_level"), "1");
-    EXPECT_EQ(Key(1, "items"), "{}");
-    EXPECT_EQ(Key(1, "flags").substr(0, 18), "[0,0,0,0,0,0,0,0,0");
-    EXPECT_EQ(Key(1, "place"), "\"長老家內\"");
+    int started = -1, talk = -1;
+    AwaitScreen("EnterStoryClean", &started);
+    Await("dialogue", "\"阿白起床了\"", &talk);
+    Play(dir, [] {
+        LoadTestItems(dir, {{"藥草", 0}});
+        herb = ItemNamed("藥草");
+        herb->Held = 3;
+        StoryFlags[7] = 9;
+        GameState.Money = 77;
+        GameState.Month = 5;
+        BeginTextEntry(9, 500);
+        for (unsigned char c : B5u("阿白"))
+            TextEntryChar(c);
+        SetScreen(StartNewGame);
+    });
+    EXPECT_EQ(Key(started, "fox_name"), "\"阿白\"");
+    EXPECT_EQ(Key(started, "month"), "3");
+    EXPECT_EQ(Key(started, "day"), "1");
+    EXPECT_EQ(Key(started, "day_count"), "1");
+    EXPECT_EQ(Key(started, "money"), "500");
+    EXPECT_EQ(Key(started, "mana_level"), "1");
+    EXPECT_EQ(Key(started, "items"), "{}");
+    EXPECT_EQ(Key(started, "flags").substr(0, 18), "[0,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(Key(started, "place"), "\"長老家內\"");
     // Hours 5 and 7 have no event at home; 9 has.
-    EXPECT_EQ(Key(1, "hour"), "9");
-    EXPECT_EQ(Key(1, "running_event"), "\"九點\"");
-    EXPECT_EQ(Key(1, "screen"), "\"EnterStoryClean\"");
-    EXPECT_EQ(Key(5, "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(Key(5, "dialogue"), "\"阿白起床了\"");
+    EXPECT_EQ(Key(started, "hour"), "9");
+    EXPECT_EQ(Key(started, "running_event"), "\"九點\"");
+    EXPECT_EQ(Key(talk, "screen"), "\"StoryScreen\"");
     EXPECT_EQ(TextEntry.Active, 0) << "the entry line is off";
 }
 
 TEST(NewGame, WithoutAFirstEventTheMessageIsShownAndTheDayGoesOnFromItsMorning) {
     std::string dir = MakeTitleFolder("header 0\n");
     static size_t before;
-    static int mapHour, mapFrames;
-    mapHour = mapFrames = 0;
-    RunScreens(
-        dir,
-        [] {
-            before = PlatformMessageLog().size();
-            MapOpenScreens[0] = [] {
-                mapHour = GameState.Hour;
-                ++mapFrames;
-                SetScreen(EmptyScreenProc);
-                return 0;
-            };
-            BeginTextEntry(9, 500);
-            TextEntryChar('A');
-            SetScreen(StartNewGame);
-        },
-        6);
-    MapOpenScreens[0] = nullptr;
-    EXPECT_EQ(MessagesSince(before), std::vector<std::string>{"找不到第1天第一個資料"});
-    EXPECT_EQ(mapFrames, 1) << "the story screen with nothing to run opens the map";
-    EXPECT_EQ(mapHour, 5);
+    static std::vector<std::string> messages;
+    int map = -1;
+    // The story screen with nothing to run opens the map.
+    AwaitScreen("EnterStoryClean");
+    AwaitScreen("ShowPlaceMap");
+    AwaitScreen("OpenMap1", &map);
+    Then([] { messages = MessagesSince(before); });
+    Play(dir, [] {
+        before = PlatformMessageLog().size();
+        BeginTextEntry(9, 500);
+        TextEntryChar('A');
+        SetScreen(StartNewGame);
+    });
+    EXPECT_EQ(messages, std::vector<std::string>{"找不到第1天第一個資料"});
+    EXPECT_EQ(Key(map, "hour"), "5");
 }

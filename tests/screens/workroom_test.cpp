@@ -5,6 +5,8 @@
 // out to the map and to the book.
 #include "tests/screens/places_fixture.h"
 
+#include <span>
+
 #include "game/settings.h"
 #include "platform/input.h"
 #include "platform/picture.h"
@@ -13,12 +15,6 @@ using namespace places_test;
 
 namespace {
 
-int FirstFrame(const std::string& key, const std::string& value, int from = 0) {
-    for (int i = from; i < static_cast<int>(States.size()); ++i)
-        if (Key(i, key) == value) return i;
-    return -1;
-}
-
 // The workroom at the den with held items and the two places filled.
 void OpenAt(int hour, std::vector<std::pair<const char*, int>> held, const char* left = nullptr,
             const char* right = nullptr) {
@@ -26,7 +22,6 @@ void OpenAt(int hour, std::vector<std::pair<const char*, int>> held, const char*
     GameState.Hour = hour;
     for (auto [name, count] : held)
         Named(name)->Held = count;
-    ClearWorkList();
     WorkList[0] = left ? Named(left) : nullptr;
     WorkList[1] = right ? Named(right) : nullptr;
     SetScreen(OpenWorkroom);
@@ -63,26 +58,25 @@ TEST(Workroom, PutIngredientFillsTheEmptyPlaceOnly) {
         {"露水", "松果", "靈芝", 3, "露水", "松果", false},
         {nullptr, nullptr, nullptr, 0, nullptr, nullptr, false},
     };
-    RunScreens(
-        dir,
-        [&] {
-            for (const Case& c : cases) {
-                ClearWorkList();
-                WorkList[0] = c.left ? Named(c.left) : nullptr;
-                WorkList[1] = c.right ? Named(c.right) : nullptr;
-                SelectedItem = c.put ? Named(c.put) : nullptr;
-                if (SelectedItem) SelectedItem->Held = c.held;
-                StepProc = ItemPanelStep;
-                PutIngredient();
-                std::string what =
-                    std::string(c.put ? c.put : "null") + " held " + std::to_string(c.held);
-                EXPECT_EQ(WorkList[0], c.leftAfter ? Named(c.leftAfter) : nullptr) << what;
-                EXPECT_EQ(WorkList[1], c.rightAfter ? Named(c.rightAfter) : nullptr) << what;
-                EXPECT_EQ(StepProc == WorkroomMenu, c.put_) << what;
-            }
-            SetScreen(EmptyScreenProc);
-        },
-        1);
+    static std::span<const Case> table;
+    table = cases;
+    Play(dir, [] {
+        for (const Case& c : table) {
+            ClearWorkList();
+            WorkList[0] = c.left ? Named(c.left) : nullptr;
+            WorkList[1] = c.right ? Named(c.right) : nullptr;
+            SelectedItem = c.put ? Named(c.put) : nullptr;
+            if (SelectedItem) SelectedItem->Held = c.held;
+            StepProc = ItemPanelStep;
+            PutIngredient();
+            std::string what =
+                std::string(c.put ? c.put : "null") + " held " + std::to_string(c.held);
+            EXPECT_EQ(WorkList[0], c.leftAfter ? Named(c.leftAfter) : nullptr) << what;
+            EXPECT_EQ(WorkList[1], c.rightAfter ? Named(c.rightAfter) : nullptr) << what;
+            EXPECT_EQ(StepProc == WorkroomMenu, c.put_) << what;
+        }
+        SetScreen(EmptyScreenProc);
+    });
 }
 
 // Only the left place filled: its pointer and "放人材料"; both filled:
@@ -90,49 +84,41 @@ TEST(Workroom, PutIngredientFillsTheEmptyPlaceOnly) {
 // change button empties it.
 TEST(Workroom, ButtonsAndPicturesFollowThePlaces) {
     std::string dir = MakePlacesFolder();
-    At(4, [] { WorkList[1] = Named("松果"); });
-    At(5, [] { StepProc = WorkroomMenu; });
-    Click(10, WR_SWAP_LEFT_X, WR_SWAP_LEFT_Y);
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"露水", 2}, {"松果", 2}}, "露水");
-        },
-        14);
-    EXPECT_EQ(Key(1, "screen"), "\"WorkroomFrame\"");
-    EXPECT_EQ(Key(3, "step"), "\"WorkroomStep\"");
-    EXPECT_EQ(Key(3, "draw"), "\"WorkroomDraw\"");
-    EXPECT_EQ(Key(3, "music_playing"), "false");
-    EXPECT_EQ(Regions(3), "0 1 3 5 ");
-    EXPECT_EQ(Key(3, "work_list"), "[\"露水\",null,null,null,null,null,null,null]");
-    EXPECT_EQ(Regions(8), "0 1 2 4 5 ");
-    // The last frame drawn had both places filled: the start button (red)
-    // at (14,195), no pointer at (447,81).
-    EXPECT_EQ(Key(11, "step"), "\"WorkroomMenu\"");
-    EXPECT_EQ(Key(12, "work_list"), "[null,\"松果\",null,null,null,null,null,null]");
-    EXPECT_EQ(Regions(13), "0 2 3 5 ");
+    int open = -1, menu = -1, both = -1, swapped = -1;
+    AwaitScreen("WorkroomFrame", &open);
+    AwaitStep("WorkroomStep", &menu);
+    Then([] {
+        WorkList[1] = Named("松果");
+        StepProc = WorkroomMenu;
+    });
+    AwaitStep("WorkroomStep", &both);
+    ClickAt(WR_SWAP_LEFT_X, WR_SWAP_LEFT_Y);
+    AwaitStep("WorkroomMenu");
+    AwaitStep("WorkroomStep", &swapped);
+    Play(dir, [] { OpenAt(9, {{"露水", 2}, {"松果", 2}}, "露水"); });
+    EXPECT_EQ(Key(menu, "draw"), "\"WorkroomDraw\"");
+    EXPECT_EQ(Key(menu, "music_playing"), "false");
+    EXPECT_EQ(Regions(menu), "0 1 3 5 ");
+    EXPECT_EQ(Key(menu, "work_list"), "[\"露水\",null,null,null,null,null,null,null]");
+    EXPECT_EQ(Regions(both), "0 1 2 4 5 ");
+    EXPECT_EQ(Key(swapped, "work_list"), "[null,\"松果\",null,null,null,null,null,null]");
+    EXPECT_EQ(Regions(swapped), "0 2 3 5 ");
 }
 
 TEST(Workroom, TheStartButtonIsDrawnAtRest) {
     std::string dir = MakePlacesFolder();
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"露水", 2}, {"松果", 2}}, "露水", "松果");
-        },
-        5);
+    AwaitStep("WorkroomStep");
+    Frames(2);
+    Play(dir, [] { OpenAt(9, {{"露水", 2}, {"松果", 2}}, "露水", "松果"); });
     EXPECT_EQ(PixelAt(20, 200), 0x0A0AFAu) << "煉製開始 at rest";
     EXPECT_NE(PixelAt(450, 85), 0x0AFA0Au) << "no pointer with both places filled";
 }
 
 TEST(Workroom, OnlyTheLeftPlaceFilledShowsItsPointer) {
     std::string dir = MakePlacesFolder();
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"露水", 2}}, "露水");
-        },
-        5);
+    AwaitStep("WorkroomStep");
+    Frames(2);
+    Play(dir, [] { OpenAt(9, {{"露水", 2}}, "露水"); });
     EXPECT_EQ(PixelAt(450, 85), 0x0AFA0Au) << "指針左";
     EXPECT_NE(PixelAt(20, 200), 0x0A0AFAu);
 }
@@ -141,46 +127,39 @@ TEST(Workroom, OnlyTheLeftPlaceFilledShowsItsPointer) {
 // flickers faster as the end nears; the ingredients are gone at once.
 TEST(Workroom, RefiningTakesThreeSecondsAndTheFlickerQuickens) {
     std::string dir = MakePlacesFolder();
-    std::vector<int> flicker(240, -1);
-    for (int f = 0; f < 240; ++f)
-        At(f, [&flicker, f] {
-            flicker[f] = FlickerFrame;
-            if (f == 4) {
-                PlatformScriptMouse(20, 200);
-                PlatformScriptButton(0, true);
-            }
-            if (f == 5) PlatformScriptButton(0, false);
-        });
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"露水", 2}, {"松果", 1}}, "露水", "松果");
-            GameState.ManaLevel = 1;
-        },
-        240);
-    int start = FirstFrame("step", "\"StartRefining\"");
-    ASSERT_GT(start, 0);
+    static std::vector<int> flicker;
+    flicker.clear();
+    plan::EachFrame = [] { flicker.push_back(Furnace.FlickerFrame); };
+    int start = -1, burning = -1, result = -1, page = -1;
+    AwaitStep("WorkroomStep");
+    ClickAt(20, 200);
+    AwaitStep("StartRefining", &start);
+    AwaitStep("RefineStep", &burning);
+    AwaitStep("RefineResult", &result);
+    AwaitStep("RefineResultStep", &page);
+    Play(dir, [] {
+        OpenAt(9, {{"露水", 2}, {"松果", 1}}, "露水", "松果");
+        GameState.ManaLevel = 1;
+    });
     EXPECT_EQ(Key(start, "sounds_playing").find("ES018"), std::string::npos)
         << "the start's sound has been waited for";
-    EXPECT_EQ(Key(start + 1, "step"), "\"RefineStep\"");
-    EXPECT_EQ(Key(start + 1, "draw"), "\"RefineDraw\"");
-    EXPECT_EQ(Key(start + 1, "refining_ms"), "3000");
-    EXPECT_EQ(Key(start + 1, "items"), "{\"露水\":1}") << "both used up at the start";
-    EXPECT_NE(Key(start + 1, "sounds_playing").find("ES019"), std::string::npos);
-    EXPECT_EQ(Key(start + 2, "refining_ms"), "2985");
-    int result = FirstFrame("step", "\"RefineResult\"");
-    EXPECT_EQ(result - (start + 1), 200);
+    EXPECT_EQ(Key(burning, "draw"), "\"RefineDraw\"");
+    EXPECT_EQ(Key(burning, "refining_ms"), "3000");
+    EXPECT_EQ(Key(burning, "items"), "{\"露水\":1}") << "both used up at the start";
+    EXPECT_NE(Key(burning, "sounds_playing").find("ES019"), std::string::npos);
+    EXPECT_EQ(Key(burning + 1, "refining_ms"), "2985") << "one frame of 15 ms";
+    EXPECT_EQ(result - burning, 200);
     EXPECT_EQ(Key(result, "refining_ms"), "null");
-    EXPECT_EQ(Key(result + 1, "step"), "\"RefineResultStep\"");
-    EXPECT_EQ(Key(result + 1, "draw"), "\"RefineResultDraw\"");
-    EXPECT_EQ(Key(result + 1, "items"), "{\"露水\":1,\"桃花露\":1}");
-    EXPECT_EQ(Key(result + 1, "selected_item"), "\"桃花露\"");
-    EXPECT_EQ(Key(result + 1, "sounds_playing").find("ES019"), std::string::npos);
-    EXPECT_NE(Key(result + 1, "sounds_playing").find("ES020"), std::string::npos);
+    EXPECT_EQ(Key(page, "draw"), "\"RefineResultDraw\"");
+    EXPECT_EQ(Key(page, "items"), "{\"露水\":1,\"桃花露\":1}");
+    EXPECT_EQ(Key(page, "selected_item"), "\"桃花露\"");
+    EXPECT_EQ(Key(page, "sounds_playing").find("ES019"), std::string::npos);
+    EXPECT_NE(Key(page, "sounds_playing").find("ES020"), std::string::npos);
     // The gaps between changes of the flicker frame shrink to one frame.
+    ASSERT_GT(static_cast<int>(flicker.size()), result);
     std::vector<int> gaps;
-    int last = start + 1;
-    for (int f = start + 2; f <= result; ++f)
+    int last = burning;
+    for (int f = burning + 1; f <= result; ++f)
         if (flicker[f] != flicker[f - 1]) {
             gaps.push_back(f - last);
             last = f;
@@ -194,24 +173,22 @@ TEST(Workroom, RefiningTakesThreeSecondsAndTheFlickerQuickens) {
 
 namespace {
 
-// Refines left and right at hour with the given mana level and returns
-// the first frame of the result page.
-int Refine(const std::string& dir, int hour, int level, const char* left, const char* right,
-           int frames, std::function<void()> more = nullptr) {
-    At(4, [] {
-        PlatformScriptMouse(20, 200);
-        PlatformScriptButton(0, true);
+// "煉製開始" clicked: *page is the first state of the result page (or of the
+// level-up notice before it).
+void Refine(int* page) {
+    AwaitStep("WorkroomStep");
+    ClickAt(20, 200);
+    AwaitStep("RefineResultStep", page);
+}
+
+// Runs the plan with left and right in the places at hour and the level.
+void PlayRefine(const std::string& dir, int hour, int level, const char* left, const char* right,
+                std::function<void()> more = nullptr) {
+    Play(dir, [=] {
+        OpenAt(hour, {{left, 1}, {right, 1}}, left, right);
+        GameState.ManaLevel = level;
+        if (more) more();
     });
-    At(5, [] { PlatformScriptButton(0, false); });
-    RunScreens(
-        dir,
-        [=] {
-            OpenAt(hour, {{left, 1}, {right, 1}}, left, right);
-            GameState.ManaLevel = level;
-            if (more) more();
-        },
-        frames);
-    return FirstFrame("step", "\"RefineResultStep\"", 1);
 }
 
 } // namespace
@@ -220,30 +197,33 @@ int Refine(const std::string& dir, int hour, int level, const char* left, const 
 // ingredients are gone, and the click costs two hours.
 TEST(Workroom, ARecipeAboveTheLevelFailsAndTakesBothIngredients) {
     std::string dir = MakePlacesFolder();
-    Click(225, 300, 300);
-    int page = Refine(dir, 9, 2, "靈芝", "松果", 232);
-    ASSERT_GT(page, 0);
+    int page = -1, after = -1;
+    Refine(&page);
+    ClickAt(300, 300);
+    AwaitStep("WorkroomMenu", &after);
+    PlayRefine(dir, 9, 2, "靈芝", "松果");
     EXPECT_EQ(Key(page, "items"), "{}");
     EXPECT_EQ(Key(page, "selected_item"), "null");
     EXPECT_NE(Key(page, "sounds_playing").find("ES021"), std::string::npos);
-    EXPECT_EQ(Key(225, "hour"), "9");
-    EXPECT_EQ(Key(226, "hour"), "11");
-    EXPECT_EQ(Key(226, "step"), "\"WorkroomMenu\"");
-    EXPECT_EQ(Key(226, "work_list"), "[null,null,null,null,null,null,null,null]");
+    EXPECT_EQ(Key(page, "hour"), "9");
+    EXPECT_EQ(Key(after, "hour"), "11");
+    EXPECT_EQ(Key(after, "work_list"), "[null,null,null,null,null,null,null,null]");
 }
 
 TEST(Workroom, TheSameRecipeSucceedsAtItsLevel) {
     std::string dir = MakePlacesFolder();
-    int page = Refine(dir, 9, 3, "靈芝", "松果", 215);
-    ASSERT_GT(page, 0);
+    int page = -1;
+    Refine(&page);
+    PlayRefine(dir, 9, 3, "靈芝", "松果");
     EXPECT_EQ(Key(page, "items"), "{\"靈芝丹\":1}");
 }
 
 // Two ingredients that no recipe joins fail the same way.
 TEST(Workroom, NoRecipeFails) {
     std::string dir = MakePlacesFolder();
-    int page = Refine(dir, 9, 9, "露水", "靈芝", 215);
-    ASSERT_GT(page, 0);
+    int page = -1;
+    Refine(&page);
+    PlayRefine(dir, 9, 9, "露水", "靈芝");
     EXPECT_EQ(Key(page, "items"), "{}");
 }
 
@@ -251,96 +231,93 @@ TEST(Workroom, NoRecipeFails) {
 // workroom's menu; at hour 15 the day ends.
 TEST(Workroom, SevenHoursFromHour13GiveHour20AndTheMenu) {
     std::string dir = MakePlacesFolder();
-    Click(225, 300, 300);
-    int page = Refine(dir, 13, 1, "露水", "松果", 230);
-    ASSERT_GT(page, 0);
+    int page = -1, after = -1, menu = -1;
+    Refine(&page);
+    ClickAt(300, 300);
+    AwaitStep("WorkroomMenu", &after);
+    AwaitStep("WorkroomStep", &menu);
+    PlayRefine(dir, 13, 1, "露水", "松果");
     EXPECT_EQ(Key(page, "items"), "{\"桃花露\":1}");
-    EXPECT_EQ(Key(226, "hour"), "20");
-    EXPECT_EQ(Key(226, "step"), "\"WorkroomMenu\"");
-    EXPECT_EQ(Key(227, "screen"), "\"WorkroomFrame\"");
-    EXPECT_EQ(Key(227, "step"), "\"WorkroomStep\"");
+    EXPECT_EQ(Key(after, "hour"), "20");
+    EXPECT_EQ(Key(menu, "screen"), "\"WorkroomFrame\"");
 }
 
 TEST(Workroom, SevenHoursFromHour15EndTheDay) {
     std::string dir = MakePlacesFolder();
-    Click(225, 300, 300);
-    int page = Refine(dir, 15, 1, "露水", "松果", 230);
-    ASSERT_GT(page, 0);
-    EXPECT_EQ(Key(226, "hour"), "5");
-    EXPECT_EQ(Key(226, "day"), "2");
-    EXPECT_EQ(Key(226, "screen"), "\"EndOfDay\"");
+    int page = -1, end = -1;
+    Refine(&page);
+    ClickAt(300, 300);
+    AwaitScreen("EndOfDay", &end);
+    PlayRefine(dir, 15, 1, "露水", "松果");
+    EXPECT_EQ(Key(end, "hour"), "5");
+    EXPECT_EQ(Key(end, "day"), "2");
 }
 
 // A success that brings Mana to the next level's threshold: the notice of
 // the new level comes first, its click leads to the result page.
 TEST(Workroom, TheLevelUpNoticeComesBeforeTheResultPage) {
     std::string dir = MakePlacesFolder();
-    Click(222, 300, 300);
-    Click(226, 300, 300);
-    int page = Refine(dir, 9, 1, "露水", "松果", 232, [] {
+    int notice = -1, back = -1, after = -1;
+    Refine(&notice);
+    AwaitScreen("LevelUpWait");
+    ClickAt(300, 300);
+    AwaitScreen("WorkroomFrame", &back);
+    ClickAt(300, 300);
+    AwaitStep("WorkroomMenu", &after);
+    PlayRefine(dir, 9, 1, "露水", "松果", [] {
         GameSettings.LevelThresholds[1] = 100;
         GameState.Mana = 100;
     });
-    ASSERT_GT(page, 0);
-    int notice = page;
     EXPECT_EQ(Key(notice, "screen"), "\"LevelUpNotice\"");
-    EXPECT_EQ(Key(notice + 1, "screen"), "\"LevelUpWait\"");
     EXPECT_EQ(Key(notice, "mana_level"), "2");
-    int back = FirstFrame("screen", "\"WorkroomFrame\"", notice);
-    ASSERT_GT(back, notice);
     EXPECT_EQ(Key(back, "step"), "\"RefineResultStep\"") << "the result page after the notice";
     EXPECT_EQ(Key(back, "hour"), "9");
-    EXPECT_EQ(Key(231, "hour"), "16");
+    EXPECT_EQ(Key(after, "hour"), "16");
 }
 
 // "離開" goes to map 1 without spending time; "天書" opens the book, whose
 // exit comes back with the ingredients in their places.
 TEST(Workroom, LeaveGoesToMapOneWithoutSpendingTime) {
     std::string dir = MakePlacesFolder();
-    Click(4, WR_LEAVE_X, WR_LEAVE_Y);
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"露水", 1}}, "露水");
-        },
-        9);
-    EXPECT_EQ(Key(5, "screen"), "\"OpenMap1\"");
-    EXPECT_EQ(Key(8, "hour"), "9");
-    EXPECT_EQ(Key(8, "place"), Q("靈狐洞"));
+    int map = -1;
+    AwaitStep("WorkroomStep");
+    ClickAt(WR_LEAVE_X, WR_LEAVE_Y);
+    AwaitScreen("OpenMap1");
+    AwaitScreen("WherePrompt", &map);
+    Play(dir, [] { OpenAt(9, {{"露水", 1}}, "露水"); });
+    EXPECT_EQ(Key(map, "hour"), "9");
+    EXPECT_EQ(Key(map, "place"), Q("靈狐洞"));
 }
 
 TEST(Workroom, TheBookComesBackWithTheIngredients) {
     std::string dir = MakePlacesFolder();
-    Click(4, WR_BOOK_X, WR_BOOK_Y);
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"露水", 1}}, "露水");
-        },
-        8);
-    EXPECT_EQ(Key(5, "screen"), "\"OpenBook\"");
-    int back = FirstFrame("screen", "\"OpenWorkroom\"", 6);
-    if (back > 0) {
-        EXPECT_EQ(Key(back, "work_list"), "[\"露水\",null,null,null,null,null,null,null]");
-        EXPECT_EQ(Key(back, "hour"), "9");
-    }
+    int back = -1;
+    AwaitStep("WorkroomStep");
+    ClickAt(WR_BOOK_X, WR_BOOK_Y);
+    AwaitScreen("OpenBook");
+    AwaitScreen("BookFrame1");
+    // Without the book's pictures its "離開" is still where it always is.
+    ClickAt(560, 430);
+    AwaitScreen("OpenWorkroom", &back);
+    Play(dir, [] { OpenAt(9, {{"露水", 1}}, "露水"); });
+    EXPECT_EQ(Key(back, "work_list"), "[\"露水\",null,null,null,null,null,null,null]");
+    EXPECT_EQ(Key(back, "hour"), "9");
 }
 
 // "放人材料" opens the item panel over the room; a click on a held item
 // puts it and closes the panel.
 TEST(Workroom, TheItemPanelPutsTheClickedItem) {
     std::string dir = MakePlacesFolder();
-    Click(4, WR_PUT_X, WR_PUT_Y);
-    Click(8, CellX(ItemIndex("松果")), CellY(ItemIndex("松果")));
-    RunScreens(
-        dir,
-        [] {
-            OpenAt(9, {{"松果", 2}});
-        },
-        12);
-    EXPECT_EQ(Key(6, "step"), "\"ItemPanelStep\"");
-    EXPECT_EQ(Key(6, "draw"), "\"ItemPanelDraw\"");
-    EXPECT_EQ(Key(9, "step"), "\"WorkroomMenu\"");
-    EXPECT_EQ(Key(10, "work_list"), "[\"松果\",null,null,null,null,null,null,null]");
-    EXPECT_EQ(Key(11, "draw"), "\"WorkroomDraw\"");
+    int panel = -1, menu = -1;
+    AwaitStep("WorkroomStep");
+    ClickAt(WR_PUT_X, WR_PUT_Y);
+    AwaitStep("ItemPanelStep", &panel);
+    ClickAt(CellX(ItemIndex("松果")), CellY(ItemIndex("松果")));
+    AwaitStep("WorkroomMenu");
+    AwaitStep("WorkroomStep", &menu);
+    Frames(1);
+    Play(dir, [] { OpenAt(9, {{"松果", 2}}); });
+    EXPECT_EQ(Key(panel, "draw"), "\"ItemPanelDraw\"");
+    EXPECT_EQ(Key(menu, "work_list"), "[\"松果\",null,null,null,null,null,null,null]");
+    EXPECT_EQ(Key(menu + 1, "draw"), "\"WorkroomDraw\"");
 }

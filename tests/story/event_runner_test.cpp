@@ -29,8 +29,7 @@ class Runner : public ::testing::Test {
         ASSERT_TRUE(SetGameDirectory(dir));
         ResetStoryEngine();
         SetTestLayout();
-        ResetGameState();
-        std::memset(StoryFlags, 0, sizeof StoryFlags);
+        ResetGame();
         SetScreen(EmptyScreenProc);
         firstMessage = PlatformMessageLog().size();
     }

@@ -12,6 +12,7 @@
 #include "platform/big5.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "screens/screens.h"
 #include "story/event_store.h"
 #include "tests/support/support.h"
 
@@ -77,9 +78,7 @@ class Store : public ::testing::Test {
         PlatformScriptAnswer(IDOK);
         ClearStoryStore();
         FreeItemTable();
-        ResetGameState();
-        for (uint16_t& f : StoryFlags)
-            f = 0;
+        ResetGame();
     }
     void TearDown() override { ClearStoryStore(); }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/start.h"
+#include "screens/screens.h"
 #include "story/event_runner.h"
 #include "story/event_store.h"
 #include "story/story_file.h"
@@ -157,7 +158,8 @@ inline std::string MakeGameFolder(const std::vector<ImageArchiveImage>& storyPic
 }
 
 // Runs the main loop headless in this process on dir. Before the first
-// frame: story engine reset, test layout, a new game, then setup() (which
+// frame: story engine reset, test layout, a fresh game (ResetGame), then
+// setup() (which
 // starts the event and installs its entry screen). driver(frame) runs before
 // each frame, counting from 0; after frames frames the window closes.
 struct StoryRun {
@@ -178,9 +180,7 @@ inline bool Hook() {
             ReleaseScreenImages();
             ResetStoryEngine();
             SetTestLayout();
-            ResetGameState();
-            std::memset(StoryFlags, 0, sizeof StoryFlags);
-            ClearItemCounts();
+            ResetGame();
             Current->setup();
         }
         if (Current->driver) Current->driver(frame);

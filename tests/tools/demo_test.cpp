@@ -25,6 +25,7 @@
 #include "platform/png.h"
 #include "platform/start.h"
 #include "platform/video.h"
+#include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/story_file.h"
 #include "tests/support/support.h"
@@ -856,10 +857,7 @@ TEST_F(DemoGame, EveryMorningFindsItsFirstEventAtHome) {
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
     ASSERT_FALSE(ResidentEvents.empty());
-    ResetGameState();
-    for (uint16_t& f : StoryFlags)
-        f = 0;
-    ClearItemCounts();
+    ResetGame();
     const char* firstEvents[] = {"第一天早上", "第二天早上", "第三天早上", "第四天早上",
                                  "第五天早上"};
     for (int day = 1; day <= 40; ++day) {
@@ -894,7 +892,6 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
     LoadItemTable("prop.pro");
     ClearStoryStore();
     LoadStoryFile("story\\story.sty");
-    ResetGameState();
     const struct {
         const char* place;
         int hour;
@@ -918,9 +915,7 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.hour) + " " + c.expect);
-        for (uint16_t& f : StoryFlags)
-            f = 0;
-        ClearItemCounts();
+        ResetGame();
         StartDay(3, 4, 4);
         GameState.Hour = c.hour;
         if (c.flag) StoryFlags[c.flag] = uint16_t(c.value);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
+#include "input/input.h"
 #include "platform/picture.h"
 #include "tests/ui/pixels.h"
 #include "ui/hotregion.h"
@@ -74,6 +75,28 @@ TEST_F(HotRegionTest, HitTestsFindTheLowerOfOverlappingEntriesAndForgetOnMiss) {
     EXPECT_EQ(HoverIndex, -1);
     HitTestRegions(30, 30, 1000); // more than the table holds: only 64 tested
     EXPECT_EQ(HoverIndex, 0);
+}
+
+// The clicked entry's action: only with a click, only over an entry that
+// has one, never for an index a screen set out of the table.
+TEST_F(HotRegionTest, TheClickedActionIsTheHoveredEntrysOnAClick) {
+    PlatformSurface* img = GridImage(50, 50, 1, 1);
+    SetHotRegion(0, img, ActionA, 0, 0, 1, 1);
+    SetHotRegion(1, img, nullptr, 100, 0, 1, 1);
+    struct Case {
+        int32_t hover, click;
+        ScreenProc action;
+    } cases[] = {{0, 1, ActionA},
+                 {0, 0, nullptr},
+                 {1, 1, nullptr},
+                 {-1, 1, nullptr},
+                 {HotRegionCount, 1, nullptr}};
+    for (const Case& c : cases) {
+        HoverIndex = c.hover;
+        MouseLeftClick = c.click;
+        EXPECT_EQ(ClickedRegionAction(), c.action) << c.hover << " " << c.click;
+    }
+    MouseLeftClick = 0;
 }
 
 TEST_F(HotRegionTest, UsedRegionsStopAtTheFirstFreeEntry) {

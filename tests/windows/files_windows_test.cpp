@@ -3,12 +3,12 @@
 // through Windows' own calls.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ TEST(WindowsFiles, AGameFolderWithChineseCharactersIsFoundAndRead) {
     int made = FileCreate("img\\\xB9\xCF.txt"); // 圖
     ASSERT_GE(made, 0);
     FileClose(made);
-    EXPECT_TRUE(IsHostFile(dir + "/img/圖.txt"));
-    EXPECT_FALSE(IsHostFile(dir + "/img"));
-    std::vector<std::string> names = ListHostDirectory(dir + "/img");
-    std::sort(names.begin(), names.end());
+    EXPECT_EQ(HostPathKindOf(dir + "/img/圖.txt"), HOST_PATH_FILE);
+    EXPECT_EQ(HostPathKindOf(dir + "/img"), HOST_PATH_FOLDER);
+    std::vector<std::string> names;
+    EXPECT_TRUE(ListHostFolder(dir + "/img", &names));
     EXPECT_EQ(names, (std::vector<std::string>{"Start.IM4", "圖.txt"}));
 }
 

@@ -10,10 +10,11 @@
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/host_files.h"
+#include "platform/host_paths.h"
 #include "platform/processes.h"
 
 TEST(WindowsFonts, TheMingFaceIsWindowsOwnOrTheShippedOne) {
-    bool windowsHasMing = IsHostFile("C:/Windows/Fonts/mingliu.ttc");
+    bool windowsHasMing = HostPathKindOf("C:/Windows/Fonts/mingliu.ttc") == HOST_PATH_FILE;
     for (const char* name : {"新細明體", "PMingLiU", "MingLiU", "細明體"}) {
         PlatformFont* font = PlatformCreateFont(-16, B5(name));
         ASSERT_NE(font, nullptr) << name;

@@ -73,8 +73,12 @@ chmod +x "$work/yunmira"
 # ($XDG_DATA_HOME; Windows keeps them under %APPDATA%, which test_windows
 # checks); and the hostile folder's, whose FIFOs and symbolic links are
 # made with POSIX calls that Wine shows a Windows program as plain files.
-left_out=CommandLine.*:ComfortsFlow.AutoAdvance*:ComfortsFlow.AnAutoAdvance*
-left_out+=:ComfortsFlow.SwitchedOffTheKeysDoNothingAndNothingIsKept:HostileFolderFlow.*
+left_out=CommandLine.*:HostileFolderFlow.*
+for t in AnAutoAdvanceSwitchThatCannotBeKeptSaysSo AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart \
+  AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt \
+  PagesTurnWithSpaceEnterAndAClickOnThePicture SwitchedOffTheKeysDoNothingAndNothingIsKept; do
+  left_out+=:ComfortsFlow.$t
+done
 mkdir "$work/scripts"
 YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo YUNMIRA_ENDING_SCRIPTS=$work/scripts \
   "$build/tests/test_flows" --gtest_filter="-$left_out" >"$work/flows.log" 2>&1 ||

@@ -1,6 +1,7 @@
 // host.cpp: the operating system services both backends share, on
 // Windows: clocks, sleeping, local time, the single-instance lock and
 // starting programs.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -110,4 +111,59 @@ bool HostStartDetached(const std::string& path, const std::vector<std::string>& 
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return true;
+}
+
+bool PlatformRunProgram(const std::string& program, const std::vector<std::string>& args,
+                        bool quiet, std::string* errors) {
+    constexpr size_t MaxErrorBytes = 64 * 1024;
+    // A bare name is looked for on PATH (with .exe) by CreateProcessW itself.
+    std::wstring commandLine = Quoted(WideFromUtf8(program));
+    for (const std::string& a : args)
+        commandLine += L" " + Quoted(WideFromUtf8(a));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul = INVALID_HANDLE_VALUE, readEnd = nullptr, writeEnd = nullptr;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    if (quiet) {
+        nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                          OPEN_EXISTING, 0, nullptr);
+        startup.hStdOutput = nul;
+    }
+    if (errors) {
+        errors->clear();
+        // Only the writing end is the child's.
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
+        SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+        startup.hStdError = writeEnd;
+    }
+    PROCESS_INFORMATION process{};
+    bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (errors) {
+        CloseHandle(writeEnd);
+        char buffer[4096];
+        DWORD n = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+            size_t room = MaxErrorBytes - std::min(errors->size(), MaxErrorBytes);
+            errors->append(buffer, std::min(static_cast<size_t>(n), room));
+        }
+        CloseHandle(readEnd);
+        while (!errors->empty() && (errors->back() == '\n' || errors->back() == '\r'))
+            errors->pop_back();
+    }
+    if (!started) {
+        if (errors) *errors = "cannot start " + program;
+        return false;
+    }
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    return code == 0;
 }

@@ -117,6 +117,11 @@ bool HostFolderWritable(const std::string& folder) {
     return true;
 }
 
+bool HostRootInOthersFolder(const std::string&) {
+    // Windows has no root whose files would then be its own.
+    return false;
+}
+
 int HostOpenRegular(const std::string& path, bool followLink, FileMode mode) {
     if ((followLink ? HostTargetKindOf(path) : HostEntryKindOf(path)) != HOST_REGULAR)
         return FILE_ERROR;
@@ -141,6 +146,12 @@ int HostOpenThrough(const std::string& path) {
     HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     return Descriptor(h, 0);
+}
+
+int HostOpenInput(const std::string& path) {
+    HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    return Descriptor(h, _O_RDONLY);
 }
 
 long HostRead(int handle, void* buffer, long size) {

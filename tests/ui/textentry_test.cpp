@@ -1,12 +1,12 @@
 // The name-entry line: capacity, Big5 characters, Backspace, the caret and
-// the copy out; fed as the window procedure feeds it.
+// the copy out; fed as the window procedure feeds it (app/mainloop.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/mainloop.h"
 #include "draw/dc.h"
+#include "frame/frame.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/messages.h"
@@ -20,7 +20,7 @@ namespace {
 
 void Type(const char* big5) {
     for (const char* p = big5; *p; ++p)
-        MainWindowProc(WM_CHAR, static_cast<unsigned char>(*p), 0);
+        TextEntryChar(static_cast<unsigned char>(*p));
 }
 
 std::string Entry() {
@@ -54,8 +54,8 @@ TEST_F(TextEntryTest, AHalfCharacterIsNeverStored) {
     EXPECT_EQ(Entry(), std::string("abc") + B5("中文") + "x");
     // A lead byte whose trail never comes is taken back.
     BeginTextEntry(9, 500);
-    MainWindowProc(WM_CHAR, 0xA4, 0);
-    MainWindowProc(WM_CHAR, 13, 0);
+    TextEntryChar(0xA4);
+    TextEntryChar(13);
     Type("b");
     EXPECT_EQ(Entry(), "b");
 }
@@ -63,11 +63,11 @@ TEST_F(TextEntryTest, AHalfCharacterIsNeverStored) {
 TEST_F(TextEntryTest, ControlBytesAndOtherKeysAreIgnored) {
     Type("a\r\b\x1B");
     EXPECT_EQ(Entry(), "a");
-    MainWindowProc(WM_KEYDOWN, 0x41, 0);
+    TextEntryKey(0x41);
     EXPECT_EQ(Entry(), "a");
     EndTextEntry();
     Type("b");
-    MainWindowProc(WM_KEYDOWN, VK_BACK, 0);
+    TextEntryKey(VK_BACK);
     EXPECT_EQ(TextEntry.Length, 0);
     EXPECT_EQ(TextEntry.Active, 0);
 }
@@ -75,16 +75,16 @@ TEST_F(TextEntryTest, ControlBytesAndOtherKeysAreIgnored) {
 TEST_F(TextEntryTest, BackspaceRemovesAWholeCharacter) {
     Type("ab");
     Type(B5("中"));
-    MainWindowProc(WM_KEYDOWN, VK_BACK, 0);
+    TextEntryKey(VK_BACK);
     EXPECT_EQ(Entry(), "ab");
     // The trail of 乙 is "A": the walk from the start still finds 乙 whole.
     BeginTextEntry(9, 500);
     Type(B5("乙"));
     Type("A");
-    MainWindowProc(WM_KEYDOWN, VK_BACK, 0);
+    TextEntryKey(VK_BACK);
     EXPECT_EQ(Entry(), B5("乙"));
-    MainWindowProc(WM_KEYDOWN, VK_BACK, 0);
-    MainWindowProc(WM_KEYDOWN, VK_BACK, 0);
+    TextEntryKey(VK_BACK);
+    TextEntryKey(VK_BACK);
     EXPECT_EQ(Entry(), "");
 }
 
