@@ -72,8 +72,10 @@ std::string PlatformProgramDirectory() {
 
 namespace {
 
-// One argument quoted as the C runtime's command-line parser reads it back.
+// One argument as the C runtime's command-line parser reads it back:
+// quoted when it has to be (a space, a tab, a quote, or nothing).
 std::wstring Quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
     std::wstring out = L"\"";
     size_t backslashes = 0;
     for (wchar_t c : arg) {
