@@ -24,47 +24,23 @@
 
 #include "platform/png.h"
 #include "tests/flows/demo_game.h"
+#include "tests/flows/demo_route.h"
 #include "tests/support/support.h"
 
 namespace {
 
+using demo_flow::ChoiceDays;
+using demo_flow::Click;
 using demo_flow::DemoGame;
+using demo_flow::EarlyRows;
+using demo_flow::RestOfDay;
+using demo_flow::RowY;
 using demo_flow::StateLines;
-
-// The days whose morning asks how to spend the day, in order; a route gives
-// the row chosen on each (1 study, 2 play, 3 trade).
-const int ChoiceDays[12] = {6, 8, 10, 12, 14, 16, 18, 22, 24, 26, 28, 30};
-
-// The centre of row r of a Select in the demo's text box (top 362, rows of
-// 22 pixels).
-int RowY(int r) {
-    return 362 + 22 * r + 11;
-}
-
-std::string Click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
 
 // Waits on a morning for its pages to turn, and clicks row r when r > 0.
 std::string Morning(int row) {
     std::string s = "frames 30\n";
     if (row > 0) s += Click(200, RowY(row)) + "frames 20\n";
-    return s;
-}
-
-// The rest of a day after its morning: seven talks with the elder at
-// 長老家內 on map 1 (255, 18), the last one ending the day; from day 21 the
-// cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without time.
-std::string RestOfDay(int day, const std::string& shot = "") {
-    std::string s = "until PromptWait 300\n" + shot + "click 10 10\nframes 2\n";
-    if (day >= 21) s += Click(50, 225) + "until PromptWait 300\nclick 10 10\nframes 2\n";
-    for (int visit = 0; visit < 7; ++visit) {
-        s += Click(300, 45);
-        if (visit < 6)
-            s += "until PromptWait 300\nclick 10 10\nframes 2\n";
-        else
-            s += "until EndOfDayWait 300\nframes 2\nclick 10 10\nuntil StoryScreen 300\n";
-    }
     return s;
 }
 
@@ -83,10 +59,8 @@ std::string Playthrough(const std::vector<int>& route, const std::string& shots 
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\n" +
         shot("dialogue") + "frametime 100\nhold LSHIFT\n";
-    // Days 1 to 5: meditate, fetch the lingzhi, train at home, stay on.
-    const int early[6] = {0, 2, 1, 2, 0, 1};
     for (int day = 1; day <= 31; ++day) {
-        int row = day <= 5 ? early[day] : 0;
+        int row = day <= 5 ? EarlyRows[day] : 0;
         if (day == 11 || day == 21 || day == 31) s += "state -\n";
         for (int i = 0; i < 12; ++i)
             if (ChoiceDays[i] == day) row = route[i];
@@ -115,7 +89,7 @@ std::string Playthrough(const std::vector<int>& route, const std::string& shots 
         } else {
             s += Morning(row);
         }
-        s += RestOfDay(day, day == 1 ? shot("map") : "");
+        s += RestOfDay(day, 300, day == 1 ? shot("map") : "");
     }
     // The trial: its first pages, the ending's picture clicked away, its
     // words, the ending video skipped, the title.

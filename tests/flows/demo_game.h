@@ -2,9 +2,15 @@
 // demo, and the state lines of a headless run's output.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "config/port_settings.h"
+#include "platform/files.h"
 #include "tests/support/support.h"
 
 namespace demo_flow {
@@ -19,6 +25,26 @@ inline const std::string& DemoGame(std::string* error) {
     return game;
 }
 
+// Script fragments on the demo: a new game of the fox "小白" up to its first
+// dialogue page; a click on the dialogue's text box; the first option row
+// of a Select; a key pressed and let go.
+inline const char* const NewGame =
+    "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\n"
+    "frames 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
+inline const char* const TurnPage = "click 300 400\nframes 3\n";
+inline const char* const FirstOption = "click 300 395\nframes 3\n";
+inline std::string Press(const std::string& key) {
+    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
+}
+
+// s n times over.
+inline std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
 // The JSON lines that the script's "state -" commands wrote.
 inline std::vector<std::string> StateLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -31,5 +57,57 @@ inline std::vector<std::string> StateLines(const std::string& out) {
     }
     return lines;
 }
+
+// A test on a copy of the demo of its own, with a home of its own for the
+// per-game folders, so that the port's settings and the pages read start
+// from nothing.
+class DemoCopy : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        const std::string& demo = DemoGame(&error);
+        ASSERT_EQ(error, "");
+        game = MakeTempDir() + "/demo";
+        std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        savedHome = old ? old : "";
+        hadHome = old != nullptr;
+        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadHome)
+            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    // Runs the script headless on the copy; the states it wrote. err is
+    // what it wrote on standard error.
+    std::vector<std::string> Run(const std::string& script,
+                                 const std::vector<std::string>& args = {"--seed", "7"}) {
+        RunResult r = RunHeadless(game, script, args);
+        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+        err = r.err;
+        return StateLines(r.out);
+    }
+
+    // The copy's per-game folder, made, and the port's settings file in it.
+    std::string PerGame() {
+        SetGameDirectory(game);
+        std::filesystem::create_directories(PerGameDirectory());
+        return PerGameDirectory();
+    }
+    std::string SettingsPath() {
+        PerGame();
+        return PortSettingsPath();
+    }
+    void WriteSettings(const std::string& text) { WriteTextFile(SettingsPath(), text); }
+
+    std::string game, err;
+
+  private:
+    std::string savedHome;
+    bool hadHome = false;
+};
 
 } // namespace demo_flow
