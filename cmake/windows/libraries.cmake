@@ -36,3 +36,7 @@ windows_libraries(yunmira_language_libraries WINDOWS_LANGUAGE opencc libunibreak
 # The compiler's own runtime (libstdc++, libgcc, winpthreads) is linked in
 # too, so that the programs need no DLL that Windows does not have.
 add_link_options(-static)
+# The zip's programs carry no symbol tables, two thirds of their size.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_link_options(-s)
+endif()

@@ -91,9 +91,9 @@ void HostFlushFolder(const std::string& folder);
 bool HostOwnRegularFile(const std::string& path);
 
 // The folder that holds the per-game folders: $XDG_DATA_HOME/yunmira, or
-// ~/.local/share/yunmira when it is unset; on Windows the user's
-// application data folder, %APPDATA%/Yunmira (SDL_GetPrefPath). "" when
-// there is none.
+// ~/.local/share/yunmira when it is unset; on Windows $XDG_DATA_HOME/yunmira
+// too where it is set, else the user's application data folder,
+// %APPDATA%/Yunmira (SDL_GetPrefPath). "" when there is none.
 std::string HostUserDataFolder();
 
 // A number that differs from process to process and from run to run, that

@@ -102,15 +102,24 @@ TEST(WindowsFiles, ASaveReplacesTheSlotOnlyOnceItIsWhole) {
     EXPECT_EQ(Text(dir + "/f0.sav"), "third");
 }
 
-TEST(WindowsFiles, ThePerGameFolderIsUnderTheApplicationData) {
+TEST(WindowsFiles, ThePerGameFolderIsUnderTheApplicationDataOrXdgDataHome) {
+    const wchar_t* was = _wgetenv(L"XDG_DATA_HOME");
+    std::wstring kept = was ? std::wstring(L"XDG_DATA_HOME=") + was : L"XDG_DATA_HOME=";
+    _wputenv(L"XDG_DATA_HOME=");
     std::string dir = ChineseFolder("pergame");
     ASSERT_TRUE(SetGameDirectory(dir));
     std::string users = UserDataDirectory();
     ASSERT_FALSE(users.empty());
     EXPECT_EQ(users.substr(users.size() - 16), "/Roaming/Yunmira") << users;
     EXPECT_EQ(HostTargetKindOf(users), HOST_FOLDER);
-    const std::string& own = PerGameDirectory();
-    EXPECT_EQ(own.rfind(users + "/遊戲資料夾-pergame-", 0), 0u) << own;
+    EXPECT_EQ(PerGameDirectory().rfind(users + "/遊戲資料夾-pergame-", 0), 0u)
+        << PerGameDirectory();
+    // Where XDG_DATA_HOME is set, it is taken as on Linux.
+    _wputenv(L"XDG_DATA_HOME=C:/資料");
+    EXPECT_EQ(UserDataDirectory(), "C:/資料/yunmira");
+    _wputenv(L"XDG_DATA_HOME=relative");
+    EXPECT_EQ(UserDataDirectory(), users);
+    _wputenv(kept.c_str());
 }
 
 } // namespace

@@ -68,17 +68,11 @@ step "the whole-flow tests headless: the five endings, saves and loads, the comf
 printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$work/yunmira"
 chmod +x "$work/yunmira"
 # Left out: the command-line tests, which look for the other programs and
-# the demo beside the game binary as a build lays them out; the comforts
-# tests that read or spoil the port's settings where Linux keeps them
-# ($XDG_DATA_HOME; Windows keeps them under %APPDATA%, which test_windows
-# checks); and the hostile folder's, whose FIFOs and symbolic links are
-# made with POSIX calls that Wine shows a Windows program as plain files.
+# the demo beside the game binary as a build lays them out, and the hostile
+# folder's, whose FIFOs and symbolic links are made with POSIX calls that
+# Wine shows a Windows program as plain files. The Windows program takes
+# XDG_DATA_HOME as Linux does, so the tests find what it keeps there.
 left_out=CommandLine.*:HostileFolderFlow.*
-for t in AnAutoAdvanceSwitchThatCannotBeKeptSaysSo AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart \
-  AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt \
-  PagesTurnWithSpaceEnterAndAClickOnThePicture SwitchedOffTheKeysDoNothingAndNothingIsKept; do
-  left_out+=:ComfortsFlow.$t
-done
 mkdir "$work/scripts"
 YUNMIRA_BIN=$work/yunmira YUNMIRA_DEMO=$game/demo YUNMIRA_ENDING_SCRIPTS=$work/scripts \
   "$build/tests/test_flows" --gtest_filter="-$left_out" >"$work/flows.log" 2>&1 ||

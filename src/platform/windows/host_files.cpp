@@ -256,7 +256,13 @@ bool HostOwnRegularFile(const std::string& path) {
 }
 
 std::string HostUserDataFolder() {
-    // %APPDATA%\Yunmira, made when missing.
+    // XDG_DATA_HOME where it is set, as on Linux (a test's scratch folder,
+    // or a user who keeps every program's data in one place).
+    const wchar_t* xdg = _wgetenv(L"XDG_DATA_HOME");
+    std::string own = xdg ? HostPathFromWide(xdg) : "";
+    if (!own.empty() && (own[0] == '/' || (own.size() > 2 && own[1] == ':' && own[2] == '/')))
+        return own + "/yunmira";
+    // Else %APPDATA%\Yunmira, made when missing.
     char* pref = SDL_GetPrefPath(nullptr, "Yunmira");
     if (!pref) return "";
     std::string path;
