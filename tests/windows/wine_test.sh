@@ -19,13 +19,13 @@ build_windows=$(realpath "$3")
 work=$(mktemp -d)
 export WINEPREFIX=$work/wine WINEDEBUG=-all XDG_DATA_HOME=$work/data
 xvfb_pid=""
+# YUNMIRA_KEEP_WINE_TEST=1 keeps the scratch folder (the logs) for a look.
 cleanup() {
   wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  if [ -n "${YUNMIRA_KEEP_WINE_TEST:-}" ]; then echo "wine test: kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
-[ -n "${YUNMIRA_KEEP_WINE_TEST:-}" ] && trap - EXIT
 fail() { echo "wine test: $*"; exit 1; }
 step() { echo "-- $*"; }
 unset DISPLAY
