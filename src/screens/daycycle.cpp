@@ -40,9 +40,9 @@ void ShowGameMessage(const char* text) {
     PlatformMessageBox(text, GameCaption, MB_OK);
 }
 
-// Tries the hours from the current one on, two at a time, up to 21. When no
-// event qualifies the day goes on from hour 5 without one.
-void StartFirstEventOfDay() {
+} // namespace
+
+bool StartFirstEventOfDay() {
     while (!StartPlaceEvent(ReturnToMap)) {
         // Past 21 with the next two hours: asked before adding, so that no
         // hour can run past 32 bits.
@@ -52,13 +52,12 @@ void StartFirstEventOfDay() {
                           GameState.DayCount);
             ShowGameMessage(text);
             GameState.Hour = 5;
-            return;
+            return false;
         }
         GameState.Hour += 2;
     }
+    return true;
 }
-
-} // namespace
 
 int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t money) {
     // 64-bit sums: stats are only bounded below, and two large ones must not
@@ -129,6 +128,10 @@ int ShowPlaceMap() {
 
 int EndOfDay() {
     ClearSurface(ComposeSurface);
+    // A game whose panel archive holds a picture of the night shows it behind
+    // the message; without one the message stands on black.
+    if (ImageRecord* night = LoadImageRecord("img\\propget.im4", B5("一日結束底")))
+        CopyRecordToSurface(ComposeSurface, 0, 0, night, nullptr);
     ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明"));
     if (panel) BlendRecord(115, 325, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);

@@ -39,43 +39,47 @@ size_t HistorySize(const std::string& state) {
 
 TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
     std::string shots = MakeTempDir();
-    std::string script = std::string(NewGame) + Repeat(TurnPage, 5) + FirstOption + "state -\n";
-    // The wheel up opens it; up again stays at the top; down past the end
-    // closes it. A right click closes it too; the page then goes on.
+    std::string script = std::string(NewGame) + Repeat(TurnPage, 13) + FirstOption + "state -\n";
+    // The wheel up opens it at its end; further up than its top stays at
+    // the top; down as far goes back to its end, and once more down closes
+    // it. A right click closes it too; the page then goes on.
     script += "wheel 1\nframes 2\nstate -\nshot " + shots + "/history.png\n";
-    script += "wheel 1\nframes 2\nstate -\nwheel -1\nframes 2\nstate -\n";
+    script += "wheel 20\nframes 2\nstate -\nwheel -20\nframes 2\nstate -\n";
+    script += "wheel -1\nframes 2\nstate -\n";
     script += "wheel 2\nframes 2\nrclick 100 100\nframes 2\nstate -\n" + std::string(TurnPage) +
               "state -\n";
     std::vector<std::string> s = Run(script);
-    ASSERT_EQ(s.size(), 6u) << err;
+    ASSERT_EQ(s.size(), 7u) << err;
 
     std::string page = JsonKey(s[0], "dialogue_page");
-    EXPECT_NE(page.find("早上的露水"), std::string::npos) << s[0];
+    EXPECT_NE(page.find("草葉上的露水"), std::string::npos) << s[0];
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"HistoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "history_first"), JsonKey(s[1], "history_last_first"));
     // The pages as they were shown, the name filled in, the choice as one.
     std::string h = JsonKey(s[1], "history");
-    EXPECT_EQ(HistorySize(s[1]), 7u) << h;
-    EXPECT_EQ(h.rfind("[{\"text\":\"一隻小狐狸在長老家的火爐邊醒來。", 0), 0u) << h;
+    EXPECT_EQ(HistorySize(s[1]), 15u) << h;
+    EXPECT_EQ(h.rfind("[{\"text\":\"天還沒亮透，爐裡的炭火還紅著。", 0), 0u) << h;
     EXPECT_NE(h.find("你就叫做小白吧。」\",\"choice\":false}"), std::string::npos) << h;
     EXPECT_NE(h.find("{\"text\":\"小白：「小白……"), std::string::npos) << h;
-    EXPECT_NE(h.find("{\"text\":\"◆到長老家外收集露水\",\"choice\":true}"), std::string::npos) << h;
-    EXPECT_NE(h.find("九點以後到屋外看看吧。」\",\"choice\":false}]"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"◆到屋外收集露水\",\"choice\":true}"), std::string::npos) << h;
+    EXPECT_NE(h.find("最有靈氣。」\",\"choice\":false}]"), std::string::npos) << h;
     int w = 0, hh = 0;
     std::vector<uint8_t> rgba;
     std::string error;
     ASSERT_TRUE(ReadPngRgba(shots + "/history.png", 640, &w, &hh, &rgba, &error)) << error;
     EXPECT_EQ(JsonKey(s[2], "history_first"), "0");
+    EXPECT_EQ(JsonKey(s[3], "screen"), "\"HistoryScreen\"");
+    EXPECT_EQ(JsonKey(s[3], "history_first"), JsonKey(s[1], "history_last_first"));
     // Closed by the wheel: the same page, waiting as before.
-    EXPECT_EQ(JsonKey(s[3], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(JsonKey(s[3], "dialogue_page"), page);
     EXPECT_EQ(JsonKey(s[4], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[4], "story_step"), "\"DialogueStep\"");
     EXPECT_EQ(JsonKey(s[4], "dialogue_page"), page);
-    EXPECT_EQ(HistorySize(s[4]), 7u) << "opening and closing records nothing";
-    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("累了就回來"), std::string::npos) << s[5];
-    EXPECT_EQ(HistorySize(s[5]), 8u);
-    EXPECT_EQ(JsonKey(s[5], "messages"), "[]") << err;
+    EXPECT_EQ(JsonKey(s[5], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[5], "dialogue_page"), page);
+    EXPECT_EQ(HistorySize(s[5]), 15u) << "opening and closing records nothing";
+    EXPECT_NE(JsonKey(s[6], "dialogue_page").find("巳時以後"), std::string::npos) << s[6];
+    EXPECT_EQ(HistorySize(s[6]), 16u);
+    EXPECT_EQ(JsonKey(s[6], "messages"), "[]") << err;
 }
 
 TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelAndBar) {
@@ -126,12 +130,14 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
 }
 
 TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
-    // F2 on the second page; the game goes on to the choice; F3, "否" goes
-    // back to the page; F3, "是" loads: the morning starts again as saved.
-    std::string script = std::string(NewGame) + TurnPage + Press("F2") + "state -\n" +
-                         Repeat(TurnPage, 4) + FirstOption + "state -\n" + Press("F3") +
+    // F2 on the third page; the game goes on to the choice; F3, "否" goes
+    // back to the page; F3, "是" loads: the morning starts again as saved,
+    // its opening picture first.
+    std::string script = std::string(NewGame) + Repeat(TurnPage, 2) + Press("F2") + "state -\n" +
+                         Repeat(TurnPage, 11) + FirstOption + "state -\n" + Press("F3") +
                          "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
-                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\nstate -\n";
+                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" +
+                         "click 320 240\nframes 3\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
 
@@ -159,7 +165,7 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
     // the history starts again with the page now shown.
     EXPECT_EQ(JsonKey(s[4], "running_event"), "\"第一天早上\"");
     EXPECT_EQ(JsonKey(s[4], "items"), "{}");
-    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("一隻小狐狸"), std::string::npos) << s[4];
+    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("天還沒亮透"), std::string::npos) << s[4];
     EXPECT_EQ(HistorySize(s[4]), 1u);
     EXPECT_EQ(JsonKey(s[4], "messages"), "[]") << err;
 }
@@ -228,20 +234,30 @@ TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
 }
 
 // The auto-advance switch that cannot be kept (the per-game folder cannot
-// be made) says so.
+// be made) says so, in the shown language.
 TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
     std::string home = MakeTempDir();
     WriteTextFile(home + "/yunmira", "a file where the folders go");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    std::vector<std::string> s = Run(std::string(NewGame) + Press("A") + "state -\n");
-    ASSERT_EQ(s.size(), 1u) << err;
-    EXPECT_EQ(JsonKey(s[0], "notice"), "\"自動翻頁：開（無法儲存設定）\"");
+    struct Case {
+        const char* language;
+        const char* notice;
+    } cases[] = {
+        {"", "\"自動翻頁：開（無法儲存設定）\""},
+        {"en", "\"Auto-advance: on (the setting could not be kept)\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> s = Run(std::string(NewGame) + Press("A") + "state -\n",
+                                         {"--seed", "7", "--lang", c.language});
+        ASSERT_EQ(s.size(), 1u) << err;
+        EXPECT_EQ(JsonKey(s[0], "notice"), c.notice) << c.language;
+    }
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {
-    // Page 1 has 29 characters: 1500 + 29 x 80 = 3820 ms, the 255th frame.
+    // Page 1 has 37 characters: 1500 + 37 x 80 = 4460 ms, the 298th frame.
     std::string script = std::string(NewGame) + "state -\nhold A\nframes 1\nrelease A\n" +
-                         "frames 252\nstate -\nframes 3\nstate -\n" +
+                         "frames 295\nstate -\nframes 3\nstate -\n" +
                          "click 50 50\nframes 2\nstate -\nframes 600\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
@@ -250,7 +266,7 @@ TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt)
     EXPECT_EQ(JsonKey(s[1], "auto_advance"), "true");
     EXPECT_EQ(JsonKey(s[1], "dialogue_page"), first);
     EXPECT_NE(JsonKey(s[2], "dialogue_page"), first);
-    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("醒啦？"), std::string::npos) << s[2];
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("有一雙布滿皺紋的手"), std::string::npos) << s[2];
     // A click stops it (and, beside the text, turns the page once): the
     // page waits again.
     EXPECT_EQ(JsonKey(s[3], "auto_advance"), "false");

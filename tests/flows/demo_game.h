@@ -26,11 +26,13 @@ inline const std::string& DemoGame(std::string* error) {
 }
 
 // Script fragments on the demo: a new game of the fox "小白" up to its first
-// dialogue page; a click on the dialogue's text box; the first option row
-// of a Select; a key pressed and let go.
+// dialogue page, the morning's opening picture clicked away; a click on the
+// dialogue's text box; the first option row of a Select; a key pressed and
+// let go.
 inline const char* const NewGame =
     "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\n"
-    "frames 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
+    "frames 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
+    "click 320 240\nframes 3\n";
 inline const char* const TurnPage = "click 300 400\nframes 3\n";
 inline const char* const FirstOption = "click 300 395\nframes 3\n";
 inline std::string Press(const std::string& key) {
@@ -69,16 +71,6 @@ class DemoCopy : public ::testing::Test {
         ASSERT_EQ(error, "");
         game = MakeTempDir() + "/demo";
         std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
     }
 
     // Runs the script headless on the copy; the states it wrote. err is
@@ -116,11 +108,9 @@ class DemoCopy : public ::testing::Test {
     std::string SettingsPath() { return PerGameFile(PortSettingsPath); }
     void WriteSettings(const std::string& text) { WriteTextFile(SettingsPath(), text); }
 
+    // Each test's own home for the per-game folders, put back after it.
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", MakeTempDir().c_str()};
     std::string game, err;
-
-  private:
-    std::string savedHome;
-    bool hadHome = false;
 };
 
 } // namespace demo_flow

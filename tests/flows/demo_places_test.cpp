@@ -1,6 +1,7 @@
 // The demo game's places through the game binary, headless: day 1's
-// morning, the day count raised to 12 with the map's keys, the den's
-// workroom, a good bought at 幻異寶居 and a task taken at the hot spring,
+// morning, the day count raised to 12 with the map's keys, the den's first
+// fire and then its workroom, a good bought at 幻異寶居 and a task taken at
+// the hot spring,
 // every file of theirs found in the demo (no message box on the way).
 #include <gtest/gtest.h>
 
@@ -12,8 +13,9 @@ namespace {
 using demo_flow::DemoGame;
 using demo_flow::StateLines;
 
-// The opening video clicked away, then day 1's morning: its pages and the
-// first row of its choice.
+// The opening video clicked away, then day 1's morning: its opening
+// picture, its pages turned by the held Shift and the first row of its
+// choice.
 const char* const MORNING = R"(until VideoClickWait 5
 click 320 240
 until FrameProc 10
@@ -25,25 +27,24 @@ frames 3
 click 450 185
 until StoryScreen 30
 frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
+click 320 240
+hold LSHIFT
+frames 30
+release LSHIFT
 click 300 395
 frames 3
-click 300 400
-frames 3
-click 300 400
+hold LSHIFT
+frames 10
+release LSHIFT
 until PromptWait 100
 click 10 10
 frames 3
 )";
+
+// Pages turned by the held Shift until the screen comes back.
+std::string Pages(const char* screen) {
+    return std::string("hold LSHIFT\nuntil ") + screen + " 100\nrelease LSHIFT\nframes 3\n";
+}
 
 } // namespace
 
@@ -56,18 +57,20 @@ TEST(DemoPlaces, TheDenTheShopAndTheHotSpring) {
     for (int i = 0; i < 11; ++i)
         script += "click 630 470\nframes 1\n";
     script += "release K\nrelease Y\nframes 2\n";
-    // The den: the workroom, then 離開 (the map shows the places of day 12).
-    script += "click 240 200\nframes 80\nstate -\nclick 60 35\nuntil PromptWait 100\n"
-              "click 10 10\nframes 3\n";
+    // The den: its first fire (a picture and pages), then on a second visit
+    // the workroom, then 離開 (the map shows the places of day 12).
+    script += "click 240 200\nframes 80\nclick 320 240\n" + Pages("PromptWait") +
+              "click 10 10\nframes 3\nclick 240 200\nframes 80\nstate -\nclick 60 35\n"
+              "until PromptWait 100\nclick 10 10\nframes 3\n";
     // 幻異寶居: the greeting, 買個東西, the first good, 是, 離開, the farewell.
-    script += "click 100 215\nframes 80\nclick 300 420\nuntil ShopFrame 30\nframes 3\nstate -\n"
+    script += "click 100 215\nframes 80\n" + Pages("ShopFrame") +
+              "state -\n"
               "click 231 186\nframes 3\nmove 40 85\nframes 3\nstate -\nclick 40 85\nframes 3\n"
-              "click 236 190\nframes 3\nstate -\nclick 297 159\nuntil StoryScreen 30\nframes 3\n"
-              "click 300 420\nuntil PromptWait 100\nstate -\nclick 10 10\nframes 3\n";
-    // The hot spring: two pages of greeting, 接受任務, the offer, 是, the reply.
-    script += "click 365 378\nframes 80\nclick 300 420\nframes 10\nclick 300 420\n"
-              "until TaskFrame 30\nframes 3\nstate -\nclick 254 138\nuntil StoryScreen 30\n"
-              "frames 3\nclick 300 420\nframes 10\nclick 300 420\nuntil TaskFrame 30\nframes 3\n"
+              "click 236 190\nframes 3\nstate -\nclick 297 159\nuntil StoryScreen 30\nframes 3\n" +
+              Pages("PromptWait") + "state -\nclick 10 10\nframes 3\n";
+    // The hot spring: the greeting, 接受任務, the offer, 是, the reply.
+    script += "click 365 378\nframes 80\n" + Pages("TaskFrame") +
+              "state -\nclick 254 138\nuntil StoryScreen 30\nframes 3\n" + Pages("TaskFrame") +
               "state -\nclick 236 190\nuntil StoryScreen 30\nframes 3\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
@@ -91,13 +94,14 @@ TEST(DemoPlaces, TheDenTheShopAndTheHotSpring) {
     EXPECT_EQ(JsonKey(s[3], "work_list").substr(0, 6), "[null,");
     EXPECT_LT(std::stoi(JsonKey(s[3], "money")), 500);
     EXPECT_NE(JsonKey(s[3], "items").find(good + ":"), std::string::npos);
-    EXPECT_EQ(JsonKey(s[4], "hour"), "9") << "the visit cost two hours";
+    EXPECT_EQ(JsonKey(s[4], "hour"), "11")
+        << "the den's first fire and the visit cost two hours each";
     // The board without a task, the offer's yes/no, the task taken.
     EXPECT_EQ(JsonKey(s[5], "place"), "\"碧喜溫泉\"");
     EXPECT_EQ(JsonKey(s[5], "step"), "\"TaskStep\"");
     EXPECT_EQ(JsonKey(s[6], "step"), "\"YesNoStep\"");
     std::string task = JsonKey(s[7], "task");
-    EXPECT_TRUE(task == "\"送露水給旅人\"" || task == "\"幫小孩找松果\"")
+    EXPECT_TRUE(task == "\"張大娘的豆花\"" || task == "\"小石頭的陀螺\"")
         << task << ": a task from level 1";
     EXPECT_EQ(JsonKey(s[7], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[7], "messages"), "[]") << "every file the places open is there";

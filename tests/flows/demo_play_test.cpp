@@ -1,7 +1,8 @@
 // The demo game played through the game binary, headless: from the title,
-// a new game with a Chinese name, day 1's morning event with its pages and
-// its choice, the map, a gather, the errand the choice set, gathers to hour
-// 21, the end of the day and day 2's morning event. And the pictures the
+// a new game with a Chinese name, day 1's morning event with its opening
+// picture, its pages and its choice, the map, a gather, the errand the
+// choice set, gathers to hour 21, the end of the day and day 2's morning
+// event. And the pictures the
 // player sees first: the title and the map are drawn, with the highlight
 // where the hovered region is.
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ void CountChanges(const Picture& a, const Picture& b, const Rect& r, int* inside
         }
 }
 
-// Clicks until the event's dialogue has turned every page of one text.
+// The title, the name, and day 1's morning with its opening picture clicked
+// away: its first page.
 const char* const START = R"(until VideoClickWait 5
 click 320 240
 until FrameProc 10
@@ -84,6 +86,8 @@ frames 3
 click 450 185
 until StoryScreen 30
 frames 3
+click 320 240
+frames 3
 state -
 )";
 
@@ -94,22 +98,33 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
     std::string script = START;
-    // Day 1's morning: three pages in the text box, then the choice; the
-    // held Shift turns the third page as a click would.
-    script += "click 300 400\nframes 3\nstate -\n"
-              "click 300 400\nframes 3\nstate -\n"
+    // Day 1's morning: its pages in the text box, then the choice; the held
+    // Shift turns a page as a click would.
+    script += "click 300 400\nframes 3\nclick 300 400\nframes 3\nstate -\n"
+              "click 300 400\nframes 3\nclick 300 400\nframes 3\n"
               "hold LSHIFT\nframes 1\nrelease LSHIFT\nframes 3\nstate -\n"
-              "click 300 400\nframes 3\nclick 300 400\nframes 3\nstate -\n"
+              "click 300 400\nframes 3\nstate -\n";
+    // Seven more pages (the name's meaning, the gift of spring water, the
+    // hours) reach the Select.
+    for (int i = 0; i < 7; ++i)
+        script += "click 300 400\nframes 3\n";
+    script += "state -\n"
               // The first row of the Select: the dew errand.
-              "click 300 395\nframes 3\nstate -\n"
-              "click 300 400\nframes 3\nclick 300 400\nuntil PromptWait 100\nstate -\n"
+              "click 300 395\nframes 3\nstate -\n";
+    // The branch's second page, the den's two and the last word.
+    for (int i = 0; i < 5; ++i)
+        script += "click 300 400\nframes 3\n";
+    script += "until PromptWait 100\nstate -\n"
               // The map; 蹇山, the walk, one gather and back.
               "click 10 10\nframes 3\nclick 564 114\nframes 80\nstate -\n"
               "click 259 196\nframes 3\nstate -\nclick 10 10\nframes 3\n"
               "click 383 196\nframes 3\nclick 10 10\nframes 3\n"
-              // 長老家外 from hour 9: the errand's event, then gathers there.
-              "click 358 99\nframes 80\nstate -\n"
-              "click 300 400\nframes 3\nclick 300 400\nuntil PromptWait 100\nstate -\n"
+              // 長老家外 from hour 9: the errand's picture and pages, then
+              // gathers there.
+              "click 358 99\nframes 80\nstate -\nclick 300 400\nframes 3\n";
+    for (int i = 0; i < 6; ++i)
+        script += "click 300 400\nframes 3\n";
+    script += "until PromptWait 100\nstate -\n"
               "click 10 10\nframes 3\nclick 358 99\nframes 80\nstate -\n";
     for (int i = 0; i < 5; ++i)
         script += "click 259 196\nframes 3\nclick 10 10\nframes 3\n";
@@ -126,21 +141,20 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     EXPECT_EQ(JsonKey(s[0], "fox_name"), "\"小白\"");
     EXPECT_EQ(JsonKey(s[0], "day"), "1");
     EXPECT_EQ(JsonKey(s[0], "hour"), "5");
-    EXPECT_NE(JsonKey(s[0], "dialogue_page").find("一隻小狐狸"), std::string::npos);
+    EXPECT_NE(JsonKey(s[0], "dialogue_page").find("一團毛茸茸的小東西"), std::string::npos) << s[0];
     // Each click, and the held Shift, turns one page.
     EXPECT_NE(JsonKey(s[1], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[1];
     EXPECT_NE(JsonKey(s[2], "dialogue_page").find("小白：「小白……"), std::string::npos) << s[2];
     EXPECT_NE(JsonKey(s[3], "dialogue_page").find("長老：「是啊。"), std::string::npos) << s[3];
     EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
-    // Two more turns (the gift of spring water) reach the Select, its
-    // question and two rows.
+    // Seven more turns reach the Select, its question and two rows.
     EXPECT_EQ(JsonKey(s[4], "story_step"), "\"ChoiceStep\"");
     EXPECT_EQ(JsonKey(s[4], "choices"),
-              "[\"長老：「今天想做什麼呢？」\",\"◆到長老家外收集露水\",\"◆留在屋裡打坐修煉\"]");
+              "[\"長老：「今天想做什麼呢？」\",\"◆到屋外收集露水\",\"◆留在屋裡打坐修煉\"]");
     EXPECT_EQ(JsonKey(s[4], "items"), "{\"清泉水\":2}");
     // The choice was made on the first row and its branch speaks.
-    EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
-    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("九點以後"), std::string::npos) << s[5];
+    EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 9), "[0,1,0,0,") << s[5];
+    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("草葉上的露水"), std::string::npos) << s[5];
     EXPECT_EQ(JsonKey(s[5], "items"), "{\"清泉水\":2}");
     // The event's end: map 1 with its prompt, two hours on.
     EXPECT_EQ(JsonKey(s[6], "screen"), "\"PromptWait\"");
@@ -151,11 +165,12 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     EXPECT_EQ(JsonKey(s[7], "place"), "\"蹇山\"");
     EXPECT_EQ(JsonKey(s[7], "step"), "\"GatherStep\"");
     EXPECT_EQ(JsonKey(s[8], "step"), "\"GatherResultStep\"");
-    // At 長老家外 after hour 9 the errand's event runs and moves flag 1 on.
+    // At 長老家外 after hour 9 the errand's event runs and moves flag 1 on
+    // (flag 3 tells the den is waiting, since the morning).
     EXPECT_EQ(JsonKey(s[9], "running_event"), "\"屋外的露水\"");
     EXPECT_EQ(JsonKey(s[9], "place"), "\"長老家外\"");
     EXPECT_EQ(JsonKey(s[9], "hour"), "9");
-    EXPECT_EQ(JsonKey(s[10], "flags").substr(0, 5), "[0,3,") << s[10];
+    EXPECT_EQ(JsonKey(s[10], "flags").substr(0, 9), "[0,3,0,1,") << s[10];
     EXPECT_NE(JsonKey(s[10], "items").find("\"露水\":2"), std::string::npos) << s[10];
     EXPECT_EQ(JsonKey(s[10], "hour"), "11");
     EXPECT_EQ(JsonKey(s[11], "step"), "\"GatherStep\"");
@@ -253,10 +268,10 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
                          "/title_plain.png\n";
     script += std::string(START).substr(
         std::string("until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\n").size());
-    // Through the morning to the map, then to hour 9 when 長老家外 shows.
-    script += "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 400\nframes 3\n"
-              "click 300 400\nframes 3\nclick 300 400\nframes 3\nclick 300 395\nframes 3\nclick "
-              "300 400\nframes 3\nclick 300 400\n"
+    // Through the morning to the map (the held Shift turns the pages, the
+    // first row chosen), then to hour 9 when 長老家外 shows.
+    script += "hold LSHIFT\nframes 30\nrelease LSHIFT\nclick 300 395\nframes 3\nhold LSHIFT\n"
+              "frames 10\nrelease LSHIFT\n"
               "until PromptWait 100\nclick 10 10\nframes 3\nclick 564 114\nframes 80\n"
               "click 259 196\nframes 3\nclick 10 10\nframes 3\nclick 383 196\nframes 3\n"
               "click 10 10\nframes 3\n"

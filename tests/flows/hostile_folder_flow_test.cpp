@@ -29,7 +29,8 @@ TEST(HostileFolderFlow, FifosAndALinkOutAreNeitherReadNorWrittenThrough) {
     ASSERT_EQ(error, "");
     std::string game = MakeTempDir() + "/demo", outside = MakeTempDir(), home = MakeTempDir();
     fs::copy(demo, game, fs::copy_options::recursive);
-    for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav"})
+    // (What the other plays of the demo's folder left there.)
+    for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav", "image.see"})
         fs::remove(game + "/" + f);
     WriteTextFile(outside + "/slot.txt", "name \"外人\"\nlevel 9\nManaLevel 9\n");
     ASSERT_EQ(RunProgram(ToolBinary(), {"save", "build", outside + "/slot.txt", outside + "/x.sav"})
@@ -53,7 +54,7 @@ TEST(HostileFolderFlow, FifosAndALinkOutAreNeitherReadNorWrittenThrough) {
                          "click 300 220\nuntil LoadScreenStep 10\nframes 2\nstate -\n"
                          "click 540 435\nuntil FrameProc 10\nframes 3\n"
                          "click 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\n"
-                         "until StoryScreen 30\nframes 3\n"
+                         "until StoryScreen 30\nframes 3\nclick 320 240\nframes 3\n"
                          "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 250 190\n"
                          "until SaveScreenStep 10\nframes 2\nclick 100 100\nuntil StoryScreen 10\n"
                          "frames 3\nhold F2\nframes 1\nrelease F2\nframes 3\nstate -\n";

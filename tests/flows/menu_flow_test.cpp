@@ -60,8 +60,10 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     std::string shots = MakeTempDir();
     std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
                          "click 300 180\nframes 3\ntype 小白\n"
-                         "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n";
-    // The menu button, then the status screen and its "離開".
+                         "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
+                         "click 320 240\nframes 3\nstate -\n";
+    // (The morning's opening picture clicked away.) The menu button, then the status screen and its
+    // "離開".
     script += "click 560 358\nframes 3\nstate -\n"
               "click 580 240\nframes 3\nstate -\nshot " +
               shots + "/status.png\nclick 40 25\nframes 3\nstate -\n";
@@ -85,7 +87,7 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     ASSERT_EQ(s.size(), 16u) << r.out;
 
     std::string page = JsonKey(s[0], "dialogue_page");
-    EXPECT_NE(page.find("一隻小狐狸"), std::string::npos) << s[0];
+    EXPECT_NE(page.find("天還沒亮透"), std::string::npos) << s[0];
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"GameMenuFrame\"");
     // The status screen: its sound loops; "離開" leads back to the menu.
     EXPECT_EQ(JsonKey(s[2], "screen"), "\"StatusFrame\"");
@@ -118,7 +120,8 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     EXPECT_EQ(JsonKey(s[14], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[14], "story_step"), "\"DialogueStep\"");
     EXPECT_EQ(JsonKey(s[14], "dialogue_page"), page);
-    EXPECT_NE(JsonKey(s[15], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[15];
+    EXPECT_NE(JsonKey(s[15], "dialogue_page").find("有一雙布滿皺紋的手"), std::string::npos)
+        << s[15];
     EXPECT_EQ(JsonKey(s[15], "messages"), "[]") << r.err;
     // The switches as the options left them are in "system.tvx" after the
     // run.

@@ -83,12 +83,12 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     EXPECT_EQ(JsonKey(s[2], "notice"), "null");
     EXPECT_FALSE(fs::exists(game + "/quick.sav"));
     // The language is the next start's: this run's texts stay as they are.
-    EXPECT_NE(JsonKey(s[1], "dialogue_page").find("小狐狸"), std::string::npos) << s[1];
+    EXPECT_NE(JsonKey(s[1], "dialogue_page").find("毛茸茸"), std::string::npos) << s[1];
     // The next run starts with them.
     std::vector<std::string> next = Run(std::string(NewGame) + "state -\n");
     ASSERT_EQ(next.size(), 1u) << err;
     EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
-    EXPECT_NE(JsonKey(next[0], "dialogue_page").find("fox"), std::string::npos) << next[0];
+    EXPECT_NE(JsonKey(next[0], "dialogue_page").find("fluffy"), std::string::npos) << next[0];
 }
 
 TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {

@@ -27,7 +27,7 @@ using namespace demo_flow;
 constexpr int Wait = 3000;
 
 // The row chosen each choice day: the little fox's route.
-constexpr int Route = 3;
+const std::vector<int> Route(12, 3);
 
 std::string Until(const char* screen) {
     return "until " + std::string(screen) + " " + std::to_string(Wait) + "\n";
@@ -37,26 +37,28 @@ std::string UntilStoryStep(const char* step) {
 }
 
 // The whole game from the title: the name, 31 days with their choices and
-// scrolls, the trial, the ending's picture and video, the title again.
-// "state -" at every choice (after it is shown) and at the title.
+// large pictures (what each morning waits for is read from the story), the
+// trial with its four pictures, the ending video, the title again. "state -"
+// at every choice (after it is shown) and at the title.
 std::string Playthrough(bool holdCtrl) {
     std::string s = "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes "
                     "3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframetime 100\n";
     if (holdCtrl) s += "hold LCTRL\n";
     for (int day = 1; day <= 31; ++day) {
-        int row = day <= 5 ? EarlyRows[day] : 0;
-        for (int d : ChoiceDays)
-            if (d == day) row = Route;
-        if (day == 3) row = 1; // the Select without a question
-        if (row > 0)
-            s += UntilStoryStep("ChoiceStep") + "state -\n" + Click(200, RowY(row)) + "frames 2\n";
-        if (day == 23 || day == 29)
-            s +=
-                UntilStoryStep("LargePictureStep") + "frames 60\n" + Click(320, 240) + "frames 2\n";
+        for (const MorningWait& w : MorningWaits(MorningName(day), RouteOption(day, Route))) {
+            if (w.choice)
+                s += UntilStoryStep("ChoiceStep") + "state -\n" + Click(200, w.rowY) + "frames 2\n";
+            else
+                s += UntilStoryStep("LargePictureStep") + "frames 60\n" + Click(320, 240) +
+                     "frames 2\n";
+        }
         s += RestOfDay(day, Wait);
     }
-    s += UntilStoryStep("LargePictureStep") + "frames 5\n" + Click(320, 240) +
-         Until("VideoClickWait") + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
+    // The trial at dawn, the ending's picture, its epilogue, the closing
+    // picture.
+    for (int picture = 0; picture < 4; ++picture)
+        s += UntilStoryStep("LargePictureStep") + "frames 5\n" + Click(320, 240) + "frames 2\n";
+    s += Until("VideoClickWait") + Click(10, 10) + "until FrameProc 300\nframes 3\nstate -\n";
     return s;
 }
 

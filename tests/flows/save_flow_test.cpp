@@ -29,8 +29,10 @@ TEST(SaveFlow, SavedInADialogueThroughTheMenuAndLoadedFromItsStart) {
     std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
                          "click 300 180\nframes 3\ntype 小白\n"
                          "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
+                         "click 320 240\nframes 3\nclick 300 400\nframes 3\n"
                          "click 300 400\nframes 3\nstate -\n";
-    // The menu button, "讀取", "遊戲存檔", slot 0.
+    // The morning's opening picture clicked away, two pages on. The menu
+    // button, "讀取", "遊戲存檔", slot 0.
     script += "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 250 190\n"
               "until SaveScreenStep 10\nframes 2\nstate -\nclick 100 100\nuntil StoryScreen 10\n"
               "frames 3\nstate -\n";
@@ -38,7 +40,7 @@ TEST(SaveFlow, SavedInADialogueThroughTheMenuAndLoadedFromItsStart) {
     script += "click 300 400\nframes 3\nstate -\n"
               "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 370 190\n"
               "until LoadScreenStep 10\nframes 2\nstate -\nclick 100 100\nuntil StoryScreen 30\n"
-              "frames 5\nstate -\n";
+              "frames 5\nclick 320 240\nframes 3\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -61,10 +63,11 @@ TEST(SaveFlow, SavedInADialogueThroughTheMenuAndLoadedFromItsStart) {
     EXPECT_NE(JsonKey(s[3], "dialogue_page"), page);
     EXPECT_EQ(JsonKey(s[4], "screen"), "\"LoadScreenStep\"");
     EXPECT_NE(JsonKey(s[4], "slots").find("\"小白\""), std::string::npos);
-    // Loaded: the event from its first page, the game as saved.
+    // Loaded: the event from its start (its picture clicked away, its first
+    // page), the game as saved.
     EXPECT_EQ(JsonKey(s[5], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[5], "running_event"), "\"第一天早上\"");
-    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("一隻小狐狸"), std::string::npos) << s[5];
+    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("天還沒亮透"), std::string::npos) << s[5];
     for (const char* key : {"day", "hour", "money", "mana", "flags"})
         EXPECT_EQ(JsonKey(s[5], key), JsonKey(s[2], key)) << key;
     EXPECT_EQ(JsonKey(s[5], "messages"), "[]") << r.err;

@@ -21,8 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace demo_flow;
 
-// The first morning has five pages before its choice.
-constexpr int PagesBeforeChoice = 5;
+// The first morning has thirteen pages before its choice (after its opening
+// picture), and skipping them all takes fewer frames than Skip gives.
+constexpr int PagesBeforeChoice = 13;
+const std::string Skip = "frames " + std::to_string(PagesBeforeChoice + 7) + "\n";
 
 int Number(const std::string& state, const char* key) {
     return std::atoi(JsonKey(state, key).c_str());
@@ -48,15 +50,14 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
     ReadTheFirstMorning();
     ASSERT_TRUE(fs::exists(SeenFile())) << "kept when the game ended";
     // Ctrl held from the first page: a page a frame up to the choice.
-    std::string script = std::string(NewGame) + "state -\nhold LCTRL\nframes 1\nstate -\n" +
-                         "frames " + std::to_string(PagesBeforeChoice + 2) + "\nstate -\n" +
-                         "frames 20\nstate -\n";
+    std::string script = std::string(NewGame) + "state -\nhold LCTRL\nframes 1\nstate -\n" + Skip +
+                         "state -\n" + "frames 20\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 4u) << err;
     EXPECT_EQ(JsonKey(s[0], "skipping"), "false") << "never on by itself";
     EXPECT_EQ(JsonKey(s[1], "skipping"), "true");
     EXPECT_EQ(JsonKey(s[1], "story_step"), "\"DialogueStep\"");
-    // At the choice within a frame or two of each page: it waits there.
+    // At the choice within a frame or so of each page: it waits there.
     EXPECT_NE(JsonKey(s[2], "choices"), "[]") << s[2];
     EXPECT_EQ(JsonKey(s[2], "skipping"), "false") << "stopped at the choice";
     EXPECT_EQ(JsonKey(s[3], "choices"), JsonKey(s[2], "choices"));
@@ -73,7 +74,7 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
 TEST_F(SkipFlow, SkippingStopsAtAPageNotReadBeforeAndCtrlGoesOnAfterIt) {
     ReadTheFirstMorning();
     // The choice, then Ctrl held: the pages after it were never read.
-    std::string script = std::string(NewGame) + "hold LCTRL\nframes 12\n" + FirstOption +
+    std::string script = std::string(NewGame) + "hold LCTRL\n" + Skip + FirstOption +
                          "frames 10\nstate -\n" + TurnPage + "frames 1\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
@@ -87,7 +88,7 @@ TEST_F(SkipFlow, SkippingStopsAtAPageNotReadBeforeAndCtrlGoesOnAfterIt) {
 TEST_F(SkipFlow, SSwitchesSkippingOnAndAStopSwitchesItOff) {
     ReadTheFirstMorning();
     std::string press = "hold S\nframes 1\nrelease S\nframes 1\n";
-    std::string script = std::string(NewGame) + press + "state -\nframes 10\nstate -\n" +
+    std::string script = std::string(NewGame) + press + "state -\n" + Skip + "state -\n" +
                          FirstOption + "frames 10\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
@@ -120,7 +121,7 @@ TEST_F(SkipFlow, APageWhoseTextChangedCountsAsNotRead) {
 
 TEST_F(SkipFlow, TheOptionSkipsPagesNotReadBeforeToo) {
     WriteSettings("skip-unseen 1\n");
-    std::vector<std::string> s = Run(std::string(NewGame) + "hold LCTRL\nframes 10\nstate -\n");
+    std::vector<std::string> s = Run(std::string(NewGame) + "hold LCTRL\n" + Skip + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_NE(JsonKey(s[0], "choices"), "[]") << "nothing read, skipped all the same";
     EXPECT_EQ(Number(s[0], "seen_pages"), PagesBeforeChoice);

@@ -24,9 +24,11 @@ using demo_flow::StateLines;
 // The opening video for 40 frames, clicked away; the title's music for 60.
 const char* const TITLE = "until VideoClickWait 5\nframes 40\nclick 320 240\nuntil FrameProc 10\n"
                           "frames 60\nstate -\n";
-// A new game, its first page, the game menu's sound options.
+// A new game, its opening picture clicked away, its first page, the game
+// menu's sound options.
 const char* const SOUND_OPTIONS = "click 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\n"
-                                  "until StoryScreen 30\nframes 20\nclick 560 358\nframes 3\n"
+                                  "until StoryScreen 30\nframes 3\nclick 320 240\nframes 17\n"
+                                  "click 560 358\nframes 3\n"
                                   "click 580 330\nuntil SoundOptionsFrame 10\nframes 2\n";
 // Five clicks on the music's button down, or on its label (which does
 // nothing), then a while of music.

@@ -52,9 +52,7 @@ TEST(WindowsFiles, AGameFolderWithChineseCharactersIsFoundAndRead) {
     EXPECT_EQ(FileRead(h, four, 4), 1); // a short read returns what was read
     FileClose(h);
     // A Big5 name becomes the same Chinese name on the disk.
-    int made = FileCreate("img\\\xB9\xCF.txt"); // 圖
-    ASSERT_GE(made, 0);
-    FileClose(made);
+    ASSERT_TRUE(WriteGameFileAtomic("img\\\xB9\xCF.txt", "", 0)); // 圖
     EXPECT_EQ(HostPathKindOf(dir + "/img/圖.txt"), HOST_PATH_FILE);
     EXPECT_EQ(HostPathKindOf(dir + "/img"), HOST_PATH_FOLDER);
     std::vector<std::string> names;
