@@ -28,8 +28,8 @@ bool StartShownLanguage(const std::string& commandLineCode) {
     // The boxes wear the game's parchment and answer in the shown language.
     MessageBoxLook look;
     look.art = Parchment;
-    look.ok = OwnUtf8("確定");
-    look.cancel = OwnUtf8("取消");
+    look.ok = OwnUtf8(OwnTextMark("確定"));
+    look.cancel = OwnUtf8(OwnTextMark("取消"));
     SetMessageBoxLook(look);
     return started;
 }
