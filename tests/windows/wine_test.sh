@@ -132,17 +132,18 @@ for _ in $(seq 50); do
 done
 [ "$shown" -eq 0 ] || fail "the screen is not the title's picture: $(cat "$work/matches")"
 # The close box asks "Quit?" in a box drawn inside the game's window (no
-# window of its own); Return (OK) ends the game with exit code 0.
+# window of its own), on the parchment cut from the demo's yes/no panel;
+# Return (OK) ends the game with exit code 0.
 "$build/tests/send_close" "$window"
 for _ in $(seq 50); do grep -q "message: Yunmira: Quit?" "$work/window.log" && break; sleep 0.1; done
 grep -q "message: Yunmira: Quit?" "$work/window.log" || fail "the close box asked nothing"
 panel=""
 for _ in $(seq 50); do
   panel=$("$build/tests/screen_colour" "$((x + 231)),$((y + 481))")
-  [ "$panel" = "1c1830" ] && break
+  [ "$panel" = "f6e6cc" ] && break
   sleep 0.1
 done
-[ "$panel" = "1c1830" ] || fail "no \"Quit?\" box in the window (the panel shows $panel)"
+[ "$panel" = "f6e6cc" ] || fail "no \"Quit?\" box in the window (the panel shows $panel)"
 [ "$(xdotool search --name '^Yunmira$' | wc -l)" -eq 1 ] || fail "the box opened a window of its own"
 xdotool windowfocus "$window" 2>/dev/null || true
 sleep 0.2
