@@ -57,6 +57,20 @@ wine "$exe" --check-data "$chinese" || fail "--check-data failed in a Chinese pa
 wine "$exe" --paths "$chinese" | grep -q "^game folder: Z:.*/遊戲 資料夾$" ||
   fail "--paths: $(wine "$exe" --paths "$chinese")"
 
+step "a game folder, a script and a recording deeper than MAX_PATH, named in Chinese"
+deep="$chinese"
+while [ ${#deep} -lt 300 ]; do deep+="/a-folder-further-down"; done
+mkdir -p "$deep"
+cp -r "$game/demo" "$deep/遊戲"
+wine "$exe" --check-data "$deep/遊戲" || fail "--check-data failed ${#deep} characters deep"
+printf 'until VideoClickWait 500\nclick 320 240\nuntil FrameProc 1000\nframes 3\n' >"$deep/腳本.txt"
+wine "$exe" --headless --script "$deep/腳本.txt" --seed 7 --record "$deep/錄下.txt" "$deep/遊戲" ||
+  fail "the run with its script deep down failed"
+grep -q "^# seed 7" "$deep/錄下.txt" || fail "no recording deep down"
+wine "$exe" --headless --script "$deep/錄下.txt" --seed 7 --record "$deep/再錄.txt" "$deep/遊戲" ||
+  fail "the recording deep down did not replay"
+cmp -s "$deep/錄下.txt" "$deep/再錄.txt" || fail "the recording replayed to another"
+
 step "the tests of the Windows code"
 rm -rf "$build_windows/tests/fonts"
 cp -r "$game/fonts" "$build_windows/tests/fonts"
