@@ -44,7 +44,9 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
 // case. Returns "" when there is none.
 std::string FindEntry(const std::string& dir, const std::string& component) {
     if (HostEntryKindOf(dir + "/" + component) != HOST_NONE) return component;
-    for (const std::string& name : HostFolderNames(dir))
+    std::vector<std::string> names;
+    HostFolderNames(dir, &names);
+    for (const std::string& name : names)
         if (SameNameIgnoringCase(name.c_str(), component.c_str())) return name;
     return "";
 }
@@ -244,7 +246,9 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
 // Removes what a killed write of name left in folder: regular files of this
 // user with the temporaries' exact shape, and nothing else.
 void RemoveLeftovers(const std::string& folder, const std::string& name) {
-    for (const std::string& entry : HostFolderNames(folder))
+    std::vector<std::string> entries;
+    HostFolderNames(folder, &entries);
+    for (const std::string& entry : entries)
         if (IsTemporaryOf(entry, name) && HostOwnRegularFile(folder + "/" + entry))
             HostRemove(folder + "/" + entry);
 }

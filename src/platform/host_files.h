@@ -26,8 +26,13 @@ HostEntryKind HostTargetKindOf(const std::string& path);
 // part of it is missing.
 bool HostCanonicalPath(const std::string& path, std::string* canonical);
 
-// The names in a folder (without "." and ".."); empty when it cannot be read.
-std::vector<std::string> HostFolderNames(const std::string& folder);
+// The names in a folder (without "." and ".."), links followed; false,
+// with no names, when it cannot be read.
+bool HostFolderNames(const std::string& folder, std::vector<std::string>* names);
+
+// The size of the regular file that a path reaches (links followed); 0 for
+// anything else.
+uint64_t HostFileBytes(const std::string& path);
 
 // Makes one folder (rwxr-xr-x before the user's mask); true when it was made.
 bool HostMakeFolder(const std::string& path);
@@ -82,6 +87,9 @@ bool HostReplace(const std::string& from, const std::string& to);
 
 // Removes a name (a link itself, never what it names).
 bool HostRemove(const std::string& path);
+
+// Removes an empty folder.
+bool HostRemoveFolder(const std::string& path);
 
 // Makes the folder's last renames durable.
 void HostFlushFolder(const std::string& folder);

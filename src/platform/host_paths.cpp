@@ -1,5 +1,7 @@
-// host_paths.cpp: host paths through the C++ library's file system, which
-// every system the program is built for has.
+// host_paths.cpp: host paths on the operating system's file calls
+// (host_files.h), which take paths of any length on every system (the C++
+// library's folder walks on Windows stop at 260 characters); taking paths
+// apart through the C++ library's path type.
 #include "platform/host_paths.h"
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include "platform/host_files.h"
 
 namespace {
 
@@ -23,54 +27,52 @@ std::string Utf8(const fs::path& path) {
     return std::string(s.begin(), s.end());
 }
 
+// The path of a name in a folder.
+std::string Below(const std::string& folder, const std::string& name) {
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 } // namespace
 
 HostPathKind HostPathKindOf(const std::string& hostPath) {
-    std::error_code ec;
-    fs::file_status status = fs::status(Native(hostPath), ec);
-    if (ec) return HOST_PATH_MISSING;
-    switch (status.type()) {
-    case fs::file_type::regular:
+    switch (HostTargetKindOf(hostPath)) {
+    case HOST_REGULAR:
         return HOST_PATH_FILE;
-    case fs::file_type::directory:
+    case HOST_FOLDER:
         return HOST_PATH_FOLDER;
-    case fs::file_type::not_found:
-    case fs::file_type::none:
-        return HOST_PATH_MISSING;
-    default:
+    case HOST_OTHER:
         return HOST_PATH_OTHER;
+    default:
+        return HOST_PATH_MISSING;
     }
 }
 
 bool ListHostFolder(const std::string& hostPath, std::vector<std::string>* names) {
-    names->clear();
-    std::error_code ec;
-    fs::directory_iterator it(Native(hostPath), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-        names->push_back(Utf8(it->path().filename()));
-    if (ec) {
-        names->clear();
-        return false;
-    }
+    if (!HostFolderNames(hostPath, names)) return false;
     std::sort(names->begin(), names->end());
     return true;
 }
 
 bool RemoveHostTree(const std::string& hostPath) {
-    std::error_code ec;
-    fs::remove_all(Native(hostPath), ec);
-    return !ec;
+    HostEntryKind kind = HostEntryKindOf(hostPath);
+    if (kind == HOST_NONE) return true;
+    if (kind != HOST_FOLDER) return HostRemove(hostPath);
+    std::vector<std::string> names;
+    HostFolderNames(hostPath, &names);
+    for (const std::string& name : names)
+        RemoveHostTree(Below(hostPath, name));
+    return HostRemoveFolder(hostPath);
 }
 
 uint64_t HostTreeBytes(const std::string& hostPath) {
+    if (HostTargetKindOf(hostPath) != HOST_FOLDER) return 0;
+    std::vector<std::string> names;
+    HostFolderNames(hostPath, &names);
     uint64_t total = 0;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(Native(hostPath), ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code kind;
-        if (!it->is_regular_file(kind)) continue;
-        uintmax_t bytes = it->file_size(kind);
-        if (!kind) total += bytes;
+    for (const std::string& name : names) {
+        std::string path = Below(hostPath, name);
+        // A link to a folder counts nothing; one to a file counts the file.
+        total += HostEntryKindOf(path) == HOST_FOLDER ? HostTreeBytes(path) : HostFileBytes(path);
     }
     return total;
 }

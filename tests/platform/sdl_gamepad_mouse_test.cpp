@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/input.h"
@@ -22,9 +21,9 @@ intptr_t NoProc(uint32_t, uintptr_t, intptr_t) {
 class GamepadMouse : public ::testing::Test {
   protected:
     void Start(bool on) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The dummy driver's window never has the focus that pads need.
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+        SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         PlatformOptions o;
         o.gameWindow = true;
         o.gamepadMouse = on;

@@ -1,6 +1,6 @@
 // The game's files on Windows: a game folder whose path has Chinese
-// characters, names matched whatever their case, and the crash-safe save
-// through Windows' own calls.
+// characters or is longer than MAX_PATH, names matched whatever their case,
+// and the crash-safe save through Windows' own calls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/host_files.h"
 #include "platform/host_paths.h"
+#include "platform/windows/wide.h"
 
 namespace {
 
@@ -118,6 +119,61 @@ TEST(WindowsFiles, ThePerGameFolderIsUnderTheApplicationDataOrXdgDataHome) {
     _wputenv(L"XDG_DATA_HOME=relative");
     EXPECT_EQ(UserDataDirectory(), users);
     _wputenv(kept.c_str());
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowsFiles, APathTooLongForMaxPathBecomesAFullPathBehindTheLongPrefix) {
+    std::string deep;
+    for (int i = 0; i < 30; ++i)
+        deep += "/folder-" + std::to_string(i);
+    std::wstring wideDeep = WideFromUtf8(deep);
+    for (wchar_t& c : wideDeep)
+        if (c == L'/') c = L'\\';
+    struct Case {
+        std::string path;
+        std::wstring wide;
+    } cases[] = {
+        {"C:/Games/遊戲/a.txt", L"C:\\Games\\遊戲\\a.txt"},
+        {"C:" + deep + "/x/../y/./z", L"\\\\?\\C:" + wideDeep + L"\\y\\z"},
+        {"//server/share" + deep, L"\\\\?\\UNC\\server\\share" + wideDeep},
+        {"\\\\?\\C:" + deep, L"\\\\?\\C:" + wideDeep},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WidePath(c.path), c.wide) << c.path;
+    EXPECT_EQ(HostPathFromWide(WidePath("C:" + deep).c_str()), "C:" + deep);
+}
+
+TEST(WindowsFiles, AGameFolderDeeperThanMaxPathIsReadAndSaved) {
+    std::string dir = ChineseFolder("deep");
+    for (int i = 0; dir.size() < 400; ++i)
+        dir += "/a-folder-with-a-long-name-" + std::to_string(i);
+    ASSERT_TRUE(MakeHostDirectories(dir + "/img")) << dir.size();
+    EXPECT_EQ(HostPathKindOf(dir + "/img"), HOST_PATH_FOLDER);
+    ASSERT_TRUE(WriteHostFileAtomic(dir + "/img/Start.IM4", "pictures", 8));
+    EXPECT_EQ(Text(dir + "/img/Start.IM4"), "pictures");
+    ASSERT_TRUE(SetGameDirectory(dir));
+    EXPECT_EQ(GameDirectory(), dir);
+    EXPECT_TRUE(GameDirectoryWritable());
+    EXPECT_TRUE(GameFileExists("IMG\\start.im4"));
+    int h = FileOpen("img\\start.im4", FILE_READ);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(FileSize(h), 8);
+    FileClose(h);
+    ASSERT_TRUE(WriteGameFileAtomic("f0.sav", "first", 5));
+    ASSERT_TRUE(WriteGameFileAtomic("f0.sav", "second", 6));
+    ASSERT_TRUE(LinkGameFile("f0.sav", "f0.sav.bak"));
+    EXPECT_EQ(Text(dir + "/f0.sav.bak"), "second");
+    std::vector<std::string> names;
+    EXPECT_TRUE(ListHostFolder(dir, &names));
+    EXPECT_EQ(names, (std::vector<std::string>{"f0.sav", "f0.sav.bak", "img"}));
+    std::string again;
+    ASSERT_TRUE(HostCanonicalPath(dir + "/img/..", &again));
+    EXPECT_EQ(again, dir);
+    EXPECT_TRUE(RemoveHostTree(dir));
+    EXPECT_EQ(HostPathKindOf(dir), HOST_PATH_MISSING);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 # checks (the demo's five endings, the save and load through the system
 # menu, the quick save, F12's screenshot and the translations among them);
 # an ending played by both systems' programs gives the same bytes;
-# and one real window under Xvfb reaches the title by a click, shows the
-# very picture of the headless run's `shot`, and asks "Quit?" inside itself
-# on its close box.
+# and a real window under Xvfb, with OpenGL and without, reaches the title
+# by a click, shows the very picture of the headless run's `shot`, draws
+# with SDL's own renderer and asks "Quit?" inside itself on its close box.
 # Usage: tests/windows/wine_test.sh ZIP BUILD BUILD_WINDOWS (the Linux
 # build with the test programs, the Windows build with test_windows.exe).
 set -euo pipefail
@@ -56,6 +56,20 @@ cp -r "$game/demo" "$chinese"
 wine "$exe" --check-data "$chinese" || fail "--check-data failed in a Chinese path"
 wine "$exe" --paths "$chinese" | grep -q "^game folder: Z:.*/遊戲 資料夾$" ||
   fail "--paths: $(wine "$exe" --paths "$chinese")"
+
+step "a game folder, a script and a recording deeper than MAX_PATH, named in Chinese"
+deep="$chinese"
+while [ ${#deep} -lt 300 ]; do deep+="/a-folder-further-down"; done
+mkdir -p "$deep"
+cp -r "$game/demo" "$deep/遊戲"
+wine "$exe" --check-data "$deep/遊戲" || fail "--check-data failed ${#deep} characters deep"
+printf 'until VideoClickWait 500\nclick 320 240\nuntil FrameProc 1000\nframes 3\n' >"$deep/腳本.txt"
+wine "$exe" --headless --script "$deep/腳本.txt" --seed 7 --record "$deep/錄下.txt" "$deep/遊戲" ||
+  fail "the run with its script deep down failed"
+grep -q "^# seed 7" "$deep/錄下.txt" || fail "no recording deep down"
+wine "$exe" --headless --script "$deep/錄下.txt" --seed 7 --record "$deep/再錄.txt" "$deep/遊戲" ||
+  fail "the recording deep down did not replay"
+cmp -s "$deep/錄下.txt" "$deep/再錄.txt" || fail "the recording replayed to another"
 
 step "the tests of the Windows code"
 rm -rf "$build_windows/tests/fonts"
@@ -109,45 +123,59 @@ export DISPLAY=:$(cat "$work/display")
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-cp -r "$game/demo" "$work/window"
-wine "$exe" "$work/window" >"$work/window.log" 2>&1 &
-game_pid=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Yunmira$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { cat "$work/window.log"; fail "no window appeared"; }
-geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
-[ "$geometry" = "1280x960" ] || fail "the window is $geometry, expected 1280x960 (2x on 1920x1440)"
-read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-# A click in the middle skips the opening video, as the headless run's did;
-# the pointer stays there, over the same part of the title.
-shown=1
-for _ in $(seq 50); do
-  sleep 0.3
-  "$build/tests/screen_matches" "$x,$y" 2 "$work/title.png" >"$work/matches" 2>&1 && shown=0 && break
-  xdotool mousemove $((x + 640)) $((y + 480)) click 1 2>/dev/null || true
-done
-[ "$shown" -eq 0 ] || fail "the screen is not the title's picture: $(cat "$work/matches")"
-# The close box asks "Quit?" in a box drawn inside the game's window (no
-# window of its own), on the parchment cut from the demo's yes/no panel;
-# Return (OK) ends the game with exit code 0.
-"$build/tests/send_close" "$window"
-for _ in $(seq 50); do grep -q "message: Yunmira: Quit?" "$work/window.log" && break; sleep 0.1; done
-grep -q "message: Yunmira: Quit?" "$work/window.log" || fail "the close box asked nothing"
-panel=""
-for _ in $(seq 50); do
-  panel=$("$build/tests/screen_colour" "$((x + 231)),$((y + 481))")
-  [ "$panel" = "f6e6cc" ] && break
-  sleep 0.1
-done
-[ "$panel" = "f6e6cc" ] || fail "no \"Quit?\" box in the window (the panel shows $panel)"
-[ "$(xdotool search --name '^Yunmira$' | wc -l)" -eq 1 ] || fail "the box opened a window of its own"
-xdotool windowfocus "$window" 2>/dev/null || true
-sleep 0.2
-xdotool key Return
-wait "$game_pid" && code=0 || code=$?
-[ "$code" -eq 0 ] || { cat "$work/window.log"; fail "the window's run ended with $code"; }
+# Opens the game's window on a copy of the demo (the arguments go before
+# wine: an environment for it) and clicks until it shows the title as the
+# headless run did; then the close box asks "Quit?" in a box drawn inside
+# the game's window (no window of its own), on the parchment cut from the
+# demo's yes/no panel, and Return (OK) ends the game with exit code 0. The
+# window names the renderer it chose, which must be
+# SDL's own: OpenGL is Mesa's llvmpipe here, drawn on the processor, or
+# missing.
+title_and_quit() {
+  local name=$1 window="" geometry x y shown panel code
+  shift
+  rm -rf "$work/$name"
+  cp -r "$game/demo" "$work/$name"
+  env "$@" YUNMIRA_PRESENT_LOG=1 wine "$exe" "$work/$name" >"$work/$name.log" 2>&1 &
+  local game_pid=$!
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^Yunmira$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { cat "$work/$name.log"; fail "$name: no window appeared"; }
+  geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+  [ "$geometry" = "1280x960" ] || fail "$name: the window is $geometry, expected 1280x960 (2x on 1920x1440)"
+  read -r x y < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+  # A click in the middle skips the opening video, as the headless run's did;
+  # the pointer stays there, over the same part of the title.
+  shown=1
+  for _ in $(seq 50); do
+    sleep 0.3
+    "$build/tests/screen_matches" "$x,$y" 2 "$work/title.png" >"$work/matches" 2>&1 && shown=0 && break
+    xdotool mousemove $((x + 640)) $((y + 480)) click 1 2>/dev/null || true
+  done
+  [ "$shown" -eq 0 ] || fail "$name: the screen is not the title's picture: $(cat "$work/matches")"
+  grep -q "drawing with SDL's software renderer" "$work/$name.log" ||
+    fail "$name: $(grep drawing "$work/$name.log" || echo "no renderer named")"
+  "$build/tests/send_close" "$window"
+  for _ in $(seq 50); do grep -q "message: Yunmira: Quit?" "$work/$name.log" && break; sleep 0.1; done
+  grep -q "message: Yunmira: Quit?" "$work/$name.log" || fail "$name: the close box asked nothing"
+  panel=""
+  for _ in $(seq 50); do
+    panel=$("$build/tests/screen_colour" "$((x + 231)),$((y + 481))")
+    [ "$panel" = "f6e6cc" ] && break
+    sleep 0.1
+  done
+  [ "$panel" = "f6e6cc" ] || fail "$name: no \"Quit?\" box in the window (the panel shows $panel)"
+  [ "$(xdotool search --name '^Yunmira$' | wc -l)" -eq 1 ] || fail "$name: the box opened a window of its own"
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.2
+  xdotool key Return
+  wait "$game_pid" && code=0 || code=$?
+  [ "$code" -eq 0 ] || { cat "$work/$name.log"; fail "$name: the window's run ended with $code"; }
+}
+title_and_quit window
+step "the same without OpenGL: SDL's own renderer"
+title_and_quit window-without-gl WINEDLLOVERRIDES=opengl32=d
 echo "wine test: passed"

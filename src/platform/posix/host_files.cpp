@@ -44,16 +44,25 @@ bool HostCanonicalPath(const std::string& path, std::string* canonical) {
     return true;
 }
 
-std::vector<std::string> HostFolderNames(const std::string& folder) {
-    std::vector<std::string> names;
+bool HostFolderNames(const std::string& folder, std::vector<std::string>* names) {
+    names->clear();
     DIR* d = opendir(folder.c_str());
-    if (!d) return names;
+    if (!d) return false;
+    errno = 0;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (name != "." && name != "..") names->push_back(name);
     }
+    bool whole = errno == 0;
     closedir(d);
-    return names;
+    if (!whole) names->clear();
+    return whole;
+}
+
+uint64_t HostFileBytes(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size)
+                                                               : 0;
 }
 
 bool HostMakeFolder(const std::string& path) {
@@ -176,6 +185,10 @@ bool HostReplace(const std::string& from, const std::string& to) {
 
 bool HostRemove(const std::string& path) {
     return unlink(path.c_str()) == 0;
+}
+
+bool HostRemoveFolder(const std::string& path) {
+    return rmdir(path.c_str()) == 0;
 }
 
 void HostFlushFolder(const std::string& folder) {

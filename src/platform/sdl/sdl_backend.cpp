@@ -146,7 +146,8 @@ void Stop() {
 
 // True when the renderer is GL that a driver draws on the processor (Mesa's
 // llvmpipe, softpipe and swrast, as on a virtual X server or a machine
-// without a graphics driver): scaling and uploading the picture there costs
+// without a graphics driver; Windows' own OpenGL 1.1, "GDI Generic", where
+// no graphics driver brings one): scaling and uploading the picture there costs
 // several times what SDL's own renderer costs, spread over a thread per
 // core. A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
 bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
@@ -163,7 +164,7 @@ bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
     if (!name) return false;
     const char* n = reinterpret_cast<const char*>(name);
     return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") ||
-           std::strstr(n, "Software Rasterizer");
+           std::strstr(n, "Software Rasterizer") || std::strstr(n, "GDI Generic");
 }
 
 // True when the machine has a graphics device for GL to draw with (a DRM
@@ -204,9 +205,11 @@ bool OpenWindow(const char* captionUtf8, int w, int h) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
     }
-    SDL_RendererInfo info;
-    KeepsWhatWasDrawn = Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 && info.name &&
-                        std::strcmp(info.name, "software") == 0;
+    SDL_RendererInfo info{};
+    bool named = Renderer && SDL_GetRendererInfo(Renderer, &info) == 0 && info.name;
+    KeepsWhatWasDrawn = named && std::strcmp(info.name, "software") == 0;
+    if (named && SDL_getenv("YUNMIRA_PRESENT_LOG"))
+        std::fprintf(stderr, "yunmira: drawing with SDL's %s renderer\n", info.name);
     ShownTexture = nullptr;
     if (!Renderer) {
         std::fprintf(stderr, "yunmira: cannot draw in the window: %s\n", SDL_GetError());

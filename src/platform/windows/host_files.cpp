@@ -88,17 +88,32 @@ bool HostCanonicalPath(const std::string& path, std::string* canonical) {
     return true;
 }
 
-std::vector<std::string> HostFolderNames(const std::string& folder) {
-    std::vector<std::string> names;
+bool HostFolderNames(const std::string& folder, std::vector<std::string>* names) {
+    names->clear();
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileW((WidePath(folder) + L"\\*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    // Only a drive's root has not even "." to find.
+    if (find == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND && HostTargetKindOf(folder) == HOST_FOLDER;
     do {
         std::string name = Utf8FromWide(entry.cFileName);
-        if (name != "." && name != ".." && !name.empty()) names.push_back(name);
+        if (name != "." && name != ".." && !name.empty()) names->push_back(name);
     } while (FindNextFileW(find, &entry));
+    bool whole = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(find);
-    return names;
+    if (!whole) names->clear();
+    return whole;
+}
+
+uint64_t HostFileBytes(const std::string& path) {
+    HANDLE h = CreateFileW(WidePath(path).c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool known = GetFileInformationByHandle(h, &info) && GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    return static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
 }
 
 bool HostMakeFolder(const std::string& path) {
@@ -243,6 +258,10 @@ bool HostRemove(const std::string& path) {
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
         return RemoveDirectoryW(wide.c_str());
     return DeleteFileW(wide.c_str());
+}
+
+bool HostRemoveFolder(const std::string& path) {
+    return RemoveDirectoryW(WidePath(path).c_str());
 }
 
 void HostFlushFolder(const std::string&) {

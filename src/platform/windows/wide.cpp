@@ -28,7 +28,19 @@ std::wstring WidePath(const std::string& path) {
     std::wstring wide = WideFromUtf8(path);
     for (wchar_t& c : wide)
         if (c == L'/') c = L'\\';
-    return wide;
+    // The calls take MAX_PATH characters (a folder to be made, 12 fewer),
+    // unless the path is a full one behind "\\?\", which the system then
+    // takes as it is: without "." and "..", '\' alone between the parts.
+    if (wide.size() < MAX_PATH - 12 || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+    DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return wide;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return wide;
+    full.resize(n);
+    if (full.rfind(L"\\\\.\\", 0) == 0) return full; // a device's name
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 std::string HostPathFromWide(const wchar_t* wide) {

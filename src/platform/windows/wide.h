@@ -10,7 +10,9 @@ std::wstring WideFromUtf8(const std::string& utf8);
 std::string Utf8FromWide(const wchar_t* wide);
 
 // A host path (UTF-8, '/' or '\' between components) as Windows' wide
-// calls take it, with '\' between components.
+// calls take it, with '\' between components; a path too long for them
+// becomes a full path behind "\\?\" ("\\?\UNC\" for a network share),
+// which they take up to 32,767 characters long.
 std::wstring WidePath(const std::string& path);
 
 // A path from Windows as a host path: UTF-8 with '/' between components,
