@@ -168,7 +168,7 @@ void DrawNotice() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
+    dc->utf8 = true;
     int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
     PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
     PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
@@ -180,7 +180,7 @@ void DrawNotice() {
     dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
+    dc->utf8 = true;
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
     PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
@@ -218,8 +218,10 @@ void QuickLoadKey() {
 
 } // namespace
 
-void ShowComfortNotice(const std::string& big5) {
-    ComfortNotice = big5;
+void ShowComfortNotice(const std::string& shown) {
+    // Kept in one encoding: a change of language while it shows leaves it
+    // readable.
+    ComfortNotice = ShownAsUtf8() ? shown : Utf8FromBig5(shown);
     ComfortNoticeLeft = NoticeMs;
     PresentOverlay = Overlay;
 }
@@ -291,8 +293,9 @@ void RunComforts() {
             DialogueKeyTurn = true; // (Alt+Enter is full screen's)
         if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
             bool kept = SetAutoAdvance(!AutoAdvanceOn);
-            ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
-                              (kept ? "" : B5("（無法儲存設定）")));
+            ShowComfortNotice(std::string(OwnText(AutoAdvanceOn ? OwnTextMark("自動翻頁：開")
+                                                                : OwnTextMark("自動翻頁：關"))) +
+                              (kept ? "" : OwnText("（無法儲存設定）")));
         }
         if (ScreenNow(ScreenDialoguePage) && Comforts.Skip && Pressed(DIK_S)) {
             SkipToggled = !SkipToggled;

@@ -52,13 +52,14 @@ void RunComforts();
 // open.
 void LoadVolumeSettings();
 
-// The notice drawn in the picture's top right corner ("" when none), and how
-// many more milliseconds it stays.
-extern std::string ComfortNotice; // Big5
+// The notice drawn in the picture's top right corner ("" when none), in
+// UTF-8 whatever language it was shown in, and how many more milliseconds
+// it stays.
+extern std::string ComfortNotice;
 extern int ComfortNoticeLeft;
 
-// Shows a notice for two seconds.
-void ShowComfortNotice(const std::string& big5);
+// Shows a notice, a text of the shown language, for two seconds.
+void ShowComfortNotice(const std::string& shown);
 
 // The game path of the last screenshot written ("" when none).
 extern std::string LastScreenshot;

@@ -2,12 +2,8 @@
 #include "app/shown_language.h"
 
 #include "config/port_settings.h"
-#include "lang/language.h"
-#include "platform/message_box.h"
+#include "story/language_switch.h"
 
 bool StartShownLanguage(const std::string& commandLineCode) {
-    std::string code = commandLineCode.empty() ? PortSetting("language") : commandLineCode;
-    bool started = StartLanguage(code);
-    PlatformSetMessageShower(ShownAsUtf8() ? ShownMessage : nullptr);
-    return started;
+    return SwitchShownLanguage(commandLineCode.empty() ? PortSetting("language") : commandLineCode);
 }

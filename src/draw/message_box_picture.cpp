@@ -166,7 +166,7 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textUtf8,
     // The caption, and a rule under it.
     int y = y0 + 16;
     PlatformSetTextColor(dc, PlatformRgb(0xE8, 0xC8, 0x82));
-    std::string caption = captionUtf8.substr(0, 180);
+    std::string caption(Utf8Prefix(captionUtf8, 180));
     PlatformTextOut(dc, x0 + 24, y, caption.data(), static_cast<int>(caption.size()));
     y += lines.lineHeight;
     FillRect(out, x0 + 20, y + 2, x1 - 20, y + 3, 0x6E5C3C);

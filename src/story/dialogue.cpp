@@ -37,6 +37,10 @@ bool DialogueKeyTurn = false;
 
 namespace {
 
+// The text shown last as the story file holds it, and its context: what a
+// change of language makes the dialogue again from.
+std::string SourceText, SourceContext;
+
 // The seen pages' key of the text shown, the number of its page shown now,
 // whether that page has been shown (and so marked seen) and whether it had
 // been seen before.
@@ -112,11 +116,10 @@ void CopyDialogue(const char* text) {
     DialogueBuffer[n] = 0;
 }
 
-} // namespace
-
-void ShowDialogueText(const char* text, const char* storyText) {
-    CopyDialogue(text ? text : "");
-    StartPages(storyText ? storyText : text ? text : "");
+// The source text in the shown language, with the fox's name filled in,
+// into the buffer.
+void FillDialogueBuffer() {
+    CopyDialogue(GameText(SourceContext, SourceText.c_str()));
     // The name field holds 64 bytes; it is read up to its zero or its end.
     char name[sizeof GameState.FoxName + 1] = {};
     std::memcpy(name, GameState.FoxName, sizeof GameState.FoxName);
@@ -130,6 +133,15 @@ void ShowDialogueText(const char* text, const char* storyText) {
     } else {
         ReplaceAll(DialogueBuffer, DIALOGUE_BUFFER_BYTES, "AAAAAAAA", name);
     }
+}
+
+} // namespace
+
+void ShowDialogueText(const char* storyText, const std::string& context) {
+    SourceText = storyText ? storyText : "";
+    SourceContext = context;
+    FillDialogueBuffer();
+    StartPages(SourceText.c_str());
     ClearHotRegions();
     DialoguePage = DialogueBuffer;
     DialogueRest = nullptr;
@@ -140,6 +152,32 @@ void ShowDialogueText(const char* text, const char* storyText) {
     RegisterMenuButton();
     StoryStepProc = DialogueStep;
     StoryDrawProc = DialogueDraw;
+}
+
+void RemakeDialogue() {
+    if (!DialoguePage) return;
+    FillDialogueBuffer();
+    // The page of the same number as the drawing breaks the new text.
+    const char* page = DialogueBuffer;
+    const char* rest = nullptr;
+    int number = 0;
+    if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
+        if (GameFont) PlatformSelectFont(dc, GameFont);
+        UseShownText(dc);
+        rest = MeasureTextBox(dc, TextBox(), page, GameSettings.LineHeight, nullptr);
+        while (number < PageNumber && rest && rest != page) {
+            page = rest;
+            rest = MeasureTextBox(dc, TextBox(), page, GameSettings.LineHeight, nullptr);
+            ++number;
+        }
+        PlatformReleaseDC(dc);
+    }
+    DialoguePage = page;
+    DialogueRest = rest;
+    PageNumber = number;
+    PageShown = false;
+    AutoAdvanceElapsed = 0;
+    NoteDialoguePageRecorded(page);
 }
 
 int DialogueDraw() {

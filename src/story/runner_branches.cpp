@@ -3,6 +3,7 @@
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "story/event_runner.h"
+#include "story/event_store.h"
 #include "story/shown_text.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
@@ -69,6 +70,11 @@ void SkipBranch(RunnerFrame* frame, bool stopAtElse, const char* missing) {
     Report(missing);
 }
 
+// The rows registered last: the event and, for each row, the command whose
+// text it shows, to make them again in another language.
+const StoryEvent* RowsEvent = nullptr;
+const EventCommand* RowSources[HotRegionCount] = {};
+
 } // namespace
 
 void SkipFalseBranch(RunnerFrame* frame) {
@@ -92,12 +98,16 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
         int64_t y = int64_t{top} + int64_t{row} * lineHeight;
         if (row < HotRegionCount) {
             ChoiceTexts[row] = ShownStoryText(frame->Event, c, PayloadText(c));
+            RowSources[row] = c;
             ChoiceCommands[row] = option;
             SetHotRect(row, ChoiceTexts[row].c_str(), nullptr, left, static_cast<int32_t>(y),
                        BoxRect{0, 0, width, height});
         }
         ++row;
     };
+    RowsEvent = frame->Event;
+    for (const EventCommand*& source : RowSources)
+        source = nullptr;
     for (Walk w{frame->Event, IndexOf(frame->Event, select)}; !w.Done(); ++w.at) {
         const EventCommand* c = &w.Command();
         switch (c->Type) {
@@ -125,6 +135,19 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
     }
     Report("沒有Select選項尾");
     return false;
+}
+
+void RemakeChoice() {
+    // The rows wait while the running event is theirs and the hot regions
+    // still show their texts.
+    const RunnerFrame* frame = RunningEvent();
+    if (!frame || frame->Event != RowsEvent) return;
+    for (int row = 0; row < HotRegionCount; ++row) {
+        HotRegion& r = HotRegionTable[row];
+        if (!RowSources[row] || !r.Image || r.Image != ChoiceTexts[row].c_str()) continue;
+        ChoiceTexts[row] = ShownStoryText(RowsEvent, RowSources[row], PayloadText(RowSources[row]));
+        r.Image = ChoiceTexts[row].c_str();
+    }
 }
 
 void SkipToEndSelect(RunnerFrame* frame) {
