@@ -293,9 +293,9 @@ void RunComforts() {
             DialogueKeyTurn = true; // (Alt+Enter is full screen's)
         if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
             bool kept = SetAutoAdvance(!AutoAdvanceOn);
-            ShowComfortNotice(std::string(OwnText(AutoAdvanceOn ? OwnTextMark("自動翻頁：開")
-                                                                : OwnTextMark("自動翻頁：關"))) +
-                              (kept ? "" : OwnText("（無法儲存設定）")));
+            ShowComfortNotice(
+                std::string(AutoAdvanceOn ? OwnText("自動翻頁：開") : OwnText("自動翻頁：關")) +
+                (kept ? "" : OwnText("（無法儲存設定）")));
         }
         if (ScreenNow(ScreenDialoguePage) && Comforts.Skip && Pressed(DIK_S)) {
             SkipToggled = !SkipToggled;
