@@ -70,10 +70,11 @@ void SkipBranch(RunnerFrame* frame, bool stopAtElse, const char* missing) {
     Report(missing);
 }
 
-// The rows registered last: the event and, for each row, the command whose
-// text it shows, to make them again in another language.
+// The rows registered last: their event and, for each row, the index of
+// the command whose text it shows (Count() for none), to make them again in
+// another language.
 const StoryEvent* RowsEvent = nullptr;
-const EventCommand* RowSources[HotRegionCount] = {};
+size_t RowSources[HotRegionCount] = {};
 
 } // namespace
 
@@ -98,7 +99,7 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
         int64_t y = int64_t{top} + int64_t{row} * lineHeight;
         if (row < HotRegionCount) {
             ChoiceTexts[row] = ShownStoryText(frame->Event, c, PayloadText(c));
-            RowSources[row] = c;
+            RowSources[row] = IndexOf(frame->Event, c);
             ChoiceCommands[row] = option;
             SetHotRect(row, ChoiceTexts[row].c_str(), nullptr, left, static_cast<int32_t>(y),
                        BoxRect{0, 0, width, height});
@@ -106,8 +107,8 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
         ++row;
     };
     RowsEvent = frame->Event;
-    for (const EventCommand*& source : RowSources)
-        source = nullptr;
+    for (size_t& source : RowSources)
+        source = frame->Event->Commands.size();
     for (Walk w{frame->Event, IndexOf(frame->Event, select)}; !w.Done(); ++w.at) {
         const EventCommand* c = &w.Command();
         switch (c->Type) {
@@ -139,13 +140,18 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
 
 void RemakeChoice() {
     // The rows wait while the running event is theirs and the hot regions
-    // still show their texts.
+    // still show their texts. The commands are looked up in the running
+    // event, so that no row outlives the event it was made from.
     const RunnerFrame* frame = RunningEvent();
-    if (!frame || frame->Event != RowsEvent) return;
+    if (!frame || !frame->Event || frame->Event != RowsEvent) return;
+    const StoryEvent* event = frame->Event;
     for (int row = 0; row < HotRegionCount; ++row) {
         HotRegion& r = HotRegionTable[row];
-        if (!RowSources[row] || !r.Image || r.Image != ChoiceTexts[row].c_str()) continue;
-        ChoiceTexts[row] = ShownStoryText(RowsEvent, RowSources[row], PayloadText(RowSources[row]));
+        if (RowSources[row] >= event->Commands.size() || !r.Image ||
+            r.Image != ChoiceTexts[row].c_str())
+            continue;
+        const EventCommand* c = &event->Commands[RowSources[row]];
+        ChoiceTexts[row] = ShownStoryText(event, c, PayloadText(c));
         r.Image = ChoiceTexts[row].c_str();
     }
 }
