@@ -376,41 +376,61 @@ TEST(StoryFlow, EnterStoryCleanWithNothingRunningLeavesTheStory) {
     EXPECT_TRUE(mapped) << "the map of the fox's place";
 }
 
-TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {
+// The tab while the pointer is elsewhere: the picture with the hints off, a
+// faint tab over it with them on. Back from the game menu it is there in an
+// event started without it only while menu-tab-stays is on.
+TEST(StoryFlow, MenuButtonShowsFaintOrOnlyWhileHoveredAndComesBackByTheRules) {
     std::string dir = MakeGameFolder({Picture("bg", 640, 480, 0x0A, 0x1E, 0xC8)});
-    for (int allowed : {0, 1}) {
-        static int flag;
-        flag = allowed;
+    struct Case {
+        int flag;
+        bool hints, stays;
+    } cases[] = {{0, false, false}, {1, false, false}, {0, true, true}, {1, true, false}};
+    for (const Case& c : cases) {
+        static Case now;
+        now = c;
         RunStory(dir, {[] {
+                           // (The game's start has read the settings.)
+                           NewPlayerHints = now.hints;
+                           MenuTabStays = now.stays;
                            ASSERT_TRUE(StartEvent(
                                MakeEvent("menu", {{CMD_SET_PICTURE1, Text("bg")}, ShowText("看")}),
-                               nullptr, Returned, flag));
+                               nullptr, Returned, now.flag));
                            SetScreen(EnterStory);
                        },
                        [](int frame) {
                            const int x = MENU_BUTTON_X + 5, y = MENU_BUTTON_Y + 5;
+                           const uint32_t button = 0x090909;
                            if (frame == 2) {
                                // The dialogue registers the button whatever the flag.
                                EXPECT_NE(HotRegionTable[1].Image, nullptr);
-                               EXPECT_EQ(Pixel(x, y), BG);
+                               uint32_t away = Pixel(x, y);
+                               if (now.hints) {
+                                   EXPECT_NE(away, BG);
+                                   EXPECT_NE(away, button);
+                                   EXPECT_LT(away >> 16, BG >> 16) << "the button's colour, faint";
+                               } else {
+                                   EXPECT_EQ(away, BG);
+                               }
                                PlatformScriptMouse(x, y);
                            }
                            if (frame == 3) {
                                EXPECT_EQ(HoverIndex, 1);
-                               EXPECT_EQ(Pixel(x, y), 0x090909u) << "the button's own colour";
+                               EXPECT_EQ(Pixel(x, y), button) << "the button's own colour";
                                // As the game menu closes back into the dialogue.
                                SetScreen(ReturnFromMenu);
                            }
                            if (frame == 5) {
+                               bool back = now.flag == 1 || now.stays;
                                EXPECT_EQ(CurrentScreenProc, StoryScreen);
                                EXPECT_EQ(StoryStepProc, DialogueStep);
                                EXPECT_EQ(Utf8FromBig5(DialogueBuffer), "看");
-                               EXPECT_EQ(HotRegionTable[1].Image != nullptr, flag == 1);
-                               EXPECT_EQ(HoverIndex, flag == 1 ? 1 : -1);
+                               EXPECT_EQ(HotRegionTable[1].Image != nullptr, back);
+                               EXPECT_EQ(HoverIndex, back ? 1 : -1);
                            }
                        },
                        6});
     }
+    NewPlayerHints = MenuTabStays = true;
 }
 
 namespace {
