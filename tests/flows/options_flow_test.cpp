@@ -97,11 +97,11 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
 }
 
 TEST_F(OptionsFlow, TheLanguageChangesAtOnceAndTheHistoryKeepsEachPagesOwn) {
-    // On the third page of the first morning: English, one page on in it,
-    // the history, then the game's own text again.
+    // On the third page of the first morning, a screenshot's notice shown:
+    // English, one page on in it, the history, then the game's own text again.
     std::string shots = MakeTempDir();
     std::string rest = "move 300 400\nframes 2\n";
-    std::string script = std::string(NewGame) + Repeat(TurnPage, 2) + Press("F1") +
+    std::string script = std::string(NewGame) + Repeat(TurnPage, 2) + Press("F12") + Press("F1") +
                          Forward(Language) + Press("F1") + rest + "state -\nshot " + shots +
                          "/en3.png\n" + TurnPage + "wheel 1\nframes 2\nstate -\nshot " + shots +
                          "/history.png\nrclick 50 50\nframes 2\n" + Press("F1") + Back(Language) +
@@ -111,6 +111,7 @@ TEST_F(OptionsFlow, TheLanguageChangesAtOnceAndTheHistoryKeepsEachPagesOwn) {
     EXPECT_EQ(JsonKey(s[0], "dialogue_page"), "\"Elder: 「Awake, little one? A whole winter you "
                                               "slept, and at last you open your eyes.」[BN]Elder: "
                                               "「From today on, your name shall be 小白.」\"");
+    EXPECT_EQ(JsonKey(s[0], "notice"), "null") << "the notice of the old language is dropped";
     EXPECT_EQ(ReadTextFile(SettingsPath()).find("language"), std::string::npos)
         << "the game's own text kept";
     // The pages as shown: three in Chinese, the fourth in English.
