@@ -240,8 +240,9 @@ void WriteComforts(JsonObject* o) {
     for (size_t i = 0; i < DialogueHistory.size(); ++i) {
         if (i) *out += ',';
         JsonObject e(out);
-        e.String("text", ShownUtf8(DialogueHistory[i].Text));
-        e.Bool("choice", DialogueHistory[i].Choice);
+        const HistoryEntry& h = DialogueHistory[i];
+        e.String("text", h.Writing.Utf8 ? h.Text : Utf8FromBig5(h.Text));
+        e.Bool("choice", h.Choice);
         e.Close();
     }
     *out += ']';

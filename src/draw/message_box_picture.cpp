@@ -197,7 +197,7 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textUtf8,
     // The caption, and a rule under it.
     int left = x0 + art.Inset[0] + 19, y = y0 + art.Inset[1] + 12;
     PlatformSetTextColor(dc, art.Accent);
-    std::string caption = captionUtf8.substr(0, 180);
+    std::string caption(Utf8Prefix(captionUtf8, 180));
     PlatformTextOut(dc, left, y, caption.data(), static_cast<int>(caption.size()));
     y += lines.lineHeight;
     FillRect(out, left - 4, y + 2, x1 - art.Inset[2] - 15, y + 3, rule);

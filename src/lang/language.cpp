@@ -243,6 +243,10 @@ const char* LineBreakLanguage() {
     return BreakLanguage.c_str();
 }
 
+TextWriting ShownWriting() {
+    return TextWriting{Utf8, Words, BreakLanguage};
+}
+
 const char* GameText(std::string_view context, const char* big5) {
     if (!Utf8 || !big5) return big5;
     std::string key;

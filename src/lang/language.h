@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-// Start-up (after the game folder is set): shows the game in code ("" for
-// the game's own text; "en", "zh_CN", "fr_FR", ...), reading its catalogues.
+// Shows the game in code from now on ("" for the game's own text; "en",
+// "zh_CN", "fr_FR", ...), reading its catalogues; the game folder is set.
 // A language with neither catalogue nor conversion is refused (false, one
-// line on standard error) and the game's own text is kept. Texts shown
+// line on standard error) and the game's own text is shown. Texts shown
 // before are forgotten: pointers given out earlier become invalid.
 // gameCatalogue, when given, is the host path of the game's catalogue to
 // use instead of the folders' "game.mo" (the tools' check of a translation).
@@ -52,6 +52,18 @@ bool ShownInWords();
 
 // The code libunibreak tunes its rules by ("en", "zh", ...).
 const char* LineBreakLanguage();
+
+// How a shown text is written: kept with a text that outlives a change of
+// language (a page of the dialogue history), so that it is still laid out
+// and drawn as it was made.
+struct TextWriting {
+    bool Utf8 = false;                // UTF-8 rather than the game's Big5
+    bool Words = false;               // lines break between words (ShownInWords)
+    std::string BreakLanguage = "zh"; // LineBreakLanguage
+};
+
+// The writing of the texts shown now.
+TextWriting ShownWriting();
 
 // The shown form of a text of the game (Big5) in a context (po_context.h).
 // The pointer stays valid until the language changes; in the game's own

@@ -83,6 +83,15 @@ uint32_t Utf8DecodeChar(const char* s, size_t n, int* length) {
     return cp;
 }
 
+std::string_view Utf8Prefix(std::string_view utf8, size_t limit) {
+    if (utf8.size() <= limit) return utf8;
+    // Back from the cut to the byte that begins its character.
+    size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+        --n;
+    return utf8.substr(0, n);
+}
+
 std::string Utf8FromBig5(std::string_view big5) {
     const Tables& t = GetTables();
     std::string out;

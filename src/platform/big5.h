@@ -48,3 +48,8 @@ inline bool IsBig5Lead(unsigned char c) {
 // *length, its byte count; an invalid or cut sequence gives U+FFFD for one
 // byte, so that reading goes on with the next byte and never passes s + n.
 uint32_t Utf8DecodeChar(const char* s, size_t n, int* length);
+
+// The longest start of utf8 of at most limit bytes that does not cut a
+// character: a text made shorter for a field or a line ends between two
+// characters.
+std::string_view Utf8Prefix(std::string_view utf8, size_t limit);

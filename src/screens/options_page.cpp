@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "screens/screens.h"
 #include "story/history.h"
+#include "story/language_switch.h"
 #include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/port_panel.h"
@@ -114,28 +115,30 @@ template <VolumeKind Kind> void StepVolume(int direction) {
 }
 
 // The language: the game's own text and those the game folder offers. A
-// page, its choice rows and the day's history are made in the language of
-// the moment they are shown, so a new language is kept for the next start
-// and the row says so until then.
+// step shows the game in the next one at once and keeps it; one that cannot
+// be started (its catalogue damaged) is passed over, and the game's own
+// text always can.
 std::vector<std::string> Languages() {
     std::vector<std::string> codes = {""};
     for (const std::string& code : AvailableLanguages())
         codes.push_back(code);
     return codes;
 }
-bool LanguageWaits() {
-    return PortSetting("language") != LanguageCode();
-}
 std::string LanguageValue() {
-    return LanguageName(PortSetting("language")) + (LanguageWaits() ? " *" : "");
+    return LanguageName(LanguageCode());
 }
 void StepLanguage(int direction) {
     std::vector<std::string> codes = Languages();
-    std::string kept = PortSetting("language");
     int n = static_cast<int>(codes.size()), at = 0;
     for (int i = 0; i < n; ++i)
-        if (codes[static_cast<size_t>(i)] == kept) at = i;
-    Keep("language", codes[static_cast<size_t>((at + direction + n) % n)]);
+        if (codes[static_cast<size_t>(i)] == LanguageCode()) at = i;
+    for (int tried = 1; tried <= n; ++tried) {
+        const std::string& code = codes[static_cast<size_t>((at + tried * direction + n * n) % n)];
+        if (SwitchShownLanguage(code)) {
+            Keep("language", code);
+            return;
+        }
+    }
 }
 
 // The rows, top to bottom.
@@ -153,12 +156,12 @@ const OptionRow Rows[] = {
 };
 constexpr int RowCount = static_cast<int>(sizeof Rows / sizeof Rows[0]);
 
-// Where the page lies: a row of 26 pixels each under the title, and a line
-// for the note below them.
-constexpr int PageLeft = 80, PageRight = 560, RowStep = 26, TitleRoom = 56, NoteRoom = 34;
-constexpr int PageTop = (480 - (TitleRoom + RowCount * RowStep + NoteRoom)) / 2;
-constexpr int FirstRowY = PageTop + TitleRoom, NoteY = FirstRowY + RowCount * RowStep + 4;
-constexpr int PageBottom = NoteY + NoteRoom - 4;
+// Where the page lies: a row of 26 pixels each under the title, and a
+// margin below them.
+constexpr int PageLeft = 80, PageRight = 560, RowStep = 26, TitleRoom = 56, FootRoom = 34;
+constexpr int PageTop = (480 - (TitleRoom + RowCount * RowStep + FootRoom)) / 2;
+constexpr int FirstRowY = PageTop + TitleRoom;
+constexpr int PageBottom = FirstRowY + RowCount * RowStep + FootRoom;
 constexpr int LabelX = PageLeft + 24, BackX = PageLeft + 220, ForwardX = PageRight - 44;
 constexpr int ArrowWidth = 24;
 
@@ -242,7 +245,6 @@ void Draw(int hovered, int part) {
         DrawPanelText(BackBuffer, (BackX + ArrowWidth + ForwardX - w) / 2, y, value.c_str(),
                       forward);
     }
-    if (LanguageWaits()) Centred(NoteY, OwnText("＊ 下次啟動時使用"), Style.Text);
 }
 
 } // namespace

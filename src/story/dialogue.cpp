@@ -42,6 +42,10 @@ bool MenuTabStays = true;
 
 namespace {
 
+// The text shown last as the story file holds it, and its context: what a
+// change of language makes the dialogue again from.
+std::string SourceText, SourceContext;
+
 // How much of the menu tab shows while the pointer is not on it (of 256).
 constexpr int FaintTab = 96;
 
@@ -151,11 +155,10 @@ void CopyDialogue(const char* text) {
     DialogueBuffer[n] = 0;
 }
 
-} // namespace
-
-void ShowDialogueText(const char* text, const char* storyText) {
-    CopyDialogue(text ? text : "");
-    StartPages(storyText ? storyText : text ? text : "");
+// The source text in the shown language, with the fox's name filled in,
+// into the buffer.
+void FillDialogueBuffer() {
+    CopyDialogue(GameText(SourceContext, SourceText.c_str()));
     // The name field holds 64 bytes; it is read up to its zero or its end.
     char name[sizeof GameState.FoxName + 1] = {};
     std::memcpy(name, GameState.FoxName, sizeof GameState.FoxName);
@@ -169,6 +172,15 @@ void ShowDialogueText(const char* text, const char* storyText) {
     } else {
         ReplaceAll(DialogueBuffer, DIALOGUE_BUFFER_BYTES, "AAAAAAAA", name);
     }
+}
+
+} // namespace
+
+void ShowDialogueText(const char* storyText, const std::string& context) {
+    SourceText = storyText ? storyText : "";
+    SourceContext = context;
+    FillDialogueBuffer();
+    StartPages(SourceText.c_str());
     ClearHotRegions();
     DialoguePage = DialogueBuffer;
     DialogueRest = nullptr;
@@ -179,6 +191,32 @@ void ShowDialogueText(const char* text, const char* storyText) {
     RegisterMenuButton();
     StoryStepProc = DialogueStep;
     StoryDrawProc = DialogueDraw;
+}
+
+void RemakeDialogue() {
+    if (!DialoguePage) return;
+    FillDialogueBuffer();
+    // The page of the same number as the drawing breaks the new text.
+    const char* page = DialogueBuffer;
+    const char* rest = nullptr;
+    int number = 0;
+    if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
+        if (GameFont) PlatformSelectFont(dc, GameFont);
+        UseShownText(dc);
+        rest = MeasureTextBox(dc, TextBox(), page, GameSettings.LineHeight, nullptr);
+        while (number < PageNumber && rest && rest != page) {
+            page = rest;
+            rest = MeasureTextBox(dc, TextBox(), page, GameSettings.LineHeight, nullptr);
+            ++number;
+        }
+        PlatformReleaseDC(dc);
+    }
+    DialoguePage = page;
+    DialogueRest = rest;
+    PageNumber = number;
+    PageShown = false;
+    AutoAdvanceElapsed = 0;
+    NoteDialoguePageRecorded(page);
 }
 
 int DialogueDraw() {

@@ -153,8 +153,7 @@ bool Execute(RunnerFrame* frame, const EventCommand* c) {
         ItemCommand(c);
         return false;
     case 0x07: {
-        std::string text = PayloadText(c);
-        ShowDialogueText(ShownStoryText(frame->Event, c, text), text.c_str());
+        ShowDialogueText(PayloadText(c).c_str(), StoryTextContextOf(*frame->Event, c));
         return true;
     }
     default:

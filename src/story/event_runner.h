@@ -68,5 +68,9 @@ void SkipFalseBranch(RunnerFrame* frame);
 void SkipElseBranch(RunnerFrame* frame);
 // The Select at command: registers its rows; true when it waits for a click.
 bool BuildChoice(RunnerFrame* frame, const EventCommand* select);
+// After a change of the shown language: the rows of the Select still
+// waiting for its click are made again in the new language. Nothing when
+// none waits.
+void RemakeChoice();
 // An EndOption: the cursor goes past the next EndSelect.
 void SkipToEndSelect(RunnerFrame* frame);

@@ -62,7 +62,7 @@ int LineHeight() {
 }
 
 std::string ChoiceText(const HistoryEntry& e) {
-    return (ShownAsUtf8() ? "→ " : B5("→ ")) + e.Text;
+    return (e.Writing.Utf8 ? "→ " : B5("→ ")) + e.Text;
 }
 
 void MeasureEntries() {
@@ -72,14 +72,13 @@ void MeasureEntries() {
         if (!dc) {
             dc = PlatformGetDC(BackBuffer);
             if (!dc) return;
-            if (GameFont) PlatformSelectFont(dc, GameFont);
-            UseShownText(dc);
         }
+        if (PlatformFont* font = GameFontOf(e.Writing)) PlatformSelectFont(dc, font);
         int h = LineHeight();
         if (!e.Choice) {
             // A page fits in the dialogue's box; a tall box measures it whole.
             BoxRect box{0, 0, TextWidth(), 1 << 20};
-            MeasureTextBox(dc, box, e.Text.c_str(), LineHeight(), &h);
+            MeasureTextBox(dc, box, e.Text.c_str(), LineHeight(), &h, &e.Writing);
             if (h < LineHeight()) h = LineHeight();
         }
         e.Height = h;
@@ -200,19 +199,19 @@ void Draw() {
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);
-    if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
     int y = TextTop, shown = VisibleCount();
     for (int i = 0; i < shown; ++i) {
         const HistoryEntry& e = DialogueHistory[static_cast<size_t>(HistoryFirst + i)];
+        if (PlatformFont* font = GameFontOf(e.Writing)) PlatformSelectFont(dc, font);
         if (e.Choice) {
             std::string text = ChoiceText(e);
+            dc->utf8 = e.Writing.Utf8;
             PlatformSetTextColor(dc, ChoiceColour);
             PlatformTextOut(dc, TextLeft, y, text.c_str(), static_cast<int>(text.size()));
         } else {
             PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
             BoxRect box{TextLeft, y, TextLeft + TextWidth(), y + e.Height};
-            DrawTextBox(dc, box, e.Text.c_str(), LineHeight(), ColourQuotes);
+            DrawTextBox(dc, box, e.Text.c_str(), LineHeight(), ColourQuotes, &e.Writing);
         }
         y += EntryHeight(e);
     }
@@ -242,6 +241,7 @@ void RecordDialoguePage(const char* page, const char* rest) {
         e.Text.pop_back();
     if (e.Text.size() >= 4 && e.Text.compare(e.Text.size() - 4, 4, "[BN]") == 0)
         e.Text.resize(e.Text.size() - 4);
+    e.Writing = ShownWriting();
     e.Day = GameState.DayCount;
     Append(std::move(e));
 }
@@ -250,9 +250,19 @@ void RecordChoice(const char* text) {
     if (!HistoryEnabled || !text) return;
     HistoryEntry e;
     e.Text = text;
+    e.Writing = ShownWriting();
     e.Choice = true;
     e.Day = GameState.DayCount;
     Append(std::move(e));
+}
+
+void NoteDialoguePageRecorded(const char* page) {
+    LastRecordedPage = page;
+}
+
+void RemeasureDialogueHistory() {
+    for (HistoryEntry& e : DialogueHistory)
+        e.Height = -1;
 }
 
 bool OpenDialogueHistory() {

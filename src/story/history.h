@@ -2,7 +2,9 @@
 // dialogue page of the current game day as it was shown, and the choices
 // made, kept in memory and shown in a panel of the dialogue box's look over
 // a dimmed picture of the screen, on a dialogue page or a choice page. The
-// game's own screens never read it.
+// game's own screens never read it. Each entry keeps the language it was
+// shown in, so that a page read before the language changed is still drawn
+// as it was.
 //
 // While HistoryEnabled is false nothing is recorded and the panel cannot be
 // opened, so the story screen runs as it always did.
@@ -12,11 +14,14 @@
 #include <deque>
 #include <string>
 
+#include "lang/language.h"
+
 // Most entries held; the oldest go first.
 constexpr int HISTORY_MAX_ENTRIES = 300;
 
 struct HistoryEntry {
-    std::string Text;    // Big5: the page as drawn, or the choice's row text
+    std::string Text;    // the page as drawn, or the choice's row text
+    TextWriting Writing; // how Text is written: the language it was shown in
     bool Choice = false; // a choice made rather than a page
     int32_t Day = 0;     // GameState DayCount when it was shown
     int Height = -1;     // pixels in the panel; -1 until measured
@@ -44,6 +49,14 @@ void RecordDialoguePage(const char* page, const char* rest);
 
 // ChoiceStep when a row is picked: the row's text.
 void RecordChoice(const char* text);
+
+// The page at page was made again in another language (the dialogue being
+// read, after a change of language): it counts as recorded already.
+void NoteDialoguePageRecorded(const char* page);
+
+// The face changed with the language: every entry is measured again when
+// the panel next needs it. Each is still drawn in its own writing.
+void RemeasureDialogueHistory();
 
 // Opens the panel over the picture last shown, at its end, and installs
 // HistoryScreen; the story screen's state is left as it is, so closing the

@@ -3,6 +3,7 @@
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "story/event_runner.h"
+#include "story/event_store.h"
 #include "story/shown_text.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
@@ -69,6 +70,12 @@ void SkipBranch(RunnerFrame* frame, bool stopAtElse, const char* missing) {
     Report(missing);
 }
 
+// The rows registered last: their event and, for each row, the index of
+// the command whose text it shows (Count() for none), to make them again in
+// another language.
+const StoryEvent* RowsEvent = nullptr;
+size_t RowSources[HotRegionCount] = {};
+
 } // namespace
 
 void SkipFalseBranch(RunnerFrame* frame) {
@@ -92,12 +99,16 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
         int64_t y = int64_t{top} + int64_t{row} * lineHeight;
         if (row < HotRegionCount) {
             ChoiceTexts[row] = ShownStoryText(frame->Event, c, PayloadText(c));
+            RowSources[row] = IndexOf(frame->Event, c);
             ChoiceCommands[row] = option;
             SetHotRect(row, ChoiceTexts[row].c_str(), nullptr, left, static_cast<int32_t>(y),
                        BoxRect{0, 0, width, height});
         }
         ++row;
     };
+    RowsEvent = frame->Event;
+    for (size_t& source : RowSources)
+        source = frame->Event->Commands.size();
     for (Walk w{frame->Event, IndexOf(frame->Event, select)}; !w.Done(); ++w.at) {
         const EventCommand* c = &w.Command();
         switch (c->Type) {
@@ -125,6 +136,24 @@ bool BuildChoice(RunnerFrame* frame, const EventCommand* select) {
     }
     Report("沒有Select選項尾");
     return false;
+}
+
+void RemakeChoice() {
+    // The rows wait while the running event is theirs and the hot regions
+    // still show their texts. The commands are looked up in the running
+    // event, so that no row outlives the event it was made from.
+    const RunnerFrame* frame = RunningEvent();
+    if (!frame || !frame->Event || frame->Event != RowsEvent) return;
+    const StoryEvent* event = frame->Event;
+    for (int row = 0; row < HotRegionCount; ++row) {
+        HotRegion& r = HotRegionTable[row];
+        if (RowSources[row] >= event->Commands.size() || !r.Image ||
+            r.Image != ChoiceTexts[row].c_str())
+            continue;
+        const EventCommand* c = &event->Commands[RowSources[row]];
+        ChoiceTexts[row] = ShownStoryText(event, c, PayloadText(c));
+        r.Image = ChoiceTexts[row].c_str();
+    }
 }
 
 void SkipToEndSelect(RunnerFrame* frame) {

@@ -75,11 +75,18 @@ void ComposeStoryBackground();
 // display's list until FreeAllImageRecords).
 void ForgetStoryPictures();
 
-// The ShowText command: the text with "AAAAAAAA" replaced by the fox's name
-// becomes the dialogue, shown page by page. storyText is the text as the
-// story file holds it, whatever language it is shown in, which the pages
-// read are known by (story/seen_pages.h); null: text itself.
-void ShowDialogueText(const char* text, const char* storyText = nullptr);
+// The ShowText command: storyText, the text as the story file holds it
+// (Big5), becomes the dialogue in the shown language (its translation in
+// context, lang/po_context.h), with "AAAAAAAA" replaced by the fox's name,
+// shown page by page. The pages read are known by storyText, whatever
+// language shows them (story/seen_pages.h).
+void ShowDialogueText(const char* storyText, const std::string& context);
+
+// After a change of the shown language: the dialogue text last shown is
+// made again in the new language, at the page of the same number (its last
+// page when it has fewer now), and that page counts as recorded in the
+// history already. Nothing before the first dialogue.
+void RemakeDialogue();
 int DialogueStep();
 int DialogueDraw();
 

@@ -13,6 +13,7 @@
 
 #include "draw/dc.h"
 #include "draw/surface.h"
+#include "lang/language.h"
 #include "ui/rect.h"
 
 // DrawTextBox flag: 「」 ＜＞ “” colour their contents.
@@ -32,15 +33,18 @@ void UseShownText(PlatformDC* dc);
 // stopping at a "[BN]" page break or when a further line would pass the
 // box's bottom. lineHeight <= 0 takes the height of "我" in dc's font.
 // Returns where the next page begins (a position inside text), or null when
-// nothing is left. The colour changes stay on dc.
+// nothing is left. The colour changes stay on dc. The text is in dc's
+// encoding, laid out as the shown language writes; given a writing, it is
+// in that one instead (dc is switched to its encoding), as a page kept from
+// another language is.
 const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                        uint32_t flags);
+                        uint32_t flags, const TextWriting* writing = nullptr);
 
 // The same layout without drawing: returns what DrawTextBox would and sets
 // *height to the height of the lines the text takes (whole lines, from the
 // box's top). The port's dialogue history sizes its entries with it.
 const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                           int* height);
+                           int* height, const TextWriting* writing = nullptr);
 
 // Screens: value in decimal at (x, y) with dc's font and colour.
 void DrawNumber(PlatformDC* dc, int x, int y, int32_t value);

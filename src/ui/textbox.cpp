@@ -160,16 +160,21 @@ const char* LayOut(PlatformDC* dc, const BoxRect& box, const char* text, int lin
 } // namespace
 
 const char* DrawTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                        uint32_t flags) {
-    if (dc && dc->utf8) return LayOutShownText(dc, box, text, lineHeight, flags, true, nullptr);
+                        uint32_t flags, const TextWriting* writing) {
+    if (dc && writing) dc->utf8 = writing->Utf8;
+    if (dc && dc->utf8)
+        return LayOutShownText(dc, box, text, lineHeight, flags, true, nullptr,
+                               writing ? *writing : ShownWriting());
     return LayOut(dc, box, text, lineHeight, flags, true, nullptr);
 }
 
 const char* MeasureTextBox(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                           int* height) {
+                           int* height, const TextWriting* writing) {
+    if (dc && writing) dc->utf8 = writing->Utf8;
     // The marks are measured as they are drawn: a face for Latin text shows
     // some of them otherwise.
     if (dc && dc->utf8)
-        return LayOutShownText(dc, box, text, lineHeight, ColourQuotes, false, height);
+        return LayOutShownText(dc, box, text, lineHeight, ColourQuotes, false, height,
+                               writing ? *writing : ShownWriting());
     return LayOut(dc, box, text, lineHeight, 0, false, height);
 }

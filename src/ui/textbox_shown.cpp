@@ -52,22 +52,21 @@ struct Pen {
 // every frame, and its runs are found here instead of being broken anew.
 struct BrokenRun {
     std::string text;
-    unsigned language = 0; // LanguageGeneration when it was broken
+    std::string language; // the rules it was broken by
     std::vector<char> breaks;
 };
 
-const std::vector<char>& BreaksOf(const char* p, size_t n) {
+const std::vector<char>& BreaksOf(const char* p, size_t n, const std::string& language) {
     static BrokenRun cache[8];
     static size_t next = 0;
     for (const BrokenRun& r : cache)
-        if (r.language == LanguageGeneration() && r.text.size() == n &&
-            std::memcmp(r.text.data(), p, n) == 0)
+        if (r.text.size() == n && r.language == language && std::memcmp(r.text.data(), p, n) == 0)
             return r.breaks;
     BrokenRun& r = cache[next];
     next = (next + 1) % 8;
     r.text.assign(p, n);
-    r.language = LanguageGeneration();
-    FindLineBreaks(p, n, LineBreakLanguage(), &r.breaks);
+    r.language = language;
+    FindLineBreaks(p, n, language.c_str(), &r.breaks);
     return r.breaks;
 }
 
@@ -76,6 +75,7 @@ struct Layout {
     const BoxRect& box;
     int lineHeight;
     bool quotes, words, draw;
+    const std::string& breakLanguage;
     ColorRef normal;
     Pen pen;
     bool drawn = false; // a character of this page
@@ -207,7 +207,7 @@ struct Layout {
 
     // Lays out a run of text without line or page breaks.
     bool Run(const char* p, size_t n, const char** stop) {
-        const std::vector<char>& breaks = BreaksOf(p, n);
+        const std::vector<char>& breaks = BreaksOf(p, n, breakLanguage);
         size_t start = 0;
         for (size_t i = 0; i < n; ++i) {
             if (breaks[i] == LineBreakNone && i + 1 < n) continue;
@@ -221,7 +221,7 @@ struct Layout {
 } // namespace
 
 const char* LayOutShownText(PlatformDC* dc, const BoxRect& box, const char* text, int lineHeight,
-                            uint32_t flags, bool draw, int* height) {
+                            uint32_t flags, bool draw, int* height, const TextWriting& writing) {
     if (height) *height = 0;
     if (!dc || !text) return nullptr;
     if (lineHeight <= 0) {
@@ -233,8 +233,9 @@ const char* LayOutShownText(PlatformDC* dc, const BoxRect& box, const char* text
              box,
              lineHeight,
              (flags & ColourQuotes) != 0,
-             ShownInWords(),
+             writing.Words,
              draw,
+             writing.BreakLanguage,
              PlatformGetTextColor(dc),
              Pen{box.left, box.top, int64_t{box.top} + lineHeight}};
     auto finish = [&](const char* rest) {

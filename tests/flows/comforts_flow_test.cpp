@@ -244,7 +244,7 @@ TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
         const char* notice;
     } cases[] = {
         {"", "\"自動翻頁：開（無法儲存設定）\""},
-        {"en", "\"Auto-advance: on (the setting could not be kept)\""},
+        {"en", "\"Auto-advance: on (the setting could not be saved)\""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> s = Run(std::string(NewGame) + Press("A") + "state -\n",

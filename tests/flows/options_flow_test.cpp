@@ -14,6 +14,7 @@
 #include "input/dik.h"
 #include "platform/files.h"
 #include "tests/flows/demo_game.h"
+#include "tests/flows/shots.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -30,6 +31,10 @@ std::string Back(int r) {
     return "click 310 " + std::to_string(121 + 26 * r + 10) + "\nframes 2\n";
 }
 enum { Scale, FullScreen, Speed, SkipUnseen, History, QuickSave, Music, Effects, Video, Language };
+
+// Where the history panel begins its fourth entry when the first three are
+// the first morning's first pages.
+constexpr int FourthEntryTop = 240;
 
 // The keys of the state that tell where the game stands.
 const char* const Where[] = {"story_step", "running_event", "dialogue_page", "choices",
@@ -82,13 +87,87 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[2], "notice"), "null");
     EXPECT_FALSE(fs::exists(game + "/quick.sav"));
-    // The language is the next start's: this run's texts stay as they are.
-    EXPECT_NE(JsonKey(s[1], "dialogue_page").find("毛茸茸"), std::string::npos) << s[1];
+    // The language at once: the page being read is the translation's.
+    EXPECT_NE(JsonKey(s[1], "dialogue_page").find("fluffy"), std::string::npos) << s[1];
     // The next run starts with them.
     std::vector<std::string> next = Run(std::string(NewGame) + "state -\n");
     ASSERT_EQ(next.size(), 1u) << err;
     EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
     EXPECT_NE(JsonKey(next[0], "dialogue_page").find("fluffy"), std::string::npos) << next[0];
+}
+
+TEST_F(OptionsFlow, TheLanguageChangesAtOnceAndTheHistoryKeepsEachPagesOwn) {
+    // On the third page of the first morning, a screenshot's notice shown:
+    // English, one page on in it, the history, then the game's own text again.
+    std::string shots = MakeTempDir();
+    std::string rest = "move 300 400\nframes 2\n";
+    std::string script = std::string(NewGame) + Repeat(TurnPage, 2) + Press("F12") + Press("F1") +
+                         Forward(Language) + Press("F1") + rest + "state -\nshot " + shots +
+                         "/en3.png\n" + TurnPage + "wheel 1\nframes 2\nstate -\nshot " + shots +
+                         "/history.png\nrclick 50 50\nframes 2\n" + Press("F1") + Back(Language) +
+                         Press("F1") + rest + "state -\nshot " + shots + "/back4.png\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 3u) << err;
+    EXPECT_EQ(JsonKey(s[0], "dialogue_page"), "\"Elder: 「Awake, little one? A whole winter you "
+                                              "slept, and at last you open your eyes.」[BN]Elder: "
+                                              "「From today on, your name shall be 小白.」\"");
+    EXPECT_EQ(JsonKey(s[0], "notice"), "null") << "the notice of the old language is dropped";
+    EXPECT_EQ(ReadTextFile(SettingsPath()).find("language"), std::string::npos)
+        << "the game's own text kept";
+    // The pages as shown: three in Chinese, the fourth in English.
+    std::string history = JsonKey(s[1], "history");
+    size_t zh = history.find("長老：「醒啦？"), en = history.find("From today on");
+    EXPECT_NE(zh, std::string::npos) << history;
+    EXPECT_NE(en, std::string::npos) << history;
+    EXPECT_LT(zh, en) << history;
+    EXPECT_EQ(history.find("Awake"), std::string::npos)
+        << "the page made again is not recorded twice";
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("你就叫做小白吧。"), std::string::npos) << s[2];
+    // The same pictures as runs that were in one language all along: the
+    // English page; the Chinese pages of the history above the English one;
+    // the fourth page in Chinese.
+    std::string english = MakeTempDir(), chinese = MakeTempDir();
+    ASSERT_EQ(Run(std::string(NewGame) + Repeat(TurnPage, 2) + rest + "state -\nshot " + english +
+                      "/en3.png\n",
+                  {"--seed", "7", "--lang", "en"})
+                  .size(),
+              1u)
+        << err;
+    ASSERT_EQ(Run(std::string(NewGame) + Repeat(TurnPage, 3) + rest + "state -\nshot " + chinese +
+                  "/back4.png\nwheel 1\nframes 2\nshot " + chinese + "/history.png\n")
+                  .size(),
+              1u)
+        << err;
+    EXPECT_EQ(ReadTextFile(shots + "/en3.png"), ReadTextFile(english + "/en3.png"));
+    EXPECT_EQ(ReadTextFile(shots + "/back4.png"), ReadTextFile(chinese + "/back4.png"));
+    int inside = 0, outside = 0;
+    std::string where;
+    TextAreas fourth{"history", {{0, FourthEntryTop, 640, 480}}};
+    CountDifferences(ReadShot(shots + "/history.png"), ReadShot(chinese + "/history.png"), fourth,
+                     &inside, &outside, &where);
+    EXPECT_EQ(outside, 0) << "the Chinese pages are drawn as they were shown, " << where;
+    EXPECT_GT(inside, 0) << "the fourth page is the English one";
+}
+
+TEST_F(OptionsFlow, AChoiceWaitingForItsClickIsMadeAgainInTheNewLanguage) {
+    // The first morning's pages turned by Left Shift up to its choice.
+    std::string script =
+        std::string(NewGame) + "hold LSHIFT\nframes 20\nrelease LSHIFT\nframes 2\n" + "state -\n" +
+        Press("F1") + Forward(Language) + Press("F1") + "state -\n" + FirstOption + "state -\n";
+    std::vector<std::string> s = Run(script);
+    ASSERT_EQ(s.size(), 3u) << err;
+    EXPECT_EQ(JsonKey(s[0], "choices"),
+              "[\"長老：「今天想做什麼呢？」\",\"◆到屋外收集露水\",\"◆留在屋裡打坐修煉\"]");
+    EXPECT_EQ(JsonKey(s[1], "choices"),
+              "[\"Elder: 「What would you like to do today?」\",\"◆Gather "
+              "dew outside\",\"◆Stay in and meditate\"]");
+    // The row clicked is the option it was: its page follows, in English,
+    // and the history has the row as it was picked.
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("Elder: 「Good. Morning dew"), std::string::npos)
+        << s[2];
+    EXPECT_NE(JsonKey(s[2], "history").find("{\"text\":\"◆Gather dew outside\",\"choice\":true}"),
+              std::string::npos)
+        << s[2];
 }
 
 TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {

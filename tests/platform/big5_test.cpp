@@ -61,3 +61,20 @@ TEST(Big5, TheWholeCodePageGivesTheSameCharactersOnEverySystem) {
     EXPECT_EQ(characters, 13911);
     EXPECT_EQ(h, 1157871603u);
 }
+
+TEST(Big5, AUtf8PrefixEndsBetweenCharacters) {
+    struct Case {
+        const char* utf8;
+        size_t limit;
+        const char* prefix;
+    } cases[] = {
+        {"ab狐", 5, "ab狐"},          // the whole text fits
+        {"ab狐", 4, "ab"},            // 狐 is three bytes: not cut after its first two
+        {"ab狐", 3, "ab"},            // nor after its first
+        {"ab狐c", 5, "ab狐"},         // a cut right after a character keeps it
+        {"狐", 0, ""},                // nothing at all fits
+        {"\xF0\x9F\xA6\x8A!", 3, ""}, // a four-byte character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8Prefix(c.utf8, c.limit), c.prefix) << c.utf8 << " " << c.limit;
+}
