@@ -23,6 +23,7 @@
 char DialogueBuffer[DIALOGUE_SHOWN_BUFFER_BYTES];
 const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
+uint32_t DialoguePagesShown = 0;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
 
@@ -90,6 +91,7 @@ void ShowDialogueText(const char* text) {
     ClearHotRegions();
     DialoguePage = DialogueBuffer;
     DialogueRest = nullptr;
+    ++DialoguePagesShown;
     NoteNewDialogue();
     AutoAdvanceElapsed = 0;
     HoverIndex = -1;
@@ -152,6 +154,7 @@ int DialogueStep() {
         return 0;
     }
     DialoguePage = DialogueRest;
+    ++DialoguePagesShown;
     return 0;
 }
 

@@ -42,7 +42,7 @@ std::string MakeFolder() {
 const char* const WholeRun[] = {"frame",      "shown",         "messages",       "slots",
                                 "music",      "music_playing", "sounds_playing", "music_on",
                                 "effects_on", "video",         "auto_advance",   "notice",
-                                "screenshot", "text_input",    "composition"};
+                                "screenshot", "text_input",    "composition",    "pages_shown"};
 
 // The state JSON's keys that one game and the screens hold, one per line.
 std::string GameKeys(const std::string& json) {

@@ -203,6 +203,9 @@ inline void RunStory(const std::string& dir, StoryRun run) {
     SetFrameHook(detail::Hook);
     RunGame();
     SetFrameHook(nullptr);
+    // A folder whose one-copy lock an earlier run of this process holds
+    // never starts: a run without a frame would check nothing.
+    EXPECT_GE(detail::LastDriven, 0) << "the game never ran on " << dir;
     ReleaseScreenImages();
     ResetStoryEngine();
     PlatformStop();
