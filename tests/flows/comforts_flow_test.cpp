@@ -20,72 +20,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
-// A new game of the fox "小白" up to its first dialogue page.
-const char* const NEW_GAME = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                             "3\nclick 300 180\nframes 3\ntype 小白\n"
-                             "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n";
-// A click on the dialogue's text box; the first option row of a Select.
-const char* const TURN = "click 300 400\nframes 3\n";
-const char* const FIRST_OPTION = "click 300 395\nframes 3\n";
-
-std::string Press(const std::string& key) {
-    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
-}
-
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
-// Each test has a home of its own for the per-game folders, so that the
-// port's settings start from their defaults.
-class ComfortsFlow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string error;
-        const std::string& demo = DemoGame(&error);
-        ASSERT_EQ(error, "");
-        game = MakeTempDir() + "/demo";
-        fs::copy(demo, game, fs::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-    std::vector<std::string> Run(const std::string& script) {
-        RunResult r = RunHeadless(game, script, {"--seed", "7"});
-        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
-        err = r.err;
-        return StateLines(r.out);
-    }
-
-    // The port's settings file of the copy, as the game finds it.
-    std::string SettingsPath() {
-        SetGameDirectory(game);
-        return PortSettingsPath();
-    }
-
-    void WriteSettings(const std::string& text) {
-        std::string path = SettingsPath();
-        fs::create_directories(fs::path(path).parent_path());
-        WriteTextFile(path, text);
-    }
-
-    std::string game, err, savedHome;
-    bool hadHome = false;
-};
+// Each test has a copy of the demo and a home of its own for the per-game
+// folders, so that the port's settings start from their defaults.
+class ComfortsFlow : public DemoCopy {};
 
 // The number of entries of the state's history, and entry i's text.
 size_t HistorySize(const std::string& state) {
@@ -100,13 +39,13 @@ size_t HistorySize(const std::string& state) {
 
 TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
     std::string shots = MakeTempDir();
-    std::string script = std::string(NEW_GAME) + Repeat(TURN, 5) + FIRST_OPTION + "state -\n";
+    std::string script = NewGame + FirstMorning + "state -\n";
     // The wheel up opens it; up again stays at the top; down past the end
     // closes it. A right click closes it too; the page then goes on.
-    script += "wheel 1\nframes 2\nstate -\nshot " + shots + "/history.png\n";
-    script += "wheel 1\nframes 2\nstate -\nwheel -1\nframes 2\nstate -\n";
-    script +=
-        "wheel 2\nframes 2\nrclick 100 100\nframes 2\nstate -\n" + std::string(TURN) + "state -\n";
+    script += "wheel 1\nuntil HistoryScreen\nframes 1\nstate -\nshot " + shots + "/history.png\n";
+    script += "wheel 1\nframes 2\nstate -\nwheel -1\nuntil StoryScreen\nstate -\n";
+    script += "wheel 2\nuntil HistoryScreen\nrclick 100 100\nuntil StoryScreen\nstate -\n" +
+              TurnPage + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 6u) << err;
 
@@ -155,13 +94,13 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
     ASSERT_EQ(built.exitCode, 0) << built.err;
 
     // Left Shift turns a page every other frame (the game's own key).
-    std::string script = std::string(NEW_GAME) + "hold LSHIFT\nuntil StoryScreen 10\nframes 700\n" +
-                         "release LSHIFT\nframes 2\nstate -\n" + FIRST_OPTION + "state -\n";
-    script += "wheel 1\nframes 2\nstate -\nwheel 3\nframes 2\nstate -\n";
+    std::string script = NewGame + "hold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" +
+                         "state -\n" + FirstOption + "state -\n";
+    script += "wheel 1\nuntil HistoryScreen\nstate -\nwheel 3\nframes 2\nstate -\n";
     // The scroll bar's top end takes it to the first entry, the bottom end to
     // the last panel-full; Esc is a hot key (quit) and so does not close it.
     script += "click 584 41\nframes 2\nstate -\nclick 584 439\nframes 2\nstate -\n";
-    script += "answer cancel\n" + Press("ESC") + "state -\nwheel -1\nframes 2\nstate -\n";
+    script += "answer cancel\n" + Press("ESC") + "state -\nwheel -1\nuntil StoryScreen\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 8u) << err;
 
@@ -189,10 +128,11 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
 TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
     // F2 on the second page; the game goes on to the choice; F3, "否" goes
     // back to the page; F3, "是" loads: the morning starts again as saved.
-    std::string script = std::string(NEW_GAME) + TURN + Press("F2") + "state -\n" +
-                         Repeat(TURN, 4) + FIRST_OPTION + "state -\n" + Press("F3") +
-                         "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
-                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\nstate -\n";
+    std::string script =
+        NewGame + TurnPage + Press("F2") + "state -\n" + Repeat(TurnPage, 3) + TurnToTheChoice +
+        FirstOption + "state -\n" + Press("F3") +
+        "until-step YesNoStep\nstate -\nclick 355 186\nuntil StoryScreen\nstate -\n" + Press("F3") +
+        "until-step YesNoStep\nclick 231 186\nuntil-page\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
 
@@ -226,7 +166,7 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
 }
 
 TEST_F(ComfortsFlow, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing) {
-    std::vector<std::string> s = Run(std::string(NEW_GAME) + Press("F3") + "state -\n");
+    std::vector<std::string> s = Run(NewGame + Press("F3") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"沒有快速存檔\"");
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
@@ -235,12 +175,10 @@ TEST_F(ComfortsFlow, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing) {
 TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
     std::string shots = MakeTempDir();
     // Not on the name entry, nor while a key of the game's own (F) is held.
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                         "3\nclick 300 180\nframes 3\n" +
-                         Press("F12") +
-                         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
-                         "hold F\nframes 1\n" + Press("F12") + "release F\nframes 3\n" + "shot " +
-                         shots + "/before.png\n" + Press("F12") + "state -\n";
+    std::string script = Title + "click 300 180\nuntil-step NameStep\n" + Press("F12") +
+                         "type 小白\nclick 450 185\nuntil-page\n" + "hold F\nframes 1\n" +
+                         Press("F12") + "release F\nframes 3\n" + "shot " + shots +
+                         "/before.png\n" + Press("F12") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 1u) << err;
     std::vector<fs::path> files;
@@ -267,7 +205,7 @@ TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
 // takes none of them.
 TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
     std::vector<std::string> s =
-        Run(std::string(NEW_GAME) + Press("F12") + Press("F12") + Press("F12") + "state -\n");
+        Run(NewGame + Press("F12") + Press("F12") + Press("F12") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(game + "/screenshots"))
@@ -282,7 +220,7 @@ TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
     std::string outside = MakeTempDir();
     fs::remove_all(game + "/screenshots");
     fs::create_symlink(outside, game + "/screenshots");
-    s = Run(std::string(NEW_GAME) + Press("F12") + "state -\n");
+    s = Run(NewGame + Press("F12") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"無法儲存截圖\"");
     EXPECT_TRUE(fs::is_empty(outside));
@@ -294,14 +232,14 @@ TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
     std::string home = MakeTempDir();
     WriteTextFile(home + "/yunmira", "a file where the folders go");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    std::vector<std::string> s = Run(std::string(NEW_GAME) + Press("A") + "state -\n");
+    std::vector<std::string> s = Run(NewGame + Press("A") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"自動翻頁：開（無法儲存設定）\"");
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {
     // Page 1 has 29 characters: 1500 + 29 x 80 = 3820 ms, the 255th frame.
-    std::string script = std::string(NEW_GAME) + "state -\nhold A\nframes 1\nrelease A\n" +
+    std::string script = NewGame + "state -\nhold A\nframes 1\nrelease A\n" +
                          "frames 252\nstate -\nframes 3\nstate -\n" +
                          "click 50 50\nframes 2\nstate -\nframes 600\nstate -\n";
     std::vector<std::string> s = Run(script);
@@ -321,7 +259,7 @@ TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt)
 
 TEST_F(ComfortsFlow, AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart) {
     WriteSettings("auto-advance 1\n");
-    std::vector<std::string> s = Run(std::string(NEW_GAME) + "state -\nframes 300\nstate -\n");
+    std::vector<std::string> s = Run(NewGame + "state -\nframes 300\nstate -\n");
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "auto_advance"), "true");
     EXPECT_NE(JsonKey(s[1], "dialogue_page"), JsonKey(s[0], "dialogue_page"));
@@ -329,8 +267,8 @@ TEST_F(ComfortsFlow, AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart) {
 
 TEST_F(ComfortsFlow, SwitchedOffTheKeysDoNothingAndNothingIsKept) {
     WriteSettings("history 0\nquick-save 0\nscreenshots 0\nauto-advance-key 0\n");
-    std::string script = std::string(NEW_GAME) + TURN + "wheel 1\nframes 2\nstate -\n" +
-                         Press("F2") + Press("F12") + Press("A") + "frames 400\nstate -\n";
+    std::string script = NewGame + TurnPage + "wheel 1\nframes 2\nstate -\n" + Press("F2") +
+                         Press("F12") + Press("A") + "frames 400\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
@@ -349,7 +287,7 @@ TEST_F(ComfortsFlow, AComfortsKeyThatIsAHotKeyStaysTheHotKeys) {
     config[ConfigEngineBlockOffset + BlockHotKeysOffset + 2] = static_cast<char>(DIK_F12);
     WriteTextFile(game + "/system.tvx", config);
     std::string script =
-        std::string(NEW_GAME) + Press("F2") + Press("F12") + "state -\n" + Press("A") + "state -\n";
+        NewGame + Press("F2") + Press("F12") + "state -\n" + Press("A") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "null");
@@ -371,11 +309,11 @@ TEST(ComfortsScript, TheWheelTakesANonZeroNumberOfNotches) {
 }
 
 TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
-    ASSERT_EQ(Run(std::string(NEW_GAME) + Press("F2")).size(), 0u) << err;
+    ASSERT_EQ(Run(NewGame + Press("F2")).size(), 0u) << err;
     ASSERT_TRUE(fs::exists(game + "/quick.sav"));
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n" +
-                         Press("F3") + "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
-                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" + "state -\n";
+    std::string script = Title + Press("F3") + "until-step YesNoStep\nstate -\n" +
+                         "click 355 186\nuntil-step TitleStep\nstate -\n" + Press("F3") +
+                         "until-step YesNoStep\nclick 231 186\nuntil-page\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "step"), "\"YesNoStep\"");
@@ -386,8 +324,8 @@ TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
 }
 
 TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
-    std::string script = std::string(NEW_GAME) + "click 560 358\nframes 3\n" + Press("F2") +
-                         "state -\nrclick 100 100\nframes 3\nstate -\n";
+    std::string script = NewGame + ToTheGameMenu + Press("F2") +
+                         "state -\nrclick 100 100\nuntil StoryScreen\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"GameMenuFrame\"");
@@ -402,10 +340,8 @@ TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
 TEST_F(ComfortsFlow, TheQuickSaveIsTheFileSlotZeroGetsOnTheSamePage) {
     // Slot 0 through the menu button, the game menu's "讀取", the system
     // menu's "遊戲存檔"; back on the page, F2.
-    std::string script = std::string(NEW_GAME) + TURN +
-                         "click 560 358\nframes 3\nclick 580 307\nframes 3\n"
-                         "click 240 190\nframes 3\nclick 40 92\nframes 3\nstate -\n" +
-                         Press("F2") + "state -\n";
+    std::string script = NewGame + TurnPage + ToTheSaveScreen +
+                         "click 40 92\nuntil StoryScreen\nstate -\n" + Press("F2") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "story_step"), "\"DialogueStep\"") << s[0];

@@ -9,41 +9,7 @@
 
 namespace {
 
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
-
-// The opening video clicked away, then day 1's morning: its pages and the
-// first row of its choice.
-const char* const MORNING = R"(until VideoClickWait 5
-click 320 240
-until FrameProc 10
-frames 3
-click 300 180
-frames 3
-type 小白
-frames 3
-click 450 185
-until StoryScreen 30
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 400
-frames 3
-click 300 395
-frames 3
-click 300 400
-frames 3
-click 300 400
-until PromptWait 100
-click 10 10
-frames 3
-)";
+using namespace demo_flow;
 
 } // namespace
 
@@ -51,24 +17,25 @@ TEST(DemoPlaces, TheDenTheShopAndTheHotSpring) {
     std::string error;
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
-    std::string script = MORNING;
-    script += "hold K\nhold Y\n";
-    for (int i = 0; i < 11; ++i)
-        script += "click 630 470\nframes 1\n";
-    script += "release K\nrelease Y\nframes 2\n";
+    // Day 1's morning to the map, then the day count raised with K and Y
+    // held, a click on no place each.
+    std::string script = NewGame + FirstMorning + ToTheMap + "hold K\nhold Y\n" +
+                         Repeat("click 630 470\n", 11) + "release K\nrelease Y\nframes 1\n";
     // The den: the workroom, then 離開 (the map shows the places of day 12).
-    script += "click 240 200\nframes 80\nstate -\nclick 60 35\nuntil PromptWait 100\n"
-              "click 10 10\nframes 3\n";
+    script += "click 240 200\nuntil-step WorkroomStep\nstate -\nclick 60 35\nuntil PromptWait\n"
+              "click 10 10\nuntil MapFrame\n";
     // 幻異寶居: the greeting, 買個東西, the first good, 是, 離開, the farewell.
-    script += "click 100 215\nframes 80\nclick 300 420\nuntil ShopFrame 30\nframes 3\nstate -\n"
-              "click 231 186\nframes 3\nmove 40 85\nframes 3\nstate -\nclick 40 85\nframes 3\n"
-              "click 236 190\nframes 3\nstate -\nclick 297 159\nuntil StoryScreen 30\nframes 3\n"
-              "click 300 420\nuntil PromptWait 100\nstate -\nclick 10 10\nframes 3\n";
-    // The hot spring: two pages of greeting, 接受任務, the offer, 是, the reply.
-    script += "click 365 378\nframes 80\nclick 300 420\nframes 10\nclick 300 420\n"
-              "until TaskFrame 30\nframes 3\nstate -\nclick 254 138\nuntil StoryScreen 30\n"
-              "frames 3\nclick 300 420\nframes 10\nclick 300 420\nuntil TaskFrame 30\nframes 3\n"
-              "state -\nclick 236 190\nuntil StoryScreen 30\nframes 3\nstate -\n";
+    script += "click 100 215\nuntil-page\nclick 300 420\nuntil-step ShopStep\nstate -\n"
+              "click 231 186\nuntil-step BuyStep\nmove 40 85\nframes 3\nstate -\n"
+              "click 40 85\nuntil-step YesNoStep\nclick 236 190\nuntil-step BuyStep\nstate -\n"
+              "click 297 159\nuntil-page\nclick 300 420\nuntil PromptWait\nstate -\n"
+              "click 10 10\nuntil MapFrame\n";
+    // The hot spring: two pages of greeting, 接受任務, the offer's two pages,
+    // 是, the reply.
+    script += "click 365 378\nuntil-page\nclick 300 420\nuntil-page\nclick 300 420\n"
+              "until-step TaskStep\nstate -\nclick 254 138\nuntil-page\nclick 300 420\n"
+              "until-page\nclick 300 420\nuntil-step YesNoStep\nstate -\nclick 236 190\n"
+              "until-page\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

@@ -13,8 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
 } // namespace
 
@@ -26,19 +25,12 @@ TEST(SaveFlow, SavedInADialogueThroughTheMenuAndLoadedFromItsStart) {
     fs::copy(demo, game, fs::copy_options::recursive);
     for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav"})
         fs::remove(game + "/" + f);
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
-                         "click 300 180\nframes 3\ntype 小白\n"
-                         "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
-                         "click 300 400\nframes 3\nstate -\n";
+    std::string script = NewGame + TurnPage + "state -\n";
     // The menu button, "讀取", "遊戲存檔", slot 0.
-    script += "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 250 190\n"
-              "until SaveScreenStep 10\nframes 2\nstate -\nclick 100 100\nuntil StoryScreen 10\n"
-              "frames 3\nstate -\n";
-    // A page on, then "遊戲取檔" and slot 0.
-    script += "click 300 400\nframes 3\nstate -\n"
-              "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 370 190\n"
-              "until LoadScreenStep 10\nframes 2\nstate -\nclick 100 100\nuntil StoryScreen 30\n"
-              "frames 5\nstate -\n";
+    script += ToTheSaveScreen + "state -\nclick 100 100\nuntil StoryScreen\nstate -\n";
+    // A page on, then "遊戲取檔" and slot 0: the event's first page.
+    script += TurnPage + "state -\n" + ToTheLoadScreen + "state -\nclick 100 100\nuntil-page\n" +
+              "state -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
