@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it:
 # the three programs, the demo game, the desktop entries, the icons drawn
-# from the demo's fox, the AppStream metainfo and the manual pages.
+# from the demo's fox, the AppStream metainfo, the manual pages, the
+# copyright and the changelog.
 set(app_id org.yunmira.Yunmira)
 set(install_src ${PROJECT_SOURCE_DIR}/data/install)
 
@@ -14,6 +15,19 @@ install(FILES ${install_src}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_
 install(FILES ${install_src}/man/yunmira.6 ${install_src}/man/yunmira-setup.6
               ${install_src}/man/yunmira-tool.6
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The package's documents: the copyright of the program, the demo and the
+# libraries, and the changelog, compressed as Debian keeps it.
+set(doc_dir ${CMAKE_BINARY_DIR}/doc)
+add_custom_command(
+  OUTPUT ${doc_dir}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${doc_dir}
+  COMMAND gzip -9n -c ${install_src}/doc/changelog > ${doc_dir}/changelog.gz
+  DEPENDS ${install_src}/doc/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(package_docs ALL DEPENDS ${doc_dir}/changelog.gz)
+install(FILES ${install_src}/doc/copyright ${doc_dir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yunmira)
 
 # The icon: the first cell of the fox figure's texture (the fox standing),
 # cut out of the demo's art as its own SVG and rendered in the hicolor sizes.

@@ -1,7 +1,16 @@
+# Code that is not the platform reads cmake/forbidden.h first: a call of the
+# C library's file, environment or process functions in it fails to compile.
+function(yunmira_forbid_machine_calls)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/forbidden.h)
+  endforeach()
+endfunction()
+
 # Each folder of src/ is one static library made of every .cpp in it (and in
 # its subfolders when RECURSE is given), so adding a file needs no edit here.
+# Only a floor given MACHINE (the platform) may call the system itself.
 function(yunmira_module name)
-  cmake_parse_arguments(M "RECURSE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "RECURSE;MACHINE" "" "DEPS" ${ARGN})
   if(M_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   else()
@@ -10,6 +19,9 @@ function(yunmira_module name)
   if(sources)
     add_library(yunmira_${name} STATIC ${sources})
     set_property(TARGET yunmira_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+    if(NOT M_MACHINE)
+      yunmira_forbid_machine_calls(yunmira_${name})
+    endif()
     set(scope PUBLIC)
   else()
     # A floor with no code yet still passes on what is below it.

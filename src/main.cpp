@@ -6,19 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/data_check.h"
 #include "app/engine.h"
 #include "app/mainloop.h"
-#include "app/port_settings.h"
 #include "app/record.h"
 #include "app/script.h"
 #include "app/shown_language.h"
+#include "config/port_settings.h"
 #include "draw/message_box_picture.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 #include "platform/start.h"
 
@@ -47,7 +47,8 @@ constexpr const char* HelpText =
     "  --version        the program's version\n"
     "  --               ends the options: a folder named \"-x\" may follow\n"
     "\n"
-    "A game folder that cannot be written keeps its saves, switches and settings in\n"
+    "A game folder that cannot be written, one installed with the program, and for\n"
+    "root one that root does not own keep their saves, switches and settings in\n"
     "$XDG_DATA_HOME/yunmira/ (~/.local/share/yunmira when unset).\n";
 
 int Usage(const std::string& why) {
@@ -56,8 +57,9 @@ int Usage(const std::string& why) {
 }
 
 int ShowPaths() {
-    std::printf("game folder: %s%s\n", GameDirectory().c_str(),
-                GameDirectoryWritable() ? "" : " (read-only)");
+    const char* kept = GameDirectoryKeptBecause();
+    std::printf("game folder: %s%s%s%s\n", GameDirectory().c_str(), kept ? " (" : "",
+                kept ? kept : "", kept ? ")" : "");
     const std::string& own = PerGameDirectory();
     std::printf("per-game folder: %s\n", own.empty() ? "(none: no home folder)" : own.c_str());
     std::printf("the game writes to: %s\n", GameDirectoryWritable() ? GameDirectory().c_str()
@@ -125,9 +127,9 @@ int main(int argc, char** argv) {
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir))
-        return Usage(
-            (std::filesystem::exists(gameDir) ? "not a folder: " : "no such game folder: ") +
-            gameDir);
+        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
+                                                                   : "no such game folder: ") +
+                     gameDir);
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
     StartShownLanguage(language);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "display/display.h"
 #include "draw/dc.h"
 #include "frame/frame.h"
@@ -212,6 +212,9 @@ void LoadComfortSettings() {
     Comforts.QuickSave = Setting("quick-save", true);
     Comforts.Screenshots = Setting("screenshots", true);
     Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
+    Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
+    DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
+    DialogueKeyTurn = false;
     HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
@@ -233,6 +236,9 @@ void RunComforts() {
         }
         if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
         if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
+        if (ScreenNow(ScreenDialoguePage) && Comforts.TurnPageAnywhere && !Down(DIK_LMENU) &&
+            !Down(DIK_RMENU) && (Pressed(DIK_SPACE) || Pressed(DIK_RETURN)))
+            DialogueKeyTurn = true; // (Alt+Enter is full screen's)
         if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
             bool kept = SetAutoAdvance(!AutoAdvanceOn);
             ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +

@@ -3,12 +3,15 @@
 // save (F2) and quick load (F3), screenshots (F12) and auto-advance (A).
 //
 // Each is switched on or off in the port's settings ("yunmira.cfg", see
-// app/port_settings.h):
+// config/port_settings.h):
 //
 //   history 0|1            the dialogue history (default 1)
 //   quick-save 0|1         F2 and F3 (default 1)
 //   screenshots 0|1        F12 (default 1)
 //   auto-advance-key 0|1   A (default 1)
+//   turn-page-anywhere 0|1 a dialogue page turns also with Space, Enter and
+//                          a click on the picture beside its regions
+//                          (default 1; 0: only a click on the text)
 //   auto-advance 0|1       whether pages turn by themselves (default 0; A
 //                          and the keys that stop it write it back)
 //
@@ -24,6 +27,7 @@ struct ComfortSwitches {
     bool QuickSave = true;
     bool Screenshots = true;
     bool AutoAdvanceKey = true;
+    bool TurnPageAnywhere = true;
 };
 
 extern ComfortSwitches Comforts;

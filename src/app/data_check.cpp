@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/data_files.h"
-#include "app/engine_config.h"
 #include "audio/wave.h"
+#include "config/engine_config.h"
 #include "display/figure_file.h"
 #include "display/image_archive.h"
 #include "game/gather_file.h"
@@ -197,10 +197,11 @@ void CheckScreens() {
 }
 
 void CheckConfig() {
-    const char* path = "system.tvx";
+    const char* path = EngineConfigFile;
     const char* user = "engine start-up (yunmira-setup writes it)";
     std::vector<uint8_t> bytes;
-    if (ReadChecked(path, 1 << 20, user, &bytes) && !EngineConfigValid(bytes.data(), bytes.size()))
+    if (ReadChecked(path, MaxEngineConfigBytes, user, &bytes) &&
+        !EngineConfigValid(bytes.data(), bytes.size()))
         Report(path, "damaged", user);
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine_config.h"
 #include "audio/sound.h"
 #include "audio/video.h"
+#include "config/engine_config.h"
 #include "display/display.h"
 #include "display/figures.h"
 #include "game/random.h"
@@ -22,10 +22,7 @@ long long CommandLineSeed = -1;
 
 namespace {
 
-constexpr const char* ConfigFile = "system.tvx";
 constexpr const char* EngineCaption = "Torvex 4.0";
-// A configuration file larger than this is not one.
-constexpr size_t MaxConfigBytes = 1 << 20;
 
 // True once start-up has succeeded. Only then are the switches written back:
 // a start-up that failed leaves "system.tvx" exactly as it was.
@@ -37,20 +34,20 @@ void EngineError(const char* utf8) {
 
 // Reads the whole configuration; false when it is missing or unusable.
 bool ReadEngineConfig(std::vector<uint8_t>* bytes) {
-    int file = FileOpen(ConfigFile, FILE_READ);
+    int file = FileOpen(EngineConfigFile, FILE_READ);
     if (file == FILE_ERROR) return false;
     float version = ReadConfigHeader(file);
     FileClose(file);
     if (version == 0.0f) return false;
     // Shorter than the layout counts as missing too; the configurator
     // shows no reason, so standard error names the file.
-    if (ReadGameFile(ConfigFile, MaxConfigBytes, bytes) &&
+    if (ReadGameFile(EngineConfigFile, MaxEngineConfigBytes, bytes) &&
         EngineConfigValid(bytes->data(), bytes->size()))
         return true;
     std::fprintf(stderr,
                  "yunmira: %s/%s is damaged or shorter than its %zu bytes; the device "
                  "configurator writes it again\n",
-                 GameDirectory().c_str(), ConfigFile, EngineConfigSize);
+                 GameDirectory().c_str(), EngineConfigFile, EngineConfigSize);
     return false;
 }
 
@@ -99,7 +96,7 @@ bool InitEngine() {
 void SaveSoundSwitches() {
     if (!EngineStarted) return;
     std::vector<uint8_t> bytes;
-    if (!ReadGameFile(ConfigFile, MaxConfigBytes, &bytes)) return;
+    if (!ReadGameFile(EngineConfigFile, MaxEngineConfigBytes, &bytes)) return;
     if (bytes.size() < ConfigEngineBlockOffset + EngineBlockSize) return;
     // The switches go where the block was read from, so nothing else in the
     // file moves, whatever its length.
@@ -109,7 +106,7 @@ void SaveSoundSwitches() {
         return;
     SetConfigInt(block + BlockMusicOffset, MusicEnabled());
     SetConfigInt(block + BlockEffectsOffset, EffectsEnabled());
-    WriteGameFileAtomic(ConfigFile, bytes.data(), bytes.size());
+    WriteGameFileAtomic(EngineConfigFile, bytes.data(), bytes.size());
 }
 
 void ShutdownEngine() {

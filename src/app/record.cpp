@@ -9,6 +9,7 @@
 
 #include "input/dik.h"
 #include "platform/big5.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-std::FILE* Out = nullptr;
+int Out = FILE_ERROR;      // the recording, written a line at a time
 PlatformInput Last;        // the input as the script has it so far
 PlatformInput Sample;      // the input of the frame being read
 uint32_t Run = 0;          // frames counted and not written yet
@@ -33,9 +34,8 @@ struct NamedKey {
 std::vector<NamedKey> Keys;
 
 void Line(const std::string& text) {
-    std::fputs(text.c_str(), Out);
-    std::fputc('\n', Out);
-    std::fflush(Out);
+    std::string line = text + "\n";
+    FileWrite(Out, line.data(), static_cast<long>(line.size()));
 }
 
 void FlushRun(uint32_t keep = 0) {
@@ -95,8 +95,8 @@ const PlatformObserver Observer = {
 } // namespace
 
 bool StartRecording(const std::string& hostPath, uint32_t seed) {
-    Out = std::fopen(hostPath.c_str(), "w");
-    if (!Out) {
+    Out = CreateHostOutput(hostPath);
+    if (Out == FILE_ERROR) {
         std::fprintf(stderr, "yunmira: cannot write %s\n", hostPath.c_str());
         return false;
     }
@@ -123,7 +123,7 @@ bool StartRecording(const std::string& hostPath, uint32_t seed) {
 }
 
 void RecordFrame(uint32_t elapsedMs) {
-    if (!Out) return;
+    if (Out == FILE_ERROR) return;
     FlushTyped();
     int x = Clamp(Sample.mouseX, 0, 639), y = Clamp(Sample.mouseY, 0, 479);
     if (x != Last.mouseX || y != Last.mouseY) {
@@ -167,10 +167,10 @@ void RecordFrame(uint32_t elapsedMs) {
 }
 
 void StopRecording() {
-    if (!Out) return;
+    if (Out == FILE_ERROR) return;
     PlatformSetObserver(nullptr);
     FlushTyped();
     FlushRun();
-    std::fclose(Out);
-    Out = nullptr;
+    FileClose(Out);
+    Out = FILE_ERROR;
 }

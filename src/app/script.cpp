@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -24,6 +24,10 @@
 #include "ui/hotregion.h"
 
 namespace {
+
+// A script larger than this is not one: a recording of hours of play is a
+// few megabytes.
+constexpr size_t MaxScriptBytes = 64 << 20;
 
 enum class Op {
     Frames,
@@ -216,9 +220,8 @@ void WriteState(const std::string& path) {
         std::fflush(stdout);
         return;
     }
-    std::ofstream f(path, std::ios::binary);
-    f << json;
-    if (!f) std::fprintf(stderr, "yunmira: cannot write %s\n", path.c_str());
+    if (!WriteHostFileAtomic(path, json.data(), json.size()))
+        std::fprintf(stderr, "yunmira: cannot write %s\n", path.c_str());
 }
 
 void WriteShot(const std::string& path) {
@@ -338,11 +341,12 @@ bool ScriptBeforeFrame() {
 
 bool LoadScript(const std::string& hostPath) {
     ScriptPath = hostPath;
-    std::ifstream f(hostPath);
-    if (!f) {
+    std::vector<uint8_t> bytes;
+    if (!ReadHostInput(hostPath, MaxScriptBytes, &bytes)) {
         std::fprintf(stderr, "%s: cannot open the script\n", hostPath.c_str());
         return false;
     }
+    std::istringstream f(std::string(bytes.begin(), bytes.end()));
     std::string line;
     for (int number = 1; std::getline(f, line); ++number)
         if (!ParseLine(line, number)) return false;

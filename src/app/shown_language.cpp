@@ -1,7 +1,7 @@
 // shown_language.cpp: choosing the shown language at start-up.
 #include "app/shown_language.h"
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "lang/language.h"
 #include "platform/message_box.h"
 

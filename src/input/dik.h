@@ -40,6 +40,7 @@ enum : int {
     DIK_N = 0x31,
     DIK_M = 0x32,
     DIK_RSHIFT = 0x36,
+    DIK_LMENU = 0x38, // left Alt
     DIK_SPACE = 0x39,
     DIK_F1 = 0x3B,
     DIK_F2 = 0x3C,
@@ -53,6 +54,7 @@ enum : int {
     DIK_F10 = 0x44,
     DIK_F11 = 0x57,
     DIK_F12 = 0x58,
+    DIK_RMENU = 0xB8, // right Alt
     DIK_PRIOR = 0xC9, // Page Up
     DIK_NEXT = 0xD1,  // Page Down
 };

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <unordered_map>
 
 #include "lang/mo_file.h"
@@ -14,6 +12,7 @@
 #include "lang/simplified.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 
 namespace {
@@ -80,8 +79,7 @@ bool LoadCatalogue(const std::string& code, const char* file, bool withProgram, 
     for (const std::string& variant : CodeVariants(code)) {
         for (const std::string& root : LanguageRoots(withProgram)) {
             std::string path = root + "/" + variant + "/" + file;
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(path, ec)) return LoadCatalogueFile(path, out);
+            if (HostPathKindOf(path) == HOST_PATH_FILE) return LoadCatalogueFile(path, out);
         }
     }
     return false;
@@ -265,11 +263,10 @@ std::string ShownFromBig5(std::string_view big5) {
 std::vector<std::string> AvailableLanguages() {
     std::vector<std::string> out{"zh_CN"};
     for (const std::string& root : LanguageRoots(false)) {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
-            std::string name = entry.path().filename().string();
-            std::error_code ec2;
-            if (!std::filesystem::is_regular_file(entry.path() / "game.mo", ec2)) continue;
+        std::vector<std::string> names;
+        ListHostFolder(root, &names);
+        for (const std::string& name : names) {
+            if (HostPathKindOf(root + "/" + name + "/game.mo") != HOST_PATH_FILE) continue;
             if (std::find(out.begin(), out.end(), name) == out.end() && !IsOriginal(name))
                 out.push_back(name);
         }

@@ -4,9 +4,8 @@
 #include <opencc/opencc.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 
 namespace {
@@ -19,8 +18,7 @@ const char* const ConfigName = "tw2sp.json";
 
 std::string ConfigPath() {
     std::string own = ProgramDataDirectory("opencc");
-    std::error_code ec;
-    if (!own.empty() && std::filesystem::is_regular_file(own + "/" + ConfigName, ec))
+    if (!own.empty() && HostPathKindOf(own + "/" + ConfigName) == HOST_PATH_FILE)
         return own + "/" + ConfigName;
     return ConfigName;
 }

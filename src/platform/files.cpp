@@ -10,12 +10,14 @@
 
 #include "platform/big5.h"
 #include "platform/host_files.h"
+#include "platform/install_paths.h"
 
 namespace {
 
 std::string GameDir = ".";
 std::string WriteDir; // the per-game folder ("" when there is no home)
 bool GameDirWritable = true;
+const char* KeptBecause = nullptr; // why a game folder is not written into
 AtomicWriteHook WriteHook = nullptr;
 
 // A temporary file of a write is NAME + TempMark + TempLetters letters or
@@ -323,8 +325,20 @@ bool SetGameDirectory(const std::string& hostPath) {
         return false;
     GameDir = canonical;
     // A folder on a read-only file system, or one whose permissions keep
-    // this user out, is not written into; root writes wherever it may.
-    GameDirWritable = HostFolderWritable(GameDir);
+    // this user out, is not written into. Neither is one that came with the
+    // program (its files would outlive the package) nor, for root, another
+    // user's folder (root's files there would lock its owner out of them):
+    // root may write anywhere, and would otherwise be the one player whose
+    // saves land in the game folder.
+    if (!HostFolderWritable(GameDir))
+        KeptBecause = "read-only";
+    else if (UnderInstalledPrefix(GameDir))
+        KeptBecause = "installed with the program";
+    else if (HostRootInOthersFolder(GameDir))
+        KeptBecause = "another user's folder";
+    else
+        KeptBecause = nullptr;
+    GameDirWritable = KeptBecause == nullptr;
     std::string users = UserDataDirectory();
     WriteDir = users.empty() ? "" : users + "/" + PerGameName(GameDir);
     return true;
@@ -336,6 +350,10 @@ const std::string& GameDirectory() {
 
 bool GameDirectoryWritable() {
     return GameDirWritable;
+}
+
+const char* GameDirectoryKeptBecause() {
+    return KeptBecause;
 }
 
 const std::string& PerGameDirectory() {
@@ -396,6 +414,10 @@ int FileCreate(const char* gamePath) {
     return HostCreateNew(path);
 }
 
+int CreateHostOutput(const std::string& hostPath) {
+    return HostOpenThrough(hostPath);
+}
+
 long FileRead(int handle, void* buffer, long size) {
     return HostRead(handle, buffer, size);
 }
@@ -422,6 +444,18 @@ bool GameFileExists(const char* gamePath) {
 
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
     return ReadWhole(HostOpenRegular(hostPath, true, FILE_READ), maxBytes, out);
+}
+
+bool ReadHostInput(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out) {
+    int fd = HostOpenInput(hostPath);
+    if (fd == FILE_ERROR) return false;
+    out->clear();
+    uint8_t buffer[1 << 16];
+    long n = 0;
+    while ((n = HostRead(fd, buffer, sizeof buffer)) > 0 && out->size() + n <= maxBytes)
+        out->insert(out->end(), buffer, buffer + n);
+    HostClose(fd);
+    return n == 0;
 }
 
 bool ReadGameFile(const char* gamePath, size_t maxBytes, std::vector<uint8_t>* out) {

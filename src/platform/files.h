@@ -18,8 +18,10 @@
 // and a crash leaves the old file or the new one. A temporary of that name
 // left by a killed write is removed by the next write of the same name.
 //
-// A game folder the player cannot write (a disc image, /usr/share) gets a
-// per-game folder under $XDG_DATA_HOME/yunmira/ (~/.local/share when unset),
+// A game folder the player cannot write (a disc image, /usr/share), one
+// installed with the program, and for root any folder root does not own,
+// gets a per-game folder under $XDG_DATA_HOME/yunmira/ (~/.local/share when
+// unset),
 // named after the game folder: every file the game creates goes there, and
 // every file is looked for there first, then in the game folder. A game
 // folder that can be written is used in place, as the original did; its
@@ -47,8 +49,12 @@ bool SetGameDirectory(const std::string& hostPath);
 // The game directory as an absolute host path.
 const std::string& GameDirectory();
 
-// True when the game folder can be written (its files are used in place).
+// True when the game folder is written into (its files are used in place).
 bool GameDirectoryWritable();
+
+// Why the game folder is not written into: "read-only", "installed with the
+// program" or "another user's folder" (for root); null when it is.
+const char* GameDirectoryKeptBecause();
 
 // The per-game folder of the current game folder as a host path (it may not
 // exist yet; "" when there is no home to put it in). Its name is the game
@@ -96,6 +102,12 @@ int FileOpen(const char* gamePath, FileMode mode);
 // Creates a new empty file for writing, in place of whatever had the name
 // (a link or FIFO is removed, not followed); returns a handle or FILE_ERROR.
 int FileCreate(const char* gamePath);
+
+// Creates (or empties) a host file that a user names, for an output written
+// as it goes (a recording of a session), and returns a handle for FileWrite
+// and FileClose, or FILE_ERROR. A link or a FIFO at the path is written
+// through, as a shell's redirection would.
+int CreateHostOutput(const std::string& hostPath);
 
 // Reads up to size bytes; returns the count read (0 at the end) or FILE_ERROR.
 long FileRead(int handle, void* buffer, long size);
@@ -146,6 +158,12 @@ void SetAtomicWriteHook(AtomicWriteHook hook);
 // written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);
+
+// Reads the whole of an input that a user names on the command line (a
+// script), whatever it is: a regular file, or a FIFO or a device such as
+// /dev/stdin or /dev/null, read to its end. Fails when it cannot be opened
+// or more than maxBytes come.
+bool ReadHostInput(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
 
 // The game's own files at host paths (the port's settings, the game played
 // last): read and written as game files are, the folder that holds the file

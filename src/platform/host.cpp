@@ -1,13 +1,16 @@
 // host.cpp: the operating system services both backends share: clocks,
-// sleeping, local time, the single-instance lock and starting programs.
+// sleeping, local time, the single-instance lock and starting and running
+// programs.
 #include <fcntl.h>
 #include <limits.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -110,5 +113,51 @@ bool PlatformStartProgram(const char* programName, const std::vector<std::string
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool PlatformRunProgram(const std::string& program, const std::vector<std::string>& args,
+                        bool quiet, std::string* errors) {
+    constexpr size_t MaxErrorBytes = 64 * 1024;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // The pipe's own ends are closed in the child by the exec: only its
+    // standard error holds the writing end, so the reading ends with it.
+    int ends[2] = {-1, -1};
+    if (errors) {
+        errors->clear();
+        if (pipe2(ends, O_CLOEXEC) != 0) return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (errors) posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+    pid_t child = -1;
+    int failed = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (errors) {
+        close(ends[1]);
+        char buffer[4096];
+        for (;;) {
+            ssize_t n = read(ends[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            size_t room = MaxErrorBytes - std::min(errors->size(), MaxErrorBytes);
+            errors->append(buffer, std::min(static_cast<size_t>(n), room));
+        }
+        close(ends[0]);
+        while (!errors->empty() && (errors->back() == '\n' || errors->back() == '\r'))
+            errors->pop_back();
+    }
+    if (failed) {
+        if (errors) *errors = "cannot start " + program;
+        return false;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -32,6 +32,10 @@ bool HostMakeFolder(const std::string& path);
 // True when this user may create files in the folder.
 bool HostFolderWritable(const std::string& folder);
 
+// True when the program runs as root and the folder belongs to another user
+// (what root made there would be root's, not the owner's).
+bool HostRootInOthersFolder(const std::string& folder);
+
 // Opens a regular file without blocking on what is not one (a FIFO, a
 // device) and, unless followLink, without following a link in its last
 // part. FILE_ERROR (-1) for anything but a regular file.
@@ -46,6 +50,10 @@ int HostCreateNew(const std::string& path);
 // Opens an existing name for writing from its start, following links and
 // writing into FIFOs and devices: only for outputs a user names.
 int HostOpenThrough(const std::string& path);
+
+// Opens a name for reading, following links, whatever it is: a FIFO (which
+// waits for its writer) or a device too. Only for inputs a user names.
+int HostOpenInput(const std::string& path);
 
 // The handle operations: the count read or written (a short read at the
 // end), the new position, the size; FILE_ERROR on failure.

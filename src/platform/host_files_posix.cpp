@@ -64,6 +64,11 @@ bool HostFolderWritable(const std::string& folder) {
     return access(folder.c_str(), W_OK) == 0;
 }
 
+bool HostRootInOthersFolder(const std::string& folder) {
+    struct stat st;
+    return geteuid() == 0 && stat(folder.c_str(), &st) == 0 && st.st_uid != 0;
+}
+
 int HostOpenRegular(const std::string& path, bool followLink, FileMode mode) {
     // What is not a regular file is never opened: opening a FIFO waits for
     // a writer, and opening a device can do things of its own.
@@ -90,6 +95,10 @@ int HostCreateNew(const std::string& path) {
 
 int HostOpenThrough(const std::string& path) {
     return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+}
+
+int HostOpenInput(const std::string& path) {
+    return Handle(open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 long HostRead(int handle, void* buffer, long size) {

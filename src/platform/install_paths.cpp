@@ -14,6 +14,9 @@
 #ifndef YUNMIRA_DATA_DIR
 #define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
 #endif
+#ifndef YUNMIRA_PREFIX
+#define YUNMIRA_PREFIX "/usr/local"
+#endif
 
 namespace {
 
@@ -28,11 +31,32 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+// The folder with symbolic links and dots resolved, "" when it does not exist.
+std::string RealFolder(const std::string& path) {
+    char real[PATH_MAX];
+    return !path.empty() && realpath(path.c_str(), real) ? std::string(real) : std::string();
+}
+
+bool IsUnder(const std::string& path, const std::string& folder) {
+    if (folder.empty() || folder == "/") return false;
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/');
+}
+
 bool HasEntry(const std::string& dir, const char* name) {
     return access((dir + "/" + name).c_str(), F_OK) == 0;
 }
 
 } // namespace
+
+bool UnderInstalledPrefix(const std::string& hostPath) {
+    std::string bin = ProgramFolder();
+    if (bin.size() > 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0 &&
+        IsUnder(hostPath, RealFolder(bin.substr(0, bin.size() - 4))))
+        return true;
+    return IsUnder(hostPath, RealFolder(YUNMIRA_PREFIX));
+}
 
 bool LooksLikeGameFolder(const std::string& hostPath) {
     // Names as the original's installer wrote them or as a disc shows them.

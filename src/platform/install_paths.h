@@ -13,6 +13,11 @@
 // them holds a game.
 std::string DemoGameDirectory();
 
+// True when the absolute host path lies under the prefix the program is
+// installed in: PREFIX of PREFIX/bin/yunmira, and the prefix it was built
+// for (never "/").
+bool UnderInstalledPrefix(const std::string& hostPath);
+
 // The first of the program's own data folders called name that exists
 // (PREFIX/share/yunmira/NAME beside an installed program, BUILD/NAME beside a
 // built one, then the prefix's), "" when none does.

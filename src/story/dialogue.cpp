@@ -26,6 +26,8 @@ const char* DialogueRest = nullptr;
 uint32_t DialoguePagesShown = 0;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
+bool DialogueTurnAnywhere = true;
+bool DialogueKeyTurn = false;
 
 namespace {
 
@@ -136,6 +138,12 @@ int DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
     bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
+    // A key, or a click on the picture beside the regions, turns the page as
+    // a click on the text does.
+    bool onPicture = MousePos.x >= 0 && MousePos.x < 640 && MousePos.y >= 0 && MousePos.y < 480;
+    if (DialogueKeyTurn || (DialogueTurnAnywhere && click && HoverIndex < 0 && onPicture))
+        skip = true;
+    DialogueKeyTurn = false;
     if (AutoAdvanceOn) {
         AutoAdvanceElapsed += FrameTime;
         // The page turns by itself as if the text box were clicked.

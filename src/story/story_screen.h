@@ -94,6 +94,14 @@ extern uint32_t AutoAdvanceElapsed;
 // 1500 ms and 80 ms for each character of the page, at most 12 s.
 uint32_t AutoAdvanceDelay(const char* page, const char* rest);
 
+// The port's page turning (the setting "turn-page-anywhere", on by
+// default): a click anywhere on the picture outside the page's regions
+// turns the page as a click on the text does, and so does
+// DialogueKeyTurn, set for one frame by Space or Enter (app/comforts.h).
+// Off, only a click on the text turns it, as the original did.
+extern bool DialogueTurnAnywhere;
+extern bool DialogueKeyTurn;
+
 // Given to the game menu as the screen to come back to during a dialogue.
 int ReturnFromMenu();
 

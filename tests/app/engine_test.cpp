@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/engine.h"
-#include "app/engine_config.h"
 #include "app/state_json.h"
 #include "audio/sound.h"
+#include "config/engine_config.h"
 #include "display/figures.h"
 #include "game/random.h"
 #include "platform/big5.h"

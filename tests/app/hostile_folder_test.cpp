@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "game/save_file.h"
 #include "platform/files.h"
 #include "story/gallery_pictures.h"

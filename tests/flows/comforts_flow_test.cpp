@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "input/dik.h"
 #include "platform/files.h"
 #include "platform/png.h"
@@ -250,11 +250,42 @@ TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt)
     EXPECT_EQ(JsonKey(s[1], "dialogue_page"), first);
     EXPECT_NE(JsonKey(s[2], "dialogue_page"), first);
     EXPECT_NE(JsonKey(s[2], "dialogue_page").find("醒啦？"), std::string::npos) << s[2];
-    // A click stops it: the page waits again.
+    // A click stops it (and, beside the text, turns the page once): the
+    // page waits again.
     EXPECT_EQ(JsonKey(s[3], "auto_advance"), "false");
-    EXPECT_EQ(JsonKey(s[4], "dialogue_page"), JsonKey(s[2], "dialogue_page"));
+    EXPECT_EQ(JsonKey(s[4], "dialogue_page"), JsonKey(s[3], "dialogue_page"));
     // The choice is kept in the port's settings.
     EXPECT_NE(ReadTextFile(SettingsPath()).find("auto-advance 0\n"), std::string::npos);
+}
+
+// Space, Enter and a click on the picture beside the page's regions turn a
+// dialogue page as a click on its text does; the menu tab keeps its click.
+// Switched off, only a click on the text turns it, as the original did.
+TEST_F(ComfortsFlow, PagesTurnWithSpaceEnterAndAClickOnThePicture) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "turn-page-anywhere 1" : "turn-page-anywhere 0");
+        if (!on) WriteSettings("turn-page-anywhere 0\n");
+        // On, each input turns the page it is given on; off, the page still
+        // waits a few frames later.
+        std::string script = NewGame + "state -\n";
+        for (const char* input : {"hold SPACE\nframes 1\nrelease SPACE\n",
+                                  "hold ENTER\nframes 1\nrelease ENTER\n", "click 300 100\n"})
+            script += input + std::string(on ? "until-page\n" : "frames 3\n") + "state -\n";
+        std::vector<std::string> s = Run(script);
+        ASSERT_EQ(s.size(), 4u) << err;
+        for (size_t i = 1; i < s.size(); ++i) {
+            std::string before = JsonKey(s[i - 1], "dialogue_page") + JsonKey(s[i - 1], "choices");
+            std::string after = JsonKey(s[i], "dialogue_page") + JsonKey(s[i], "choices");
+            if (on)
+                EXPECT_NE(after, before) << "step " << i;
+            else
+                EXPECT_EQ(after, before) << "step " << i;
+        }
+    }
+    // The menu tab opens the game menu.
+    std::vector<std::string> m = Run(NewGame + "click 560 358\nuntil GameMenuFrame\nstate -\n");
+    ASSERT_EQ(m.size(), 1u) << err;
+    EXPECT_EQ(JsonKey(m[0], "screen"), "\"GameMenuFrame\"");
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "platform/files.h"
 #include "tests/support/support.h"
 

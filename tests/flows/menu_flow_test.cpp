@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "platform/png.h"
 #include "tests/flows/demo_game.h"
 #include "tests/support/support.h"

@@ -9,6 +9,7 @@
 #include "platform/picture.h"
 #include "screens/screens.h"
 #include "story/gallery_pictures.h"
+#include "story/story_screen.h"
 
 using namespace story_test;
 
@@ -99,23 +100,43 @@ TEST(StoryFlow, PictureMoneyFlagAndTextTakeEffectInOneFrame) {
     EXPECT_EQ(Key(next, "dialogue"), "\"再見\"");
 }
 
-TEST(StoryFlow, PagesTurnByClicksOnTheTextOnly) {
-    std::string dir = MakeGameFolder({});
-    int first = -1, beside = -1, turned = -1;
-    AwaitStoryStep("DialogueStep", &first);
-    ClickAt(10, 10);   // outside both regions
-    ClickAt(600, 100); // outside as well
-    Mark(&beside);
-    ClickAt(130, 390); // the text box: the page turns
-    AwaitNextPage(&turned);
-    ClickAt(130, 390); // and the text ends
-    AwaitTheEnd();
-    RunPlan(dir, [] { Start({ShowText("第一頁[BN]第二頁"), SetFlag(7, 1)}); });
-    for (int f = first; f <= beside; ++f)
-        EXPECT_EQ(Key(f, "dialogue_page"), "\"第一頁[BN]第二頁\"") << f;
-    EXPECT_EQ(Key(beside, "pages_shown"), Key(first, "pages_shown"));
-    EXPECT_EQ(Key(turned, "dialogue_page"), "\"第二頁\"");
-    EXPECT_EQ(StoryFlags[7], 1);
+// Under the original's rule (turn-page-anywhere 0) only a click on the text
+// turns a page; the port's default turns it on a click beside the regions
+// too.
+TEST(StoryFlow, PagesTurnByClicksOnTheTextOnlyUnderTheOriginalsRule) {
+    for (bool anywhere : {false, true}) {
+        SCOPED_TRACE(anywhere ? "anywhere" : "the text only");
+        std::string dir = MakeGameFolder({});
+        static bool wanted;
+        wanted = anywhere;
+        int first = -1, beside = -1, turned = -1;
+        AwaitStoryStep("DialogueStep", &first);
+        if (anywhere) {
+            ClickAt(10, 10); // beside the regions: the page turns
+            AwaitNextPage(&turned);
+        } else {
+            ClickAt(10, 10);   // outside both regions
+            ClickAt(600, 100); // outside as well
+            Mark(&beside);
+            ClickAt(130, 390); // the text box: the page turns
+            AwaitNextPage(&turned);
+            ClickAt(130, 390); // and the text ends
+            AwaitTheEnd();
+        }
+        RunPlan(dir, [] {
+            DialogueTurnAnywhere = wanted; // after the settings are read
+            Start({ShowText("第一頁[BN]第二頁"), SetFlag(7, 1)});
+        });
+        DialogueTurnAnywhere = true;
+        EXPECT_EQ(Key(first, "dialogue_page"), "\"第一頁[BN]第二頁\"");
+        EXPECT_EQ(Key(turned, "dialogue_page"), "\"第二頁\"");
+        if (!anywhere) {
+            for (int f = first; f <= beside; ++f)
+                EXPECT_EQ(Key(f, "dialogue_page"), "\"第一頁[BN]第二頁\"") << f;
+            EXPECT_EQ(Key(beside, "pages_shown"), Key(first, "pages_shown"));
+            EXPECT_EQ(StoryFlags[7], 1);
+        }
+    }
 }
 
 // Held, Left Shift passes a page in each frame the dialogue waits: the

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/engine.h"
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/start.h"

@@ -18,7 +18,8 @@ for f in bin/yunmira bin/yunmira-setup bin/yunmira-tool \
          share/applications/$app.desktop share/applications/$app.Setup.desktop \
          share/metainfo/$app.metainfo.xml share/icons/hicolor/scalable/apps/$app.svg \
          share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
-         share/man/man6/yunmira.6 share/man/man6/yunmira-setup.6 share/man/man6/yunmira-tool.6; do
+         share/man/man6/yunmira.6 share/man/man6/yunmira-setup.6 share/man/man6/yunmira-tool.6 \
+         share/doc/yunmira/copyright share/doc/yunmira/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 size=$(file -b "$prefix/share/icons/hicolor/48x48/apps/$app.png")
@@ -35,11 +36,23 @@ paths=$(cd "$work/elsewhere" && "$prefix/bin/yunmira" --paths)
 grep -q "^game folder: $prefix/share/yunmira/demo" <<<"$paths" || fail "default folder: $paths"
 (cd "$work/elsewhere" && "$prefix/bin/yunmira" --check-data) || fail "the installed demo fails its data check"
 
-# The installed game plays the installed demo headless to its first story.
-printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n' >"$work/play.txt"
+# The installed demo is the package's: nobody writes into it, root included;
+# its saves and marks go to the per-game folder.
+grep -q "^game folder: $prefix/share/yunmira/demo (installed with the program)$" <<<"$paths" ||
+  fail "the installed demo is written into: $paths"
+own=$(sed -n 's/^per-game folder: //p' <<<"$paths")
+grep -q "^the game writes to: $own$" <<<"$paths" || fail "writes elsewhere: $paths"
+installed_before=$(cd "$prefix/share/yunmira/demo" && find . -exec stat -c '%n %s %Y' {} + | sort)
+
+# The installed game plays the installed demo headless to its first story,
+# and saves there.
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nhold F2\nframes 2\nrelease F2\nframes 3\nstate -\n' >"$work/play.txt"
 out=$("$prefix/bin/yunmira" --headless --seed 1 --script "$work/play.txt" "$prefix/share/yunmira/demo" 2>"$work/err") ||
   fail "headless run failed: $(cat "$work/err")"
 grep -q '"screen": *"StoryScreen"' <<<"$out" || fail "no story screen: $out"
+installed_after=$(cd "$prefix/share/yunmira/demo" && find . -exec stat -c '%n %s %Y' {} + | sort)
+[ "$installed_before" = "$installed_after" ] || fail "the installed demo changed: $(diff <(echo "$installed_before") <(echo "$installed_after"))"
+[ -s "$own/quick.sav" ] || fail "the quick save is not in the per-game folder $own"
 
 # The desktop files pass Debian's validators where they are installed.
 if command -v desktop-file-validate >/dev/null; then
@@ -54,9 +67,28 @@ if command -v appstreamcli >/dev/null; then
 else
   echo "install test: appstreamcli not installed, metainfo not validated"
 fi
+# The copyright names the program, the demo and every library the programs
+# link; the changelog is Debian's, compressed, for this version.
+for who in "the programs" "The demo game" libSDL2 libavcodec libfreetype libfontconfig libpng16 libz; do
+  grep -q "$who" "$prefix/share/doc/yunmira/copyright" || fail "the copyright does not name $who"
+done
+version=$("$prefix/bin/yunmira" --version | cut -d' ' -f2)
+zcat "$prefix/share/doc/yunmira/changelog.gz" | head -1 | grep -q "^yunmira ($version) " ||
+  fail "the changelog does not open with version $version"
+
 if command -v man >/dev/null; then
   for m in yunmira yunmira-setup yunmira-tool; do
     MANWIDTH=80 man -l "$prefix/share/man/man6/$m.6" 2>&1 >/dev/null | grep . && fail "$m.6 has troff warnings"
+  done
+  # The game's manual lists its keys, each with what it does, and names the
+  # page-turning option, the dialogue's keys and where screenshots go.
+  keys=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null | sed -n '/^KEYS/,/^OPTIONS/p')
+  for k in Esc F5 F6 "Left Shift" "F " "Space, Enter" "Wheel up, Page Up" F2 F3 F12 "A " Alt+Enter K+Y "M, M+N" P+U D+G; do
+    grep -q "^ *$k" <<<"$keys" || fail "the manual's KEYS section lacks $k"
+  done
+  page=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null)
+  for w in turn-page-anywhere "Space or" "screenshots/YYYYMMDD-HHMMSS.png"; do
+    grep -q -- "$w" <<<"$page" || fail "the manual does not name $w"
   done
 fi
 echo "install test: passed"

@@ -2,6 +2,7 @@
 // outside it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -356,6 +357,36 @@ TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
     else
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// Root writes neither into another user's game folder (its files there would
+// be root's) nor, like every player, into one installed with the program:
+// both get the per-game folder, and say why.
+TEST(PerGameFolder, RootKeepsToItsOwnFolders) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder away";
+    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string root = MakeTempDir();
+    fs::create_directories(root + "/mine");
+    fs::create_directories(root + "/theirs");
+    ASSERT_EQ(chown((root + "/theirs").c_str(), 65534, 65534), 0);
+    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+
+    ASSERT_TRUE(SetGameDirectory(root + "/mine"));
+    EXPECT_TRUE(GameDirectoryWritable());
+    EXPECT_EQ(GameDirectoryKeptBecause(), nullptr);
+
+    ASSERT_TRUE(SetGameDirectory(root + "/theirs"));
+    EXPECT_FALSE(GameDirectoryWritable());
+    ASSERT_NE(GameDirectoryKeptBecause(), nullptr);
+    EXPECT_STREQ(GameDirectoryKeptBecause(), "another user's folder");
+    ASSERT_TRUE(WriteGameFileAtomic("f01.sav", "abc", 3));
+    EXPECT_FALSE(fs::exists(root + "/theirs/f01.sav"));
+    EXPECT_EQ(ReadTextFile(PerGameDirectory() + "/f01.sav"), "abc");
+
+    if (saved.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
 TEST(PerGameFolder, MakesFoldersOnTheWay) {

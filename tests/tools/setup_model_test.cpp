@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "input/dik.h"
 #include "platform/big5.h"
 #include "platform/files.h"

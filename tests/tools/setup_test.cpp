@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "tests/support/support.h"
 
 namespace {

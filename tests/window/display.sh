@@ -17,3 +17,14 @@ copy_demo() {  # built demo folder
   [ -f "$1/system.tvx" ] || fail "no demo built at $1"
   cp -r "$1" "$work/game"
 }
+
+# Starts openbox on the display and waits until it has taken the screen
+# (it says so on the root window); wm_pid is its process.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
+}

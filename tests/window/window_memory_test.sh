@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The game window under Xvfb remembers its size, place and full-screen state
 # between runs, and a scale chosen in the configurator sizes a window that
-# remembers nothing.
+# remembers nothing. Under a window manager (openbox) the window, not its
+# frame, stands exactly where it stood, launch after launch.
 set -euo pipefail
 game_bin=$(realpath "$1")
 demo=$(realpath "$2")
 work=$(mktemp -d)
 . "$(dirname "$0")/display.sh"
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill ${wm_pid:-} 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data
 
 start_display 1920x1440
@@ -73,4 +74,19 @@ printf 'window 800 600 100 80\nfullscreen 1\n' >"$own/yunmira.cfg"
 run >/dev/null
 grep -q "^fullscreen 1$" "$own/yunmira.cfg" || fail "full screen not kept: $(cat "$own/yunmira.cfg")"
 grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" || fail "windowed size lost: $(cat "$own/yunmira.cfg")"
+
+# Five launches under openbox: the place kept is the window's own, and the
+# window stands there each time (not lower by the frame's title bar).
+start_openbox
+printf 'window-scale 1\nwindow 800 600 100 80\nfullscreen 0\n' >"$own/yunmira.cfg"
+for launch in 1 2 3 4 5; do
+  start_game
+  [ -n "$window" ] || fail "no window under openbox (launch $launch)"
+  sleep 0.3
+  corner=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')
+  wait $game_pid || fail "the game ended with an error under openbox"
+  [ "$corner" = "100,80" ] || fail "launch $launch: the window stands at $corner, not 100,80"
+  grep -q "^window 800 600 100 80$" "$own/yunmira.cfg" ||
+    fail "launch $launch kept $(cat "$own/yunmira.cfg")"
+done
 echo "window memory test: passed"

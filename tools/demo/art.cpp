@@ -2,14 +2,14 @@
 #include "tools/demo/art.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/png.h"
+#include "platform/processes.h"
 
 namespace {
 
@@ -39,13 +39,6 @@ std::string ShowVariant(std::string svg, const std::string& variants) {
     }
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::string& tmpDir,
                  int index, RgbaPicture* out, std::string* error) {
     std::string source = artDir + "/" + layer.file;
@@ -63,12 +56,11 @@ bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::st
         }
     }
     std::string png = tmpDir + "/layer" + std::to_string(index) + ".png";
-    std::string command = "rsvg-convert --format=png -o " + Quote(png) + " " + Quote(source);
-    if (std::system(command.c_str()) != 0) {
-        *error = layer.file + ": rsvg-convert failed";
+    std::string why;
+    if (!PlatformRunProgram("rsvg-convert", {"--format=png", "-o", png, source}, false, &why)) {
+        *error = layer.file + ": rsvg-convert failed" + (why.empty() ? "" : ": " + why);
         return false;
     }
-    std::string why;
     if (!ReadPngRgba(png, 4096, &out->width, &out->height, &out->rgba, &why)) {
         *error = layer.file + ": " + why;
         return false;
@@ -231,11 +223,9 @@ bool PictureFollowsRule(const RgbaPicture& pic, DrawRule rule, std::string* why)
 
 bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDir,
                const std::string& workDir, std::string* error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
     std::string tmpDir = workDir + "/.layers";
-    fs::remove_all(tmpDir, ec);
-    fs::create_directories(tmpDir, ec);
+    RemoveHostTree(tmpDir);
+    MakeHostDirectories(tmpDir);
 
     std::map<std::string, RgbaPicture> layers;
     std::vector<ArtLayer> todo;
@@ -272,8 +262,8 @@ bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDi
 
     for (const ArtSection& section : sections) {
         std::string folder = SectionFolder(workDir, section);
-        fs::remove_all(folder, ec);
-        fs::create_directories(folder, ec);
+        RemoveHostTree(folder);
+        MakeHostDirectories(folder);
         for (const ArtImage& image : section.images) {
             RgbaPicture pic;
             std::string why;
@@ -291,6 +281,6 @@ bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDi
             return false;
         }
     }
-    fs::remove_all(tmpDir, ec);
+    RemoveHostTree(tmpDir);
     return true;
 }

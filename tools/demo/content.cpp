@@ -1,45 +1,40 @@
 // content.cpp: runs the content tools over the demo's text sources.
 #include "tools/demo/content.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
+#include "platform/processes.h"
+#include "tools/demo/manifest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs one tool command; its own message (which names the source line) is
-// kept for *error.
-bool Run(const std::string& command, const std::string& errFile, std::string* error) {
-    if (std::system((command + " 2>" + Quote(errFile)).c_str()) == 0) return true;
-    std::vector<uint8_t> err;
-    ReadHostFile(errFile, 1 << 16, &err);
-    *error = std::string(err.begin(), err.end());
-    while (!error->empty() && (error->back() == '\n' || error->back() == '\r'))
-        error->pop_back();
-    if (error->empty()) *error = "failed: " + command;
+// Runs one tool; its own message (which names the source line) is kept
+// for *error. quiet leaves out what it prints.
+bool Run(const std::string& program, const std::vector<std::string>& args, bool quiet,
+         std::string* error) {
+    if (PlatformRunProgram(program, args, quiet, error)) return true;
+    if (error->empty()) {
+        *error = "failed: " + program;
+        for (const std::string& a : args)
+            *error += " " + a;
+    }
     return false;
 }
 
 bool Compile(const ContentTools& tools, const std::string& kind, const std::string& verb,
-             const std::string& in, const std::string& out, const std::string& errFile,
-             std::string* error) {
-    std::error_code ec;
-    fs::create_directories(fs::path(out).parent_path(), ec);
-    return Run(Quote(tools.tool) + " " + kind + " " + verb + " " + Quote(in) + " " + Quote(out),
-               errFile, error);
+             const std::string& in, const std::string& out, std::string* error) {
+    MakeHostDirectories(HostPathFolder(out));
+    return Run(tools.tool, {kind, verb, in, out}, false, error);
+}
+
+// A copy of a rendered picture or a source beside the files it names.
+bool Copy(const std::string& from, const std::string& to) {
+    std::vector<uint8_t> bytes;
+    return ReadHostFile(from, 1 << 24, &bytes) &&
+           WriteHostFileAtomic(to, bytes.data(), bytes.size());
 }
 
 // Copies the item table into stageDir with every `icon "NAME"` line turned
@@ -52,9 +47,8 @@ bool StageItemTable(const std::string& table, const std::string& iconDir,
         *error = table + ": cannot be read";
         return false;
     }
-    std::error_code ec;
-    fs::remove_all(stageDir, ec);
-    fs::create_directories(stageDir, ec);
+    RemoveHostTree(stageDir);
+    MakeHostDirectories(stageDir);
     std::string text(bytes.begin(), bytes.end()), staged;
     size_t pos = 0;
     int icons = 0;
@@ -74,9 +68,7 @@ bool StageItemTable(const std::string& table, const std::string& iconDir,
             std::string name = line.substr(start + key.size(), close - start - key.size());
             char ascii[32];
             std::snprintf(ascii, sizeof ascii, "icon_%04d.png", icons++);
-            fs::copy_file(iconDir + "/" + name, stageDir + "/" + ascii,
-                          fs::copy_options::overwrite_existing, ec);
-            if (ec) {
+            if (!Copy(iconDir + "/" + name, stageDir + "/" + ascii)) {
                 *error = table + ": icon " + name + " is not among the rendered icons";
                 return false;
             }
@@ -96,11 +88,9 @@ bool StageItemTable(const std::string& table, const std::string& iconDir,
 
 bool BuildContent(const std::string& src, const std::string& game, const std::string& work,
                   const ContentArt& art, const ContentTools& tools, std::string* error) {
-    std::string errFile = work + "/.content.err";
     std::string tables = src + "/tables";
-    if (!Compile(tools, "settings", "build", tables + "/faxsys.txt", game + "/faxsys.tvx", errFile,
-                 error) ||
-        !Compile(tools, "vg", "build", tables + "/vg.txt", game + "/vg/vg.vg", errFile, error))
+    if (!Compile(tools, "settings", "build", tables + "/faxsys.txt", game + "/faxsys.tvx", error) ||
+        !Compile(tools, "vg", "build", tables + "/vg.txt", game + "/vg/vg.vg", error))
         return false;
 
     // The item table names each icon after its item, as the art pipeline
@@ -108,29 +98,23 @@ bool BuildContent(const std::string& src, const std::string& game, const std::st
     // the table is built from a copy whose icons have plain ASCII names.
     std::string itemsOut;
     if (!StageItemTable(tables + "/items.txt", art.iconDir, work + "/prop.d", &itemsOut, error) ||
-        !Compile(tools, "prop", "build", itemsOut, game + "/prop.pro", errFile, error))
+        !Compile(tools, "prop", "build", itemsOut, game + "/prop.pro", error))
         return false;
 
     // The figure's description names its texture by the rendered file.
-    std::error_code ec;
     std::string figure = art.textureDir + "/leader.txt";
-    fs::copy_file(src + "/figure/leader.txt", figure, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    if (!Copy(src + "/figure/leader.txt", figure)) {
         *error = figure + ": cannot be written";
         return false;
     }
-    if (!Compile(tools, "par", "build", figure, game + "/par/leader.par", errFile, error))
-        return false;
+    if (!Compile(tools, "par", "build", figure, game + "/par/leader.par", error)) return false;
 
-    std::vector<fs::path> scripts;
-    for (const auto& entry : fs::directory_iterator(src + "/story", ec))
-        if (entry.path().extension() == ".txt") scripts.push_back(entry.path());
-    std::sort(scripts.begin(), scripts.end());
-    for (const fs::path& script : scripts) {
-        std::string out = game + "/story/" + script.stem().string() + ".sty";
-        if (!Compile(tools, "sty", "compile", script.string(), out, errFile, error)) return false;
+    for (const std::string& script : TextSources(src + "/story")) {
+        std::string name = HostPathName(script);
+        std::string out = game + "/story/" + name.substr(0, name.size() - 4) + ".sty";
+        if (!Compile(tools, "sty", "compile", script, out, error)) return false;
     }
 
     if (tools.setup.empty()) return true;
-    return Run(Quote(tools.setup) + " --defaults " + Quote(game) + " >/dev/null", errFile, error);
+    return Run(tools.setup, {"--defaults", game}, true, error);
 }

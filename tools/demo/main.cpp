@@ -1,14 +1,14 @@
 // yunmira-demo: builds the demo game folder from data/demo: renders the art,
 // packs it with yunmira-tool and synthesizes the sounds.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
+#include "platform/processes.h"
 #include "tools/demo/art.h"
 #include "tools/demo/content.h"
 #include "tools/demo/manifest.h"
@@ -16,8 +16,6 @@
 #include "tools/demo/video.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 int Usage() {
     std::fprintf(
@@ -28,13 +26,6 @@ int Usage() {
     return 2;
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 bool WriteSong(const std::string& notes, const std::string& wavPath) {
     SynthSong song;
     std::string error;
@@ -43,8 +34,7 @@ bool WriteSong(const std::string& notes, const std::string& wavPath) {
         return false;
     }
     std::vector<uint8_t> bytes = WaveFileBytes(song);
-    std::error_code ec;
-    fs::create_directories(fs::path(wavPath).parent_path(), ec);
+    MakeHostDirectories(HostPathFolder(wavPath));
     if (!WriteHostFileAtomic(wavPath, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "yunmira-demo: %s: cannot be written\n", wavPath.c_str());
         return false;
@@ -55,36 +45,22 @@ bool WriteSong(const std::string& notes, const std::string& wavPath) {
 // Packs one rendered folder; *unsupported is set when the tool does not
 // know the im4 format yet.
 bool Pack(const std::string& tool, const std::string& dir, const std::string& archive,
-          const std::string& errFile, bool* unsupported) {
-    std::error_code ec;
-    fs::create_directories(fs::path(archive).parent_path(), ec);
-    std::string command =
-        Quote(tool) + " im4 pack " + Quote(dir) + " " + Quote(archive) + " 2>" + Quote(errFile);
-    if (std::system(command.c_str()) == 0) return true;
-    std::vector<uint8_t> err;
-    ReadHostFile(errFile, 1 << 16, &err);
-    std::string text(err.begin(), err.end());
+          bool* unsupported) {
+    MakeHostDirectories(HostPathFolder(archive));
+    std::string text;
+    if (PlatformRunProgram(tool, {"im4", "pack", dir, archive}, false, &text)) return true;
     *unsupported = text.find("unknown format") != std::string::npos;
     if (!*unsupported)
-        std::fprintf(stderr, "yunmira-demo: packing %s: %s", archive.c_str(), text.c_str());
+        std::fprintf(stderr, "yunmira-demo: packing %s: %s\n", archive.c_str(), text.c_str());
     return false;
-}
-
-uintmax_t FolderBytes(const std::string& dir) {
-    uintmax_t total = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec)) total += entry.file_size(ec);
-    return total;
 }
 
 int Build(const std::string& src, const std::string& game, std::string tool, std::string work,
           const std::string& setup) {
     auto started = std::chrono::steady_clock::now();
     if (work.empty()) work = game + "-work";
-    std::error_code ec;
-    fs::create_directories(game, ec);
-    fs::create_directories(work, ec);
+    MakeHostDirectories(game);
+    MakeHostDirectories(work);
 
     std::vector<ArtSection> sections;
     std::string error;
@@ -99,7 +75,7 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
         if (!section.packed || !packing) continue;
         std::string archive = game + "/" + HostRelative(section.path);
         bool unsupported = false;
-        if (!Pack(tool, SectionFolder(work, section), archive, work + "/.pack.err", &unsupported)) {
+        if (!Pack(tool, SectionFolder(work, section), archive, &unsupported)) {
             if (!unsupported) return 1;
             std::fprintf(stderr,
                          "yunmira-demo: this yunmira-tool cannot pack im4 archives yet: "
@@ -109,19 +85,15 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
         }
     }
 
-    std::vector<fs::path> notes;
-    for (const auto& entry : fs::directory_iterator(src + "/sound", ec))
-        if (entry.path().extension() == ".txt") notes.push_back(entry.path());
-    std::sort(notes.begin(), notes.end());
-    for (const fs::path& path : notes) {
+    for (const std::string& path : TextSources(src + "/sound")) {
         SynthSong song;
-        if (!ReadSong(path.string(), &song, &error)) {
+        if (!ReadSong(path, &song, &error)) {
             std::fprintf(stderr, "yunmira-demo: %s\n", error.c_str());
             return 2;
         }
         std::vector<uint8_t> bytes = WaveFileBytes(song);
         std::string wav = game + "/" + HostRelative(song.out);
-        fs::create_directories(fs::path(wav).parent_path(), ec);
+        MakeHostDirectories(HostPathFolder(wav));
         if (!WriteHostFileAtomic(wav, bytes.data(), bytes.size())) {
             std::fprintf(stderr, "yunmira-demo: %s: cannot be written\n", wav.c_str());
             return 1;
@@ -156,7 +128,8 @@ int Build(const std::string& src, const std::string& game, std::string tool, std
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("demo built in %s: %.1f MB in %.1f s%s\n", game.c_str(),
-                double(FolderBytes(game)) / 1e6, seconds, packing ? "" : " (archives not packed)");
+                double(HostTreeBytes(game)) / 1e6, seconds,
+                packing ? "" : " (archives not packed)");
     return 0;
 }
 

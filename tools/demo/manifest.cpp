@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 
 namespace {
 
@@ -120,6 +121,14 @@ std::string HostRelative(const std::string& gamePath) {
     for (char& c : out)
         if (c == '\\') c = '/';
     return out;
+}
+
+std::vector<std::string> TextSources(const std::string& folder) {
+    std::vector<std::string> names, paths;
+    ListHostFolder(folder, &names);
+    for (const std::string& name : names)
+        if (name.size() > 4 && name.ends_with(".txt")) paths.push_back(folder + "/" + name);
+    return paths;
 }
 
 bool ReadArtManifest(const std::string& hostPath, std::vector<ArtSection>* sections,

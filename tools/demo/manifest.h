@@ -48,4 +48,8 @@ bool ReadArtManifest(const std::string& hostPath, std::vector<ArtSection>* secti
 // "img\\start.im4" -> "img/start.im4": the host-relative path of a game path.
 std::string HostRelative(const std::string& gamePath);
 
+// The host paths of the NAME.txt sources in a folder (the notes of sound/
+// and video/, the scripts of story/), sorted; none when it cannot be read.
+std::vector<std::string> TextSources(const std::string& folder);
+
 const char* DrawRuleName(DrawRule rule);

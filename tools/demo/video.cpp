@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/host_paths.h"
 #include "tools/demo/manifest.h"
 #include "tools/demo/synth.h"
 #include "tools/demo/video_writer.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Scenes are drawn in coordinates of a 320 x 240 picture; the canvas
 // scales them to the clip's size.
@@ -168,10 +167,13 @@ const Scene Scenes[] = {{"open", Opening}, {"end", Ending}, {"foxfire", FoxFire}
 
 bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, std::string* error,
                      const SceneVideoOptions& options) {
-    fs::path list(notesPath);
+    // The scene is the list's name without its extension.
+    std::string name = HostPathName(notesPath);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
     const Scene* scene = nullptr;
     for (const Scene& s : Scenes)
-        if (list.stem() == s.name) scene = &s;
+        if (name == s.name) scene = &s;
     if (!scene) {
         *error = notesPath + ": no scene of that name";
         return false;
@@ -199,8 +201,7 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
         scene->paint(c, static_cast<double>(index) / Fps, length);
     };
     const std::string& out = outPath;
-    std::error_code ec;
-    fs::create_directories(fs::path(out).parent_path(), ec);
+    MakeHostDirectories(HostPathFolder(out));
     std::string why;
     if (!WriteVideo(out, o, paint, song.samples, &why)) {
         *error = out + ": " + why;
@@ -210,16 +211,10 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
 }
 
 bool BuildVideos(const std::string& src, const std::string& game, std::string* error) {
-    std::error_code ec;
-    std::vector<fs::path> lists;
-    for (const auto& entry : fs::directory_iterator(src + "/video", ec))
-        if (entry.path().extension() == ".txt") lists.push_back(entry.path());
-    std::sort(lists.begin(), lists.end());
-    for (const fs::path& list : lists) {
+    for (const std::string& list : TextSources(src + "/video")) {
         SynthSong song;
-        if (!ReadSong(list.string(), &song, error)) return false;
-        if (!WriteSceneVideo(list.string(), game + "/" + HostRelative(song.out), error,
-                             SceneVideoOptions{}))
+        if (!ReadSong(list, &song, error)) return false;
+        if (!WriteSceneVideo(list, game + "/" + HostRelative(song.out), error, SceneVideoOptions{}))
             return false;
     }
     return true;

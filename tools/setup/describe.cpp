@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "input/dik.h"
 #include "platform/input_devices.h"
 #include "tools/setup/setup.h"

@@ -2,12 +2,12 @@
 //
 //   yunmira-setup [--defaults] [--show FILE] [--] [GAME_DIR] | --help | --version
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 #include "tools/setup/setup.h"
 
@@ -38,7 +38,7 @@ int Usage(const std::string& why) {
 
 int Show(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!ReadHostFile(path, 1 << 20, &bytes)) {
+    if (!ReadHostFile(path, MaxEngineConfigBytes, &bytes)) {
         std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
         return 2;
     }
@@ -55,10 +55,10 @@ int Show(const std::string& path) {
 // gets its file in its per-game folder, where the game looks first.
 int WriteDefaults() {
     std::vector<uint8_t> bytes = DefaultEngineConfig();
-    if (!WriteGameFileAtomic("system.tvx", bytes.data(), bytes.size())) {
-        std::fprintf(stderr, "%s/system.tvx: cannot write the file\n",
-                     GameDirectoryWritable() ? GameDirectory().c_str()
-                                             : PerGameDirectory().c_str());
+    if (!WriteGameFileAtomic(EngineConfigFile, bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "%s/%s: cannot write the file\n",
+                     GameDirectoryWritable() ? GameDirectory().c_str() : PerGameDirectory().c_str(),
+                     EngineConfigFile);
         return 2;
     }
     return 0;
@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
     // The window, started from a menu, edits the game a bare start plays.
     if (!haveDir && !defaults) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir))
-        return Usage(
-            (std::filesystem::exists(gameDir) ? "not a folder: " : "no such game folder: ") +
-            gameDir);
+        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
+                                                                   : "no such game folder: ") +
+                     gameDir);
     if (defaults) return WriteDefaults();
     return RunSetupWindow();
 }

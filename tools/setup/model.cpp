@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/engine_config.h"
-#include "app/port_settings.h"
+#include "config/engine_config.h"
+#include "config/port_settings.h"
 #include "input/dik.h"
 #include "lang/language.h"
 #include "platform/big5.h"
@@ -39,6 +39,7 @@ std::string ComfortValue(const SetupState& state, int row, bool on, const char* 
     if (row == RowQuickSave) keys = {DIK_F2, DIK_F3};
     if (row == RowScreenshots) keys = {DIK_F12};
     if (row == RowAutoAdvance) keys = {DIK_A};
+    if (row == RowTurnPage) keys = {DIK_SPACE, DIK_RETURN};
     const uint8_t* hot = Block(state) + BlockHotKeysOffset;
     for (int key : keys)
         if (std::memchr(hot, key, 7)) {
@@ -81,6 +82,7 @@ void SetupDefaults(SetupState* state) {
     state->quickSave = true;
     state->screenshots = true;
     state->autoAdvance = 1;
+    state->turnPageAnywhere = true;
     state->language.clear();
 }
 
@@ -95,6 +97,7 @@ void SetupLoadPort(SetupState* state) {
         state->autoAdvance = 0;
     else
         state->autoAdvance = PortSettingInt("auto-advance", 0) != 0 ? 2 : 1;
+    state->turnPageAnywhere = PortSettingInt("turn-page-anywhere", 1) != 0;
     state->languages = {""};
     for (const std::string& code : AvailableLanguages())
         state->languages.push_back(code);
@@ -116,6 +119,7 @@ bool SetupSavePort(const SetupState& state) {
     SetPortSetting("screenshots", state.screenshots ? "1" : "0");
     SetPortSetting("auto-advance-key", state.autoAdvance ? "1" : "0");
     SetPortSetting("auto-advance", state.autoAdvance == 2 ? "1" : "0");
+    SetPortSetting("turn-page-anywhere", state.turnPageAnywhere ? "1" : "0");
     SetPortSetting("language", state.language);
     return SavePortSettings();
 }
@@ -157,6 +161,8 @@ void SetupClickRow(SetupState* state, int row, int step) {
         state->screenshots = !state->screenshots;
     } else if (row == RowAutoAdvance) {
         state->autoAdvance = (state->autoAdvance + step + 3) % 3;
+    } else if (row == RowTurnPage) {
+        state->turnPageAnywhere = !state->turnPageAnywhere;
     } else if (row == RowLanguage && !state->languages.empty()) {
         auto n = static_cast<int>(state->languages.size());
         auto at = static_cast<int>(
@@ -190,6 +196,7 @@ std::string SetupRowLabel(int row) {
     if (row == RowScreenshots) return OwnText("截圖 (F12)");
     if (row == RowAutoAdvance) return OwnText("自動翻頁 (A)");
     if (row == RowLanguage) return OwnText("語言");
+    if (row == RowTurnPage) return OwnText("翻頁 (空白鍵/Enter/點畫面)");
     int i = row - RowHotKey0;
     return OwnText("熱鍵") + std::to_string(i + 1) + " (" + OwnText(HotKeyUse[i]) + ")";
 }
@@ -235,6 +242,9 @@ std::string SetupRowValue(const SetupState& state, int row) {
                                              OwnTextMark("A鍵切換，開始時開")};
         return ComfortValue(state, row, state.autoAdvance != 0, words[state.autoAdvance]);
     }
+    if (row == RowTurnPage)
+        return ComfortValue(state, row, state.turnPageAnywhere,
+                            state.turnPageAnywhere ? nullptr : OwnTextMark("只點文字"));
     if (row == RowLanguage) {
         if (state.language.empty()) return OwnText("遊戲原文");
         if (state.language == "zh_CN") return OwnText("簡體中文 (zh_CN)");

@@ -25,6 +25,7 @@ struct SetupState {
     bool quickSave = true;   // F2 quick save, F3 quick load
     bool screenshots = true; // F12
     int autoAdvance = 1;     // 0 no A key, 1 A toggles (pages wait), 2 pages turn by themselves
+    bool turnPageAnywhere = true; // Space, Enter and a click beside the text turn a page
     // The language the game is shown in: "" for its own text, else a code
     // of AvailableLanguages (lang/language.h).
     std::string language;
@@ -45,6 +46,7 @@ enum SetupRow {
     RowScreenshots,
     RowAutoAdvance,
     RowLanguage,
+    RowTurnPage,
     RowCount,
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/engine_config.h"
 #include "draw/dc.h"
 #include "draw/message_box_picture.h"
 #include "draw/surface.h"
@@ -118,7 +119,7 @@ int RunSetupWindow() {
     }
     SetupState state;
     std::vector<uint8_t> existing;
-    ReadGameFile("system.tvx", 1 << 20, &existing);
+    ReadGameFile(EngineConfigFile, MaxEngineConfigBytes, &existing);
     SetupLoad(&state, existing, FoundDevices());
     SetupLoadPort(&state);
     ShutdownInput();
@@ -167,8 +168,9 @@ int RunSetupWindow() {
                 // Through the game's resolver: a read-only game folder gets
                 // the file in its per-game folder, where the game looks first.
                 std::string path;
-                ResolveGamePath("system.tvx", true, &path);
-                if (WriteGameFileAtomic("system.tvx", state.config.data(), state.config.size()) &&
+                ResolveGamePath(EngineConfigFile, true, &path);
+                if (WriteGameFileAtomic(EngineConfigFile, state.config.data(),
+                                        state.config.size()) &&
                     SetupSavePort(state)) {
                     std::printf("%s written\n", path.c_str());
                     done = true;

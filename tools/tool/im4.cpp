@@ -5,9 +5,7 @@
 //   yunmira-tool im4 pack [--short] DIR ARCHIVE   every DIR/*.png, named by file name
 //
 // Names are UTF-8 on the command line and in file names, Big5 in the archive.
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +13,11 @@
 #include "display/image_archive.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/png.h"
 #include "tools/tool/tool.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Archives of the game are at most a few hundred megabytes.
 constexpr size_t MaxArchiveBytes = size_t{1} << 31;
@@ -85,9 +82,7 @@ int Extract(const std::string& path, const std::string& dir) {
     std::vector<ImageArchiveEntry> entries;
     std::string why;
     if (!Open(path, &bytes, &version, &entries, &why)) return Fail(path, why);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return Fail(dir, "cannot make the folder");
+    if (!MakeHostDirectories(dir)) return Fail(dir, "cannot make the folder");
     std::set<std::string> written;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string name = Utf8FromBig5(entries[i].Name);
@@ -119,18 +114,15 @@ int Extract(const std::string& path, const std::string& dir) {
 }
 
 int Pack(const std::string& dir, const std::string& path, bool shortHeaders) {
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        std::string file = e.path().filename().string();
+    std::vector<std::string> names, files;
+    if (!ListHostFolder(dir, &names)) return Fail(dir, "cannot read the folder");
+    for (const std::string& file : names) {
         std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : "";
         for (char& ch : ext)
             ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-        std::error_code kind;
-        if (e.is_regular_file(kind) && ext == ".png") files.push_back(file);
+        if (ext == ".png" && HostPathKindOf(dir + "/" + file) == HOST_PATH_FILE)
+            files.push_back(file);
     }
-    if (ec) return Fail(dir, "cannot read the folder");
-    std::sort(files.begin(), files.end());
     std::vector<ImageArchiveImage> images;
     for (const std::string& file : files) {
         std::string name = file.substr(0, file.size() - 4);

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,14 +29,14 @@
 #include "draw/pixel_loop.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/png.h"
 #include "tools/tool/tool.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr size_t MaxFigureBytes = size_t{1} << 30;
+// A description is text of a few lines per frame.
 constexpr size_t MaxDescriptionBytes = size_t{64} << 20;
 
 int Fail(const std::string& where, const std::string& why) {
@@ -128,12 +127,12 @@ bool Name(const std::string& utf8, std::string* big5, std::string* why) {
     return false;
 }
 
-bool LoadPng(const fs::path& path, FigureTextureData* t, std::string* why) {
+bool LoadPng(const std::string& path, FigureTextureData* t, std::string* why) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!ReadPngRgba(path.string(), 4096, &w, &h, &rgba, why)) return false;
+    if (!ReadPngRgba(path, 4096, &w, &h, &rgba, why)) return false;
     if (w != FigureTextureSide || h != FigureTextureSide) {
-        *why = path.string() + " is not 256 x 256";
+        *why = path + " is not 256 x 256";
         return false;
     }
     t->Pixels.resize(FigureTexturePixelBytes);
@@ -141,12 +140,12 @@ bool LoadPng(const fs::path& path, FigureTextureData* t, std::string* why) {
     return true;
 }
 
-bool ParseLine(const std::vector<std::string>& w, const fs::path& folder, FigureFileData* data,
+bool ParseLine(const std::vector<std::string>& w, const std::string& folder, FigureFileData* data,
                std::string* why) {
     const std::string& k = w[0];
     if (k == "texture" && w.size() == 3) {
         FigureTextureData t;
-        return Name(w[1], &t.Name, why) && LoadPng(folder / fs::u8path(w[2]), &t, why) &&
+        return Name(w[1], &t.Name, why) && LoadPng(JoinHostPath(folder, w[2]), &t, why) &&
                (data->Textures.push_back(std::move(t)), true);
     }
     if (k == "record" && w.size() == 2) {
@@ -206,7 +205,7 @@ int Build(const std::string& description, const std::string& outPath) {
     if (!ReadHostFile(description, MaxDescriptionBytes, &text))
         return Fail(description, "cannot read the description");
     std::istringstream in(std::string(text.begin(), text.end()));
-    fs::path folder = fs::u8path(description).parent_path();
+    std::string folder = HostPathFolder(description);
     FigureFileData data;
     std::string line;
     int number = 0;
@@ -244,10 +243,9 @@ int Dump(const std::string& path, const std::string& dir) {
     std::string why;
     if (!ReadFigureFile(bytes.data(), bytes.size(), &data, &why))
         return Fail(path, Utf8FromBig5(why));
-    std::error_code ec;
-    fs::create_directories(fs::u8path(dir), ec);
+    MakeHostDirectories(dir);
     std::ostringstream out;
-    out << "# yunmira figure file, from " << fs::u8path(path).filename().string() << "\n";
+    out << "# yunmira figure file, from " << HostPathName(path) << "\n";
     auto name = [&](const std::string& big5, std::string* utf8) {
         *utf8 = Utf8FromBig5(big5);
         return !utf8->empty() && utf8->find_first_of(" \t#") == std::string::npos;
@@ -259,8 +257,8 @@ int Dump(const std::string& path, const std::string& dir) {
         std::string file = FileNameFor(n, static_cast<int>(i));
         std::vector<uint8_t> rgba(size_t(FigureTextureSide) * FigureTextureSide * 4);
         UnpackTexture(t.Pixels.data(), rgba.data());
-        if (!WritePngRgba((fs::u8path(dir) / fs::u8path(file)).string(), FigureTextureSide,
-                          FigureTextureSide, rgba.data()))
+        if (!WritePngRgba(JoinHostPath(dir, file), FigureTextureSide, FigureTextureSide,
+                          rgba.data()))
             return Fail(dir, "cannot write " + file);
         out << "texture " << n << " " << file << "\n";
         for (const auto& r : t.Records) {
@@ -293,7 +291,7 @@ int Dump(const std::string& path, const std::string& dir) {
         }
     }
     std::string text = out.str();
-    std::string txt = (fs::u8path(dir) / "figure.txt").string();
+    std::string txt = JoinHostPath(dir, "figure.txt");
     if (!WriteHostFileAtomic(txt, text.data(), text.size())) return Fail(txt, "cannot write");
     return 0;
 }

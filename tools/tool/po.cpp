@@ -3,8 +3,6 @@
 // with the game's own layout.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +15,8 @@
 #include "lang/po_context.h"
 #include "platform/big5.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
+#include "platform/processes.h"
 #include "story/event_runner.h"
 #include "story/shown_text.h"
 #include "story/story_file.h"
@@ -26,8 +26,6 @@
 #include "ui/text.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr size_t MaxStoryBytes = 64u << 20;
 
@@ -46,26 +44,30 @@ std::string Lower(std::string s) {
 }
 
 // The story files of the game folder ("story/*.sty", any case), by name.
-std::vector<fs::path> StoryFiles(const fs::path& game) {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (const auto& dir : fs::directory_iterator(game, ec)) {
-        if (Lower(dir.path().filename().string()) != "story" || !dir.is_directory(ec)) continue;
-        for (const auto& f : fs::directory_iterator(dir.path(), ec))
-            if (Lower(f.path().extension().string()) == ".sty" && f.is_regular_file(ec))
-                out.push_back(f.path());
+std::vector<std::string> StoryFiles(const std::string& game) {
+    std::vector<std::string> folders, names, out;
+    ListHostFolder(game, &folders);
+    for (const std::string& folder : folders) {
+        std::string dir = game + "/" + folder;
+        if (Lower(folder) != "story" || HostPathKindOf(dir) != HOST_PATH_FOLDER) continue;
+        ListHostFolder(dir, &names);
+        for (const std::string& name : names)
+            if (name.size() > 4 && Lower(name).ends_with(".sty") &&
+                HostPathKindOf(dir + "/" + name) == HOST_PATH_FILE)
+                out.push_back(dir + "/" + name);
     }
-    std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
-        return Lower(a.filename().string()) < Lower(b.filename().string());
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return Lower(HostPathName(a)) < Lower(HostPathName(b));
     });
     return out;
 }
 
-fs::path FindFile(const fs::path& game, const std::string& name) {
-    std::error_code ec;
-    for (const auto& f : fs::directory_iterator(game, ec))
-        if (Lower(f.path().filename().string()) == name) return f.path();
-    return {};
+std::string FindFile(const std::string& game, const std::string& name) {
+    std::vector<std::string> names;
+    ListHostFolder(game, &names);
+    for (const std::string& file : names)
+        if (Lower(file) == name) return game + "/" + file;
+    return "";
 }
 
 const char* KindName(const EventCommand& c) {
@@ -76,28 +78,28 @@ const char* KindName(const EventCommand& c) {
 
 // Every text a player reads from the game's files, in the order of the
 // files and of their events, each (context, text) once.
-bool CollectTexts(const fs::path& game, std::vector<GameTextEntry>* out, std::string* error) {
+bool CollectTexts(const std::string& game, std::vector<GameTextEntry>* out, std::string* error) {
     std::set<std::pair<std::string, std::string>> seen;
     auto add = [&](GameTextEntry e) {
         if (seen.insert({e.context, e.big5}).second) out->push_back(std::move(e));
     };
-    for (const fs::path& file : StoryFiles(game)) {
+    for (const std::string& file : StoryFiles(game)) {
         std::vector<uint8_t> bytes;
-        if (!ReadBinary(file.string(), &bytes, error)) return false;
+        if (!ReadBinary(file, &bytes, error)) return false;
         uint32_t header = 0;
         std::list<StoryEvent> events;
         if (bytes.size() > MaxStoryBytes || !ParseStoryFile(bytes, &header, &events)) {
-            *error = file.string() + ": not a well-formed story file";
+            *error = file + ": not a well-formed story file";
             return false;
         }
-        std::string name = "story\\" + file.filename().string();
+        std::string name = "story\\" + HostPathName(file);
         for (StoryEvent& e : events) {
             e.File = name;
             for (const EventCommand& c : e.Commands) {
                 if (!IsReadStoryText(c)) continue;
                 std::string text = PayloadText(&c);
                 if (text.empty()) continue;
-                std::string where = Lower(file.filename().string()) + ", event \"" +
+                std::string where = Lower(HostPathName(file)) + ", event \"" +
                                     Utf8FromBig5(e.Name) + "\": " + KindName(c);
                 add({StoryTextContextOf(e, &c), text, where,
                      c.Type == CMD_OPTION || c.Type == CMD_SELECT ? GameTextEntry::Row
@@ -105,13 +107,13 @@ bool CollectTexts(const fs::path& game, std::vector<GameTextEntry>* out, std::st
             }
         }
     }
-    fs::path items = FindFile(game, "prop.pro");
+    std::string items = FindFile(game, "prop.pro");
     if (!items.empty()) {
         std::vector<uint8_t> bytes;
         ItemFile f;
-        if (!ReadBinary(items.string(), &bytes, error)) return false;
+        if (!ReadBinary(items, &bytes, error)) return false;
         if (!ParseItemFile(bytes, &f)) {
-            *error = items.string() + ": not a well-formed item table";
+            *error = items + ": not a well-formed item table";
             return false;
         }
         for (const ItemFileRecord& r : f.Records)
@@ -161,7 +163,7 @@ int Extract(const std::string& game, const std::string& outPath) {
     std::string out = TranslatorNote;
     out += "msgid \"\"\nmsgstr \"\"\n"
            "\"Project-Id-Version: " +
-           fs::path(game).filename().string() +
+           HostPathName(game) +
            "\\n\"\n"
            "\"MIME-Version: 1.0\\n\"\n"
            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
@@ -177,18 +179,10 @@ int Extract(const std::string& game, const std::string& outPath) {
     return 0;
 }
 
-// A command line word for the shell, in single quotes.
-std::string ShellWord(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 int Update(const std::string& old, const std::string& pot, const std::string& outPath) {
-    std::string command = "msgmerge --quiet --previous --no-wrap -o " + ShellWord(outPath) + " " +
-                          ShellWord(old) + " " + ShellWord(pot);
-    if (std::system(command.c_str()) != 0)
+    if (!PlatformRunProgram("msgmerge",
+                            {"--quiet", "--previous", "--no-wrap", "-o", outPath, old, pot}, false,
+                            nullptr))
         return ToolFail("msgmerge could not merge " + pot + " into " + old +
                         " (Debian's gettext package has it)");
     return 0;
@@ -256,21 +250,17 @@ int Check(const std::string& game, const std::string& catalogue, const std::stri
     std::string error;
     if (!CollectTexts(game, &texts, &error)) return ToolFail(error);
     std::string mo = catalogue == "-" ? "" : catalogue; // "-": the folders' own
-    fs::path scratch;
-    if (Lower(fs::path(catalogue).extension().string()) == ".po") {
-        scratch = fs::temp_directory_path() / ("yunmira-po-check-" + std::to_string(std::rand()));
-        mo = scratch.string() + ".mo";
-        std::string command = "msgfmt --check -o " + ShellWord(mo) + " " + ShellWord(catalogue);
-        if (std::system(command.c_str()) != 0)
+    bool scratch = false;
+    if (catalogue.size() > 3 && Lower(catalogue).ends_with(".po")) {
+        scratch = true;
+        mo = HostScratchPath("yunmira-po-check", ".mo");
+        if (!PlatformRunProgram("msgfmt", {"--check", "-o", mo, catalogue}, false, nullptr))
             return ToolFail("msgfmt --check refuses " + catalogue);
     }
     if (!SetGameDirectory(game)) return ToolFail(game + ": not a folder");
     ReadGameSettingsFile();
     bool started = StartLanguage(language, mo);
-    if (!scratch.empty()) {
-        std::error_code ec;
-        fs::remove(mo, ec);
-    }
+    if (scratch) RemoveHostTree(mo);
     if (!started || !ShownAsUtf8())
         return ToolFail("no translation into " + language + " to check");
     CreateGameFont(GameSettings.FontHeight, B5("新細明體"));

@@ -2,12 +2,13 @@
 // table with the icons as PNG files, and back.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/item_file.h"
 #include "platform/big5.h"
+#include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform/png.h"
 #include "tools/tool/text_source.h"
 #include "tools/tool/tool.h"
@@ -65,9 +66,7 @@ int Dump(const std::string& path, const char* dir) {
         return ToolFail(path + ": not a well-formed item table (a length or count runs past "
                                "the end)");
     if (dir) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec) return ToolFail(std::string(dir) + ": cannot be made");
+        if (!MakeHostDirectories(dir)) return ToolFail(std::string(dir) + ": cannot be made");
     }
     std::string out = "# Yunmira item table (prop.pro), in file order\n";
     out += "version " + Hex32(f.Version) + "\n";
@@ -119,7 +118,7 @@ int Build(const std::string& tablePath, const std::string& outPath) {
     TextSource src;
     std::string error;
     if (!LoadTextSource(tablePath, &src, &error)) return ToolFail(error);
-    std::filesystem::path base = std::filesystem::path(tablePath).parent_path();
+    std::string base = HostPathFolder(tablePath);
     ItemFile f;
     std::vector<uint8_t> trailing; // written after the last item
     ItemFileRecord* item = nullptr;
@@ -187,14 +186,12 @@ int Build(const std::string& tablePath, const std::string& outPath) {
             if (t.size() != 2 || !t[1].quoted) return fail("icon takes a quoted PNG file name");
             // The file name is a host name: written in UTF-8, as every name
             // on the tools' side is; quoted texts are held as Big5.
-            std::filesystem::path p = std::filesystem::path(Utf8FromBig5(t[1].text));
-            if (p.is_relative()) p = base / p;
+            std::string p = JoinHostPath(base, Utf8FromBig5(t[1].text));
             int width = 0, height = 0;
             std::string why;
-            if (!ReadPngRgba(p.string(), 4096, &width, &height, &blob, &why))
-                return fail(p.string() + ": " + why);
+            if (!ReadPngRgba(p, 4096, &width, &height, &blob, &why)) return fail(p + ": " + why);
             if (width != ITEM_ICON_SIDE || height != ITEM_ICON_SIDE)
-                return fail(p.string() + ": an icon is 44 x 44 pixels");
+                return fail(p + ": an icon is 44 x 44 pixels");
             item->IconPixels = RgbaToIcon(blob);
         } else if (k == "iconpixels") {
             if (t.size() != 2 || !ParseHexBytes(t[1].text, &blob) || blob.size() != ITEM_ICON_BYTES)

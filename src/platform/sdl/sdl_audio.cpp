@@ -7,12 +7,18 @@
 // limits. The main thread changes the voices only while the device is locked.
 // A video's sound is one more voice, a stream that the main thread tops up
 // while the device plays it; its count of frames handed to the device is the
-// video's clock.
+// video's clock. Without a sound device a thread of its own takes the
+// mixed periods at the device's pace and drops them, so that sounds end and
+// a video's clock runs as they would with one.
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_backend.h"
@@ -30,6 +36,32 @@ struct Voice {
 };
 
 SDL_AudioDeviceID Device = 0;
+constexpr int PeriodFrames = 1024;
+// The silent device: its lock over the voices, its switch and its thread
+// (stopped at the latest when the program ends).
+std::mutex SilentLock;
+std::atomic<bool> SilentRuns{false};
+struct SilentThread {
+    std::thread thread;
+    ~SilentThread() {
+        SilentRuns = false;
+        if (thread.joinable()) thread.join();
+    }
+} Silent;
+
+// The voices and the stream change only under the lock of whoever mixes.
+void LockVoices() {
+    if (Device)
+        SDL_LockAudioDevice(Device);
+    else
+        SilentLock.lock();
+}
+void UnlockVoices() {
+    if (Device)
+        SDL_UnlockAudioDevice(Device);
+    else
+        SilentLock.unlock();
+}
 std::map<int, Voice> Voices;
 int NextHandle = 1;
 
@@ -97,29 +129,40 @@ void Mix(void*, Uint8* stream, int length) {
 }
 
 bool OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = OutputRate;
     want.format = AUDIO_S16SYS;
     want.channels = OutputChannels;
-    want.samples = 1024;
+    want.samples = PeriodFrames;
     want.callback = Mix;
     Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (Device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    return Device != 0;
+}
+
+// Mixes a period each time one would have been played, and drops it.
+void PlaySilently() {
+    std::vector<Uint8> period(PeriodFrames * OutputChannels * sizeof(int16_t));
+    auto length = std::chrono::nanoseconds(1000000000ll * PeriodFrames / OutputRate);
+    auto next = std::chrono::steady_clock::now();
+    while (SilentRuns) {
+        next += length;
+        std::this_thread::sleep_until(next);
+        std::lock_guard<std::mutex> lock(SilentLock);
+        Mix(nullptr, period.data(), static_cast<int>(period.size()));
     }
-    return true;
 }
 
 bool Open() {
     Voices.clear();
-    if (!OpenDevice()) {
+    // The audio system stays up even without a device: taking it down again
+    // waits for its device watcher, a tenth of a second at start-up.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice()) {
         // No sound card or no sound server: play on without sound.
         std::fprintf(stderr, "yunmira: no sound device (%s); playing without sound\n",
                      SDL_GetError());
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenDevice()) return false;
+        SilentRuns = true;
+        Silent.thread = std::thread(PlaySilently);
+        return true;
     }
     SDL_PauseAudioDevice(Device, 0);
     return true;
@@ -127,6 +170,8 @@ bool Open() {
 
 void Close() {
     if (Device) SDL_CloseAudioDevice(Device);
+    SilentRuns = false;
+    if (Silent.thread.joinable()) Silent.thread.join();
     StreamActive = false;
     StreamSamples.clear();
     StreamRead = 0;
@@ -183,96 +228,96 @@ int CreateBuffer(const PlatformWaveFormat& format, const uint8_t* data, size_t s
     // (and ends) like any other.
     if (v.samples.empty()) v.samples.assign(OutputChannels, 0);
     int handle = NextHandle++;
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     Voices[handle] = std::move(v);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return handle;
 }
 
 void ReleaseBuffer(int buffer) {
     Voice gone;
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     auto it = Voices.find(buffer);
     if (it != Voices.end()) {
         gone = std::move(it->second); // freed after the lock is given back
         Voices.erase(it);
     }
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 void Play(int buffer, bool loop) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     auto it = Voices.find(buffer);
     if (it != Voices.end()) {
         it->second.position = 0;
         it->second.playing = true;
         it->second.loop = loop;
     }
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 void Stop(int buffer) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     auto it = Voices.find(buffer);
     if (it != Voices.end()) it->second.playing = false;
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 bool Playing(int buffer) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     auto it = Voices.find(buffer);
     bool playing = it != Voices.end() && it->second.playing;
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return playing;
 }
 
 bool OpenStream() {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     StreamActive = true;
     StreamSamples.clear();
     StreamRead = 0;
     StreamHeardBase = StreamPrevTaken = StreamLastTaken = 0;
     StreamPeriodNs = NowNs();
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return true;
 }
 
 void QueueStream(const int16_t* samples, size_t frames) {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     if (StreamRead > 0 && StreamRead >= StreamSamples.size() / 2) {
         StreamSamples.erase(StreamSamples.begin(),
                             StreamSamples.begin() + static_cast<ptrdiff_t>(StreamRead));
         StreamRead = 0;
     }
     StreamSamples.insert(StreamSamples.end(), samples, samples + frames * OutputChannels);
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 // What has been heard: the periods played out and as much of the one
 // playing now as the time since it began covers.
 uint64_t StreamPlayed() {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     uint64_t base = StreamHeardBase, playing = StreamPrevTaken, at = StreamPeriodNs;
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     uint64_t now = NowNs();
     uint64_t since = now > at ? (now - at) * OutputRate / 1000000000ull : 0;
     return base + (since < playing ? since : playing);
 }
 
 uint64_t StreamQueued() {
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     uint64_t left = (StreamSamples.size() - StreamRead) / OutputChannels;
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
     return left;
 }
 
 void CloseStream() {
     std::vector<int16_t> gone;
-    SDL_LockAudioDevice(Device);
+    LockVoices();
     StreamActive = false;
     gone.swap(StreamSamples); // freed after the lock is given back
     StreamRead = 0;
-    SDL_UnlockAudioDevice(Device);
+    UnlockVoices();
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 // old programs. Sizes are physical pixels, so HiDPI desktops get a sharp
 // picture too.
 #include <SDL.h>
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include "platform/sdl/sdl_window_memory.h"
 #include "platform/sdl/sdl_x11.h"
 #include "platform/start.h"
+#include "platform/text_input.h"
 #include "platform/window.h"
 
 namespace {
@@ -57,6 +61,10 @@ bool KeyboardLost = false;
 // A press since the last read: a tap shorter than a frame (a touchpad's
 // tap-to-click) still reads as down for one frame.
 bool PressedSinceRead[2] = {};
+// The same for keys: a tap whose press and release both arrive between two
+// reads (a quick key, a remote desktop, a tool's synthetic key) still reads
+// as down for one frame.
+bool KeyPressedSinceRead[SDL_NUM_SCANCODES] = {};
 int32_t WheelSinceRead = 0; // notches, up > 0
 uint64_t ClockBaseNs = 0;
 // Full screen without a window manager's help: a borderless window over the
@@ -126,6 +134,9 @@ bool Start(const PlatformOptions& options) {
         std::fprintf(stderr, "yunmira: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
+    // The window system's own events tell when another program destroys
+    // the window.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 
@@ -155,16 +166,34 @@ bool RasterizesOnTheProcessor(SDL_Renderer* renderer) {
            std::strstr(n, "Software Rasterizer");
 }
 
-bool CreateWindow(const char* captionUtf8) {
-    int w = PictureWidth, h = PictureHeight;
-    bool remembered = WindowStartSize(PlatformStartOptions().gameWindow, &w, &h);
+// True when the machine has a graphics device for GL to draw with (a DRM
+// render node, or NVIDIA's own device), or when a renderer is asked for by
+// name; without one GL can only rasterize on the processor.
+bool HasGraphicsDevice() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return true;
+#ifdef __linux__
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0",
+                             "/dev/dri/card1", "/dev/nvidia0"})
+        if (access(node, F_OK) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Makes the hidden window of size w x h and its renderer.
+bool OpenWindow(const char* captionUtf8, int w, int h) {
     Window = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) {
         std::fprintf(stderr, "yunmira: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+    // Without a graphics device GL could draw only on the processor: SDL's
+    // own renderer at once, without making a GL one (and the window anew for
+    // it) only to drop it, a twentieth of a second at start-up.
+    if (HasGraphicsDevice()) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
     if (Renderer && RasterizesOnTheProcessor(Renderer)) {
         SDL_DestroyRenderer(Renderer);
         Renderer = nullptr;
@@ -185,6 +214,18 @@ bool CreateWindow(const char* captionUtf8) {
         Window = nullptr;
         return false;
     }
+    // (After the renderer: making it may have made the window anew.)
+    WatchWindowDestruction(Window);
+    SDL_SetWindowMinimumSize(Window, 320, 240);
+    // SDL starts with text input on; the game turns it on for its entry line.
+    if (!PlatformTextInputOn()) SDL_StopTextInput();
+    return true;
+}
+
+bool CreateWindow(const char* captionUtf8) {
+    int w = PictureWidth, h = PictureHeight;
+    bool remembered = WindowStartSize(PlatformStartOptions().gameWindow, &w, &h);
+    if (!OpenWindow(captionUtf8, w, h)) return false;
     // On a HiDPI desktop window coordinates are points: size the window so
     // that its pixels, not its points, are the whole multiple.
     float sx, sy;
@@ -193,23 +234,20 @@ bool CreateWindow(const char* captionUtf8) {
         SDL_SetWindowSize(Window, static_cast<int>(w / sx), static_cast<int>(h / sy));
         SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_SetWindowMinimumSize(Window, 320, 240);
     StartGamepadMouse(PlatformStartOptions().gameWindow && PlatformStartOptions().gamepadMouse);
-    // SDL starts with text input on; the game turns it on for its entry line.
-    SDL_StopTextInput();
     return true;
-}
-
-void ShowWindow() {
-    SDL_ShowWindow(Window);
-    SDL_RaiseWindow(Window);
 }
 
 bool IsFullScreen();
 
-void DestroyWindow() {
-    RememberWindowPlacement(Window, Window && IsFullScreen());
-    StopGamepadMouse();
+void ShowWindow() {
+    SDL_ShowWindow(Window);
+    SDL_RaiseWindow(Window);
+    SettleWindowPlacement(Window, IsFullScreen());
+}
+
+// Destroys the textures, the renderer and the window.
+void CloseWindow() {
     for (SDL_Texture** t : {&Texture, &Texture16, &Texture555, &Texture24}) {
         if (*t) SDL_DestroyTexture(*t);
         *t = nullptr;
@@ -224,6 +262,42 @@ void DestroyWindow() {
     Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
+}
+
+void DestroyWindow() {
+    RememberWindowPlacement(Window, Window && IsFullScreen());
+    StopGamepadMouse();
+    CloseWindow();
+}
+
+void SetFullScreen(bool full);
+
+// The window was destroyed by another program (a window manager's forced
+// close, `xdotool windowclose`): what SDL holds is a shell. A new window
+// opens where it stood, and the game asks "Quit?" in it as for the close
+// box; without one the game ends.
+void ReopenWindow() {
+    int x = 0, y = 0, w = PictureWidth, h = PictureHeight;
+    SDL_GetWindowPosition(Window, &x, &y);
+    SDL_GetWindowSize(Window, &w, &h);
+    bool full = IsFullScreen();
+    std::string caption = SDL_GetWindowTitle(Window);
+    BeforeDestroyingVanishedWindow(Window);
+    CloseWindow();
+    if (!OpenWindow(caption.c_str(), w, h)) {
+        PlatformQueueEvent(WM_CLOSE, 1, 0);
+        return;
+    }
+    if (PlatformTextInputOn()) {
+        SDL_Rect r = WindowRectOf(InputRect[0], InputRect[1], InputRect[2], InputRect[3]);
+        SDL_SetTextInputRect(&r);
+    }
+    if (!full) SDL_SetWindowPosition(Window, x, y);
+    SDL_ShowWindow(Window);
+    SDL_RaiseWindow(Window);
+    if (full) SetFullScreen(true);
+    PlatformQueueEvent(WM_PAINT, 0, 0);
+    PlatformQueueEvent(WM_CLOSE, 0, 0);
 }
 
 void DesktopMode(int* width, int* height, int* bits) {
@@ -353,12 +427,16 @@ void HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             KeyboardLost = true;
+            std::memset(KeyPressedSinceRead, 0, sizeof KeyPressedSinceRead);
             break;
         default:
             break;
         }
         break;
     case SDL_KEYDOWN:
+        if (e.key.keysym.scancode > SDL_SCANCODE_UNKNOWN &&
+            e.key.keysym.scancode < SDL_NUM_SCANCODES && !e.key.repeat)
+            KeyPressedSinceRead[e.key.keysym.scancode] = true;
         if (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) &&
             !e.key.repeat) {
             ToggleFullscreen();
@@ -381,6 +459,9 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
         // The textures' contents may be gone: the picture is uploaded again.
         PlatformQueueEvent(WM_PAINT, 0, 0);
+        break;
+    case SDL_SYSWMEVENT:
+        if (WindowWasDestroyed(e, Window)) ReopenWindow();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) PressedSinceRead[0] = true;
@@ -431,12 +512,14 @@ void ReadDevices(PlatformInput* out) {
     if (!Window) return;
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
-    for (int i = 0; i < n; ++i) {
-        if (i < SDL_NUM_SCANCODES && KeyOfTheBox[i]) {
+    for (int i = 0; i < n && i < SDL_NUM_SCANCODES; ++i) {
+        bool down = keys[i] || KeyPressedSinceRead[i];
+        KeyPressedSinceRead[i] = false;
+        if (KeyOfTheBox[i]) {
             if (keys[i]) continue;
             KeyOfTheBox[i] = false;
         }
-        if (keys[i]) {
+        if (down) {
             uint8_t dik = DikFromScancode(static_cast<SDL_Scancode>(i));
             if (dik) out->keys[dik] = 0x80;
         }
@@ -583,7 +666,7 @@ bool WindowSeen() {
     return Window && !(SDL_GetWindowFlags(Window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-void Present(const PictureView& picture, const PlatformRect& area) {
+void ShowPicture(const PictureView& picture, const PlatformRect& area) {
     if (!Renderer) return;
     SDL_Rect r = PictureRect();
     bool nearest = r.w % PictureWidth == 0 && r.h % PictureHeight == 0;
@@ -649,6 +732,19 @@ void Present(const PictureView& picture, const PlatformRect& area) {
     SDL_RenderPresent(Renderer);
 }
 
+// The start-up benchmark (scripts/bench-startup) reads when the first
+// picture reached the window, on the monotonic clock.
+bool FirstPictureShown = false;
+
+void Present(const PictureView& picture, const PlatformRect& area) {
+    ShowPicture(picture, area);
+    if (FirstPictureShown || !Renderer) return;
+    FirstPictureShown = true;
+    if (SDL_getenv("YUNMIRA_STARTUP_LOG"))
+        std::fprintf(stderr, "yunmira: first picture at %llu ns\n",
+                     static_cast<unsigned long long>(HostMonotonicNs()));
+}
+
 // The pointer's place (window coordinates) in the picture.
 void PictureFromWindow(int mx, int my, int* px, int* py) {
     float sx, sy;
@@ -675,7 +771,7 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
     if (!picture->layOut(text, caption, (buttons & MB_OKCANCEL) ? 2 : 1, &layout)) return 0;
     const int cancel = layout.buttonCount == 2 ? IDCANCEL : IDOK;
     int focus = 0, hovered = -1, pressed = -1, answer = 0;
-    bool draw = true, drawn = false, quitAsked = false;
+    bool draw = true, drawn = false, quitAsked = false, vanished = false;
     while (!answer) {
         if (draw) {
             PictureView view;
@@ -707,6 +803,13 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             draw = true;
+            break;
+        case SDL_SYSWMEVENT:
+            // The window went with the box: it is asked again in a new one.
+            if (WindowWasDestroyed(e, Window)) {
+                vanished = true;
+                answer = cancel;
+            }
             break;
         case SDL_MOUSEMOTION:
             PictureFromWindow(e.motion.x, e.motion.y, &px, &py);
@@ -767,12 +870,14 @@ int WindowMessageBox(const char* textUtf8, const char* captionUtf8, int buttons)
     // that answered it is not the game's.
     PlatformQueueEvent(WM_PAINT, 0, 0);
     PressedSinceRead[0] = PressedSinceRead[1] = false;
+    std::memset(KeyPressedSinceRead, 0, sizeof KeyPressedSinceRead);
     SDL_PumpEvents();
     int n = 0;
     const Uint8* keys = SDL_GetKeyboardState(&n);
     for (int i = 0; i < n && i < SDL_NUM_SCANCODES; ++i)
         if (keys[i]) KeyOfTheBox[i] = true;
     if (quitAsked) PlatformQueueEvent(WM_CLOSE, 1, 0);
+    if (vanished) ReopenWindow();
     return answer;
 }
 

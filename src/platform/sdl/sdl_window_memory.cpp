@@ -18,6 +18,11 @@ bool Remembering = false;
 bool PlacedWindowed = false;
 // The last windowed size and place (window coordinates); w 0 = not known.
 int LastW = 0, LastH = 0, LastX = 0, LastY = 0;
+// The remembered place asked for before the window was shown: a window
+// manager frames the window only when it is shown, and a place asked for
+// before that puts the frame, not the window, there.
+bool PlacePending = false;
+int WantedX = 0, WantedY = 0;
 
 bool ReadRemembered(int* w, int* h, int* x, int* y) {
     *w = Memory.width, *h = Memory.height, *x = Memory.x, *y = Memory.y;
@@ -47,6 +52,7 @@ void StartWindowMemory(const PlatformOptions& options) {
 bool WindowStartSize(bool remember, int* width, int* height) {
     Remembering = remember;
     PlacedWindowed = false;
+    PlacePending = false;
     LastW = 0;
     int w = PictureWidth, h = PictureHeight, x = 0, y = 0;
     if (remember && ReadRemembered(&w, &h, &x, &y)) {
@@ -77,10 +83,26 @@ bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen) {
     if (ReadRemembered(&w, &h, &x, &y) && OnSomeDisplay(x, y, w, h)) {
         SDL_SetWindowPosition(window, x, y);
         placed = true;
+        PlacePending = (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0;
+        WantedX = x;
+        WantedY = y;
     }
     NoteWindowPlacement(window, false);
     *fullScreen = Memory.fullScreenKnown && Memory.fullScreen;
     return placed || *fullScreen;
+}
+
+void SettleWindowPlacement(SDL_Window* window, bool fullScreen) {
+    bool pending = PlacePending;
+    PlacePending = false;
+    if (!pending || !window || fullScreen) return;
+    // The frame's size arrives as an event; once SDL has it, a place asked
+    // for is the window's own.
+    SDL_PumpEvents();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != WantedX || y != WantedY) SDL_SetWindowPosition(window, WantedX, WantedY);
+    NoteWindowPlacement(window, false);
 }
 
 void NoteWindowPlacement(SDL_Window* window, bool fullScreen) {

@@ -23,6 +23,12 @@ bool WindowStartSize(bool remember, int* width, int* height);
 // nothing was remembered, and the caller centres the window.
 bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen);
 
+// Called once the window is shown: a window manager has framed it now, and
+// a remembered place asked for before that is asked for again, so that the
+// window and not its frame stands there (not in full screen, which keeps
+// the place for when it ends).
+void SettleWindowPlacement(SDL_Window* window, bool fullScreen);
+
 // Gives the window's size, place and full-screen state (as the backend
 // knows it) to the options' keepWindow, for the next run. A window in full
 // screen keeps the windowed size it had before.

@@ -6,6 +6,71 @@
 #include <X11/Xatom.h>
 #endif
 
+namespace {
+
+// Xlib is SDL's, loaded when SDL opened the display; the game does not link
+// it itself.
+void* Xlib() {
+    static void* xlib = SDL_LoadObject("libX11.so.6");
+    return xlib;
+}
+
+#ifdef SDL_VIDEO_DRIVER_X11
+::Window X11WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return None;
+    return info.info.x11.window;
+}
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler PreviousHandler = nullptr;
+// Every window the game has had: a destroyed one's id is never reused by
+// the server for another of ours while the program runs.
+constexpr int MaxWatched = 16;
+::Window Watched[MaxWatched] = {};
+int WatchedCount = 0;
+
+int IgnoreErrorsAboutOurWindows(Display* d, XErrorEvent* e) {
+    for (int i = 0; i < WatchedCount; ++i)
+        if (e->resourceid == Watched[i]) return 0;
+    return PreviousHandler ? PreviousHandler(d, e) : 0;
+}
+#endif
+
+} // namespace
+
+void WatchWindowDestruction(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    ::Window id = X11WindowOf(window);
+    if (id == None || !Xlib()) return;
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    auto setHandler =
+        reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(Xlib(), "XSetErrorHandler"));
+    if (!setHandler) return;
+    if (WatchedCount < MaxWatched) Watched[WatchedCount++] = id;
+    ErrorHandler previous = setHandler(IgnoreErrorsAboutOurWindows);
+    if (previous != IgnoreErrorsAboutOurWindows) PreviousHandler = previous;
+#else
+    (void)window;
+#endif
+}
+
+bool WindowWasDestroyed(const SDL_Event& e, SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify && x.xdestroywindow.window != None &&
+           x.xdestroywindow.window == X11WindowOf(window);
+#else
+    (void)e;
+    (void)window;
+    return false;
+#endif
+}
+
 // True when an X window manager runs that does what _NET_WM_STATE_FULLSCREEN
 // asks (it says so on the root window), or when the session is not X11.
 // Without one, the X server never resizes a window for full screen, while
@@ -17,9 +82,7 @@ bool WindowManagerDoesFullScreen(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info)) return true;
 #ifdef SDL_VIDEO_DRIVER_X11
     if (info.subsystem != SDL_SYSWM_X11) return true;
-    // Xlib is SDL's, loaded when SDL opened the display; the game does not
-    // link it itself.
-    static void* xlib = SDL_LoadObject("libX11.so.6");
+    void* xlib = Xlib();
     if (!xlib) return true;
     using InternAtom = Atom (*)(Display*, const char*, Bool);
     using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*,
@@ -63,5 +126,30 @@ bool WindowManagerDoesFullScreen(SDL_Window* window) {
     return found;
 #else
     return true;
+#endif
+}
+
+void BeforeDestroyingVanishedWindow(SDL_Window* window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !Xlib() || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return;
+    // SDL hides a window before it destroys it and waits for the server to
+    // say it was unmapped, which it never says of a window that is gone:
+    // the answer is put in the queue beforehand. (When SDL does not wait,
+    // the answer is read later as one about an unknown window.)
+    using PutBackEvent = int (*)(Display*, XEvent*);
+    auto putBack = reinterpret_cast<PutBackEvent>(SDL_LoadFunction(Xlib(), "XPutBackEvent"));
+    if (!putBack) return;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = info.info.x11.display;
+    unmapped.xunmap.event = info.info.x11.window;
+    unmapped.xunmap.window = info.info.x11.window;
+    putBack(info.info.x11.display, &unmapped);
+#else
+    (void)window;
 #endif
 }

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+// The file's name in the game folder, and the most a reader takes of it.
+constexpr const char* EngineConfigFile = "system.tvx";
+constexpr size_t MaxEngineConfigBytes = 1 << 20;
+
 constexpr size_t EngineConfigSize = 4805;
 constexpr size_t ConfigMagicSize = 17;
 constexpr size_t ConfigVersionOffset = 17;

@@ -12,6 +12,7 @@
 //   screenshots 0|1          F12 screenshots
 //   auto-advance-key 0|1     A switches auto-advance
 //   auto-advance 0|1         whether dialogue pages turn by themselves
+//   turn-page-anywhere 0|1   Space, Enter and a click beside the text turn a page
 //   language LL              the language the game is shown in ("" or unset:
 //                            the game's own text; see lang/language.h)
 #pragma once

@@ -1,5 +1,5 @@
 // engine_config.cpp: the layout of "system.tvx".
-#include "app/engine_config.h"
+#include "config/engine_config.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // port_settings.cpp: "yunmira.cfg" in the per-game folder.
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/port_settings.h"
+#include "config/port_settings.h"
 #include "platform/files.h"
 #include "tests/support/support.h"
 
