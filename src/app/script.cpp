@@ -292,8 +292,13 @@ bool UntilReached() {
     if (c.b == UntilRegion) return HotRegionInUse(c.c);
     if (c.b == UntilPage) return DialoguePagesShown != PagesAtPress;
     ScreenProc proc = CurrentScreenProc;
-    if (c.b == UntilStep) proc = StepProc;
-    // The story screen's step, as the state JSON shows it: only on that screen.
+    // A step is reached when a screen runs it: the menu's step while a
+    // menu-like screen is current (not one left behind by the last menu, nor
+    // one set for a screen that has not begun yet)...
+    if (c.b == UntilStep)
+        proc = ScreenTraitsOf(CurrentScreenProc) & ScreenRunsMenu ? StepProc : nullptr;
+    // ...and the story screen's step, as the state JSON shows it, only on
+    // that screen.
     if (c.b == UntilStoryStep)
         proc = ScreenTraitsOf(CurrentScreenProc) & ScreenRunsStory ? StoryStepProc : nullptr;
     const char* name = ProcName(proc);

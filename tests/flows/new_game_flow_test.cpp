@@ -142,3 +142,17 @@ end
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(JsonKey(s[i], "pages_shown"), std::to_string(i + 1)) << i;
 }
+
+// A step is reached only while a menu-like screen runs it: the load
+// screen, a screen of its own, leaves the title's last step behind, and a
+// wait for that step gives up.
+TEST(NewGameFlow, UntilStepWaitsForAStepAScreenRuns) {
+    std::string dir = GameFolder();
+    RunResult r = RunHeadless(dir, "until-step TitleStep\nclick 300 215\nuntil LoadScreenStep\n"
+                                   "state -\nuntil-step OpenLoadScreen 20\n");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find(":5: step OpenLoadScreen not reached after 20 frames"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(JsonKey(r.out, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(JsonKey(r.out, "step"), "\"OpenLoadScreen\"") << "the title's last step";
+}

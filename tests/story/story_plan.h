@@ -105,8 +105,19 @@ inline void Await(const std::string& key, const std::string& value, int* at = nu
 inline void AwaitScreen(const std::string& name, int* at = nullptr) {
     Await("screen", "\"" + name + "\"", at);
 }
+// The menu's step while a menu-like screen runs it, as the script's
+// "until-step".
 inline void AwaitStep(const std::string& name, int* at = nullptr) {
-    Await("step", "\"" + name + "\"", at);
+    std::string step = "\"" + name + "\"";
+    plan::Add({[=](const std::string& state) {
+                   std::string screen = JsonKey(state, "screen");
+                   ScreenProc proc = screen.size() > 2
+                                         ? ProcByName(screen.substr(1, screen.size() - 2).c_str())
+                                         : nullptr;
+                   return JsonKey(state, "step") == step &&
+                          (ScreenTraitsOf(proc) & ScreenRunsMenu) != 0;
+               },
+               nullptr, at, 3000, "step " + name});
 }
 inline void AwaitStoryStep(const std::string& name, int* at = nullptr) {
     Await("story_step", "\"" + name + "\"", at);
