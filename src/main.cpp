@@ -1,7 +1,7 @@
 // main.cpp: the command line.
 //
-//   yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL] [--]
-//           [GAME_DIR]
+//   yunmira [--headless [--audio FILE]] [--script FILE] [--seed N] [--record FILE]
+//           [--lang LL] [--] [GAME_DIR]
 //   yunmira --check-data [GAME_DIR] | --paths [GAME_DIR] | --help | --version
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "app/shown_language.h"
 #include "config/port_settings.h"
 #include "draw/message_box_picture.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host_paths.h"
@@ -25,8 +26,8 @@
 namespace {
 
 constexpr const char* HelpText =
-    "usage: yunmira [--headless] [--script FILE] [--seed N] [--record FILE] [--lang LL]\n"
-    "               [--] [GAME_DIR]\n"
+    "usage: yunmira [--headless [--audio FILE]] [--script FILE] [--seed N] [--record FILE]\n"
+    "               [--lang LL] [--] [GAME_DIR]\n"
     "       yunmira --check-data [GAME_DIR]\n"
     "       yunmira --paths [GAME_DIR]\n"
     "       yunmira --help | --version\n"
@@ -35,6 +36,7 @@ constexpr const char* HelpText =
     "game, else the game folder given last time, else the installed demo game.\n"
     "\n"
     "  --headless       no window and no sound device; a virtual clock of 15 ms frames\n"
+    "  --audio FILE     headless: writes what the run sounded like as a WAVE file\n"
     "  --script FILE    input commands, one per line; the program ends with the script\n"
     "  --seed N         the random generator starts from N (0..4294967295)\n"
     "  --record FILE    writes this session's input as a script that replays it\n"
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     PlatformOptions options;
     options.gameWindow = true;
     options.messageBoxPicture = &MessageBoxPicture;
-    std::string script, record, language, gameDir = ".";
+    std::string script, record, audio, language, gameDir = ".";
     bool haveDir = false, checkData = false, paths = false, optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v) return Usage("--script needs a file");
             script = v;
+        } else if (a == "--audio") {
+            const char* v = value();
+            if (!v) return Usage("--audio needs a file");
+            audio = v;
         } else if (a == "--record") {
             const char* v = value();
             if (!v) return Usage("--record needs a file");
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
         }
     }
     if (checkData && paths) return Usage("--check-data and --paths go alone");
+    if (!audio.empty() && !options.headless) return Usage("--audio goes with --headless");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
     if (!SetGameDirectory(gameDir))
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
     if (haveDir && !options.headless) RememberGameDirectory(GameDirectory());
     UsePortWindowSettings(&options);
     if (!PlatformStart(options)) return 1;
+    if (!audio.empty()) PlatformCaptureAudio(audio);
     StartScript();
     int code = RunGame();
     StopRecording();

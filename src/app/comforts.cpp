@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/sound.h"
 #include "config/port_settings.h"
 #include "display/display.h"
 #include "draw/dc.h"
@@ -20,7 +21,10 @@
 #include "platform/png.h"
 #include "platform/rect.h"
 #include "screens/screens.h"
+#include "story/event_runner.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
+#include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
@@ -38,6 +42,9 @@ constexpr int NoticeMs = 2000;
 constexpr int NoticeRight = 632, NoticeTop = 6, NoticePad = 4;
 
 uint8_t KeysWere[256] = {};
+// The volumes as the settings file holds them.
+int KeptVolumes[VOLUME_KINDS] = {100, 100, 100};
+const char* const VolumeSettings[VOLUME_KINDS] = {"music-volume", "effects-volume", "video-volume"};
 bool ShotWanted = false;
 
 // The part of BackBuffer under the notice, put back after presenting.
@@ -66,10 +73,20 @@ bool Pressed(int code) {
     return Down(code) && !KeysWere[code] && !IsHotKey(code);
 }
 
-bool AnyNewPress() {
-    for (int code = 1; code < 256; ++code)
-        if (Down(code) && !KeysWere[code]) return true;
+// A new press of a key that is none of the comforts' own on a dialogue
+// page (A, S, Ctrl and the options key leave auto-advance on).
+bool OtherNewPress() {
+    for (int code = 1; code < 256; ++code) {
+        bool ours = !IsHotKey(code) && (code == DIK_A || code == DIK_S || code == DIK_LCONTROL ||
+                                        code == DIK_RCONTROL || IsOptionsKey(code));
+        if (Down(code) && !KeysWere[code] && !ours) return true;
+    }
     return false;
+}
+
+bool CtrlHeld() {
+    return (Down(DIK_LCONTROL) && !IsHotKey(DIK_LCONTROL)) ||
+           (Down(DIK_RCONTROL) && !IsHotKey(DIK_RCONTROL));
 }
 
 // The save screen is reached from a dialogue page through its menu button,
@@ -208,34 +225,67 @@ void ShowComfortNotice(const std::string& big5) {
 }
 
 void LoadComfortSettings() {
-    Comforts.History = Setting("history", true);
-    Comforts.QuickSave = Setting("quick-save", true);
+    HistoryEnabled = Setting("history", true);
+    QuickSaveEnabled = Setting("quick-save", true);
     Comforts.Screenshots = Setting("screenshots", true);
     Comforts.AutoAdvanceKey = Setting("auto-advance-key", true);
+    Comforts.Skip = Setting("skip", true);
+    SkipUnseen = Setting("skip-unseen", false);
+    SkipHeld = SkipToggled = false;
+    LoadSeenPages();
+    LoadOptionsKey();
     Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
     DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
     DialogueKeyTurn = false;
-    HistoryEnabled = Comforts.History;
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
 }
 
+void LoadVolumeSettings() {
+    for (int k = 0; k < VOLUME_KINDS; ++k) {
+        auto kind = static_cast<VolumeKind>(k);
+        SetVolume(kind, PortSettingInt(VolumeSettings[k], 100));
+        KeptVolumes[k] = Volume(kind);
+    }
+}
+
+namespace {
+
+void KeepChangedVolumes() {
+    bool changed = false;
+    for (int k = 0; k < VOLUME_KINDS; ++k) {
+        int now = Volume(static_cast<VolumeKind>(k));
+        if (now == KeptVolumes[k]) continue;
+        KeptVolumes[k] = now;
+        SetPortSetting(VolumeSettings[k], std::to_string(now));
+        changed = true;
+    }
+    if (changed && !SavePortSettings()) ShowComfortNotice(OwnText("無法儲存設定"));
+}
+
+} // namespace
+
 void RunComforts() {
+    KeepChangedVolumes();
     if (ComfortNoticeLeft > 0) ComfortNoticeLeft -= static_cast<int>(FrameTime);
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
     if (AutoAdvanceOn && ScreenNow(ScreenDialoguePage) &&
-        (MouseLeftClick || MouseRightClick || (AnyNewPress() && !Pressed(DIK_A))) &&
-        !SetAutoAdvance(false))
+        (MouseLeftClick || MouseRightClick || OtherNewPress()) && !SetAutoAdvance(false))
         ShowComfortNotice(OwnText("無法儲存設定"));
+    SkipHeld = Comforts.Skip && !blocked && CtrlHeld();
+    // S's skipping goes on while the story runs; anywhere else the game
+    // waits for the player.
+    if (SkipToggled && !ScreenNow(ScreenSkips)) SkipToggled = false;
     if (!blocked) {
         if (Comforts.Screenshots && Pressed(DIK_F12)) {
             ShotWanted = true;
             PresentOverlay = Overlay;
         }
-        if (Comforts.QuickSave && Pressed(DIK_F2)) QuickSaveKey();
-        if (Comforts.QuickSave && Pressed(DIK_F3)) QuickLoadKey();
+        OptionsKeyOpensPage(Pressed);
+        if (QuickSaveEnabled && Pressed(DIK_F2)) QuickSaveKey();
+        if (QuickSaveEnabled && Pressed(DIK_F3)) QuickLoadKey();
         if (ScreenNow(ScreenDialoguePage) && Comforts.TurnPageAnywhere && !Down(DIK_LMENU) &&
             !Down(DIK_RMENU) && (Pressed(DIK_SPACE) || Pressed(DIK_RETURN)))
             DialogueKeyTurn = true; // (Alt+Enter is full screen's)
@@ -244,7 +294,12 @@ void RunComforts() {
             ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
                               (kept ? "" : B5("（無法儲存設定）")));
         }
-        if (ScreenNow(ScreenHistory) && Comforts.History && (MouseWheel > 0 || Pressed(DIK_PRIOR)))
+        if (ScreenNow(ScreenDialoguePage) && Comforts.Skip && Pressed(DIK_S)) {
+            SkipToggled = !SkipToggled;
+            ShowComfortNotice(
+                OwnText(SkipToggled ? OwnTextMark("略過已讀：開") : OwnTextMark("略過已讀：關")));
+        }
+        if (ScreenNow(ScreenHistory) && HistoryEnabled && (MouseWheel > 0 || Pressed(DIK_PRIOR)))
             OpenDialogueHistory();
     }
     std::memcpy(KeysWere, KeyState, sizeof KeysWere);

@@ -1,6 +1,7 @@
 // comforts.h: the port's own comforts of a story game, on keys the game never
 // used: the dialogue history (wheel up or Page Up on a dialogue page), quick
-// save (F2) and quick load (F3), screenshots (F12) and auto-advance (A).
+// save (F2) and quick load (F3), screenshots (F12), auto-advance (A) and
+// skipping what was read (Ctrl held, or S on a dialogue page).
 //
 // Each is switched on or off in the port's settings ("yunmira.cfg", see
 // config/port_settings.h):
@@ -14,6 +15,8 @@
 //                          (default 1; 0: only a click on the text)
 //   auto-advance 0|1       whether pages turn by themselves (default 0; A
 //                          and the keys that stop it write it back)
+//   skip 0|1               Ctrl and S (default 1)
+//   skip-unseen 0|1        skipping takes pages not read before too (default 0)
 //
 // A key that is one of the configured hot keys of "system.tvx" stays the hot
 // key's. No key works while the name is being typed or while one of the
@@ -22,23 +25,32 @@
 
 #include <string>
 
+// The history's and quick save's switches live with them (HistoryEnabled in
+// story/history.h, QuickSaveEnabled in screens/screens.h), where the options
+// page switches them too.
 struct ComfortSwitches {
-    bool History = true;
-    bool QuickSave = true;
     bool Screenshots = true;
     bool AutoAdvanceKey = true;
+    bool Skip = true;
     bool TurnPageAnywhere = true;
 };
 
 extern ComfortSwitches Comforts;
 
-// Reads the switches and the auto-advance state from the port's settings.
-// Called by InitGame.
+// Reads the switches and the auto-advance state from the port's settings,
+// and the pages read from the per-game folder. Called by InitGame.
 void LoadComfortSettings();
 
 // Called each frame after PollFrame, before the screen procedure: acts on
-// the new presses of the comforts' keys.
+// the new presses of the comforts' keys, and keeps a volume changed since
+// the last frame (by the sound options or the options page).
 void RunComforts();
+
+// The volumes of the port's settings given to the sound module:
+//   music-volume 0..100, effects-volume 0..100, video-volume 0..100
+// (steps of 10, default 100). Called by InitEngine once the sound device is
+// open.
+void LoadVolumeSettings();
 
 // The notice drawn in the picture's top right corner ("" when none), and how
 // many more milliseconds it stays.

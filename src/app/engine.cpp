@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/comforts.h"
 #include "audio/sound.h"
 #include "audio/video.h"
 #include "config/engine_config.h"
@@ -79,6 +80,7 @@ bool InitEngine() {
     }
     SetMusicEnabled(ConfigInt(block + BlockMusicOffset) != 0);
     SetEffectsEnabled(ConfigInt(block + BlockEffectsOffset) != 0);
+    LoadVolumeSettings();
     if (!InitInput(block, OnHotKey)) {
         EngineError(" 輸入裝置建立失敗");
         return false;

@@ -10,6 +10,7 @@
 #include "game/gather.h"
 #include "game/images.h"
 #include "game/items.h"
+#include "game/play_time.h"
 #include "input/input.h"
 #include "platform/big5.h"
 #include "platform/message_box.h"
@@ -19,6 +20,7 @@
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
 #include "story/story_screen.h"
 #include "ui/textentry.h"
 
@@ -117,6 +119,8 @@ void ShutdownGame() {
     FreeItemTable();
     FreeStoryEngine();
     ReleaseHistoryPicture();
+    ReleaseOptionsPage();
+    SaveSeenPages();
 }
 
 int RunGame() {
@@ -143,6 +147,8 @@ int RunGame() {
         PollFrame();
         RunComforts();
         CurrentScreenProc();
+        CountPlayTime(FrameTime);
+        if (SlotPictureWaiting()) TakePendingSlotPicture();
         ++FrameCount;
     }
 }

@@ -102,7 +102,7 @@ bool StartRecording(const std::string& hostPath, uint32_t seed) {
     }
     Keys.clear();
     for (int code = 1; code < 256; ++code)
-        for (const char* name : {"ESC", "LSHIFT", "SPACE", "ENTER", "BACKSPACE"})
+        for (const char* name : {"ESC", "LSHIFT", "SPACE", "ENTER", "BACKSPACE", "LCTRL", "RCTRL"})
             if (DikFromName(name) == code) Keys.push_back({code, name});
     for (char c = '0'; c <= 'Z'; ++c) {
         char name[2] = {c, 0};

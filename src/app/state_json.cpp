@@ -15,6 +15,7 @@
 #include "audio/video.h"
 #include "game/game_state.h"
 #include "game/items.h"
+#include "game/play_time.h"
 #include "game/save_file.h"
 #include "lang/language.h"
 #include "platform/big5.h"
@@ -24,6 +25,8 @@
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
+#include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
 
@@ -227,8 +230,9 @@ void WriteRegions(JsonObject* o) {
 }
 
 // The port's comforts: the dialogue history held (oldest first), the first
-// entry the open panel shows, auto-advance, the notice shown and the last
-// screenshot written.
+// entry the open panel shows, auto-advance, the notice shown, the last
+// screenshot written, the pages read, skipping, the play time and the
+// volumes.
 void WriteComforts(JsonObject* o) {
     o->Key("history");
     std::string* out = o->out;
@@ -257,6 +261,15 @@ void WriteComforts(JsonObject* o) {
         o->String("screenshot", Utf8FromBig5(LastScreenshot));
     else
         o->Null("screenshot");
+    o->Number("seen_pages", static_cast<long long>(SeenPageCount()));
+    o->Bool("skipping", SkippingNow());
+    o->Number("play_time_ms", static_cast<long long>(PlayTimeMs));
+    o->Key("volumes");
+    JsonObject volumes(o->out);
+    volumes.Number("music", Volume(VOLUME_MUSIC));
+    volumes.Number("effects", Volume(VOLUME_EFFECTS));
+    volumes.Number("video", Volume(VOLUME_VIDEO));
+    volumes.Close();
 }
 
 // The slot headers as the game holds them: read when a save or load screen

@@ -23,6 +23,19 @@ constexpr long MaxWaveBytes = 1L << 30;
 bool DeviceOpen = false;
 int32_t MusicSwitch = 1;
 int32_t EffectsSwitch = 1;
+int MusicPercent = 100, EffectsPercent = 100, VideoPercent = 100;
+
+int Step(int percent) {
+    int p = (percent + VOLUME_STEP / 2) / VOLUME_STEP * VOLUME_STEP;
+    return percent < 0 ? 0 : p > 100 ? 100 : p;
+}
+
+// The music's volume for the current music, the effects' for every other.
+void ApplyVolume(const SoundEntry* entry) {
+    if (entry && entry->buffer)
+        PlatformSetSoundBufferVolume(entry->buffer,
+                                     entry == CurrentMusic ? MusicPercent : EffectsPercent);
+}
 
 void SoundErrorBox(const char* big5) {
     PlatformMessageBox(big5, SoundCaption, MB_OK);
@@ -38,6 +51,7 @@ void SoundFileError(const char* path, WaveResult result) {
 
 void PlaySoundEntry(SoundEntry* entry, int loop) {
     if (!entry) return;
+    ApplyVolume(entry);
     PlatformPlaySoundBuffer(entry->buffer, loop != 0);
 }
 
@@ -93,6 +107,8 @@ void ResetSound() {
     CurrentMusic = nullptr;
     MusicLoop = 0;
     MusicSwitch = EffectsSwitch = 1;
+    MusicPercent = EffectsPercent = 100;
+    SetVolume(VOLUME_VIDEO, 100);
 }
 
 int InitSound() {
@@ -186,7 +202,10 @@ SoundEntry* PlayMusic(const char* path, int start) {
     }
     if (!CurrentMusic || CurrentMusic->fileName != path) {
         StopEntry(CurrentMusic);
+        SoundEntry* was = CurrentMusic;
         CurrentMusic = LoadSound(path);
+        ApplyVolume(was);
+        ApplyVolume(CurrentMusic);
     }
     if (start) RestartMusic(1);
     return CurrentMusic;
@@ -226,4 +245,28 @@ void ToggleEffects() {
 
 int EffectsEnabled() {
     return EffectsSwitch;
+}
+
+void SetVolume(VolumeKind kind, int percent) {
+    switch (kind) {
+    case VOLUME_MUSIC:
+        MusicPercent = Step(percent);
+        ApplyVolume(CurrentMusic);
+        break;
+    case VOLUME_EFFECTS:
+        EffectsPercent = Step(percent);
+        for (const SoundEntry& e : SoundList)
+            if (&e != CurrentMusic) ApplyVolume(&e);
+        break;
+    default:
+        VideoPercent = Step(percent);
+        PlatformSetAudioStreamVolume(VideoPercent);
+        break;
+    }
+}
+
+int Volume(VolumeKind kind) {
+    return kind == VOLUME_MUSIC     ? MusicPercent
+           : kind == VOLUME_EFFECTS ? EffectsPercent
+                                    : VideoPercent;
 }

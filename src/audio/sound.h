@@ -5,8 +5,10 @@
 // file is read once until ReleaseAllSounds, and the same file never sounds
 // twice at once (playing it again restarts it). Two switches, music and
 // effects, are kept here; the engine loads and saves them, the hot keys and
-// the sound options screen change them. Every box of this module is captioned
-// "DS Error".
+// the sound options screen change them. Three volumes of the port's own,
+// for the music, the effects (every sound that is not the current music)
+// and the videos' sound, scale what is heard apart from the switches. Every
+// box of this module is captioned "DS Error".
 #pragma once
 
 #include <cstdint>
@@ -29,8 +31,8 @@ extern SoundEntry* CurrentMusic;
 // Loop flag of the last requested start of the music.
 extern int32_t MusicLoop;
 
-// No sounds, no device, no current music, both switches on. Called first
-// thing by InitEngine.
+// No sounds, no device, no current music, both switches on, every volume
+// 100. Called first thing by InitEngine.
 void ResetSound();
 
 // Opens the sound device. Called by InitEngine after the display. Returns 1,
@@ -88,3 +90,13 @@ int MusicEnabled();
 void SetEffectsEnabled(int on);
 void ToggleEffects();
 int EffectsEnabled();
+
+// The volumes of the music, of the effects (every sound that is not the
+// current music) and of the videos' sound, 0 to 100 in steps of 10 (a value
+// between is rounded to the nearest step; the default is 100). A change is
+// heard at once, without a jump, in what plays now. The switches stay as
+// they are: a volume of 0 is silence with the music still "on".
+enum VolumeKind { VOLUME_MUSIC, VOLUME_EFFECTS, VOLUME_VIDEO, VOLUME_KINDS };
+constexpr int VOLUME_STEP = 10;
+void SetVolume(VolumeKind kind, int percent);
+int Volume(VolumeKind kind);

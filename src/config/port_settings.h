@@ -12,6 +12,9 @@
 //   screenshots 0|1          F12 screenshots
 //   auto-advance-key 0|1     A switches auto-advance
 //   auto-advance 0|1         whether dialogue pages turn by themselves
+//   music-volume 0..100      the volumes, in steps of 10 (see app/comforts.h)
+//   effects-volume 0..100
+//   video-volume 0..100
 //   turn-page-anywhere 0|1   Space, Enter and a click beside the text turn a page
 //   language LL              the language the game is shown in ("" or unset:
 //                            the game's own text; see lang/language.h)

@@ -47,6 +47,17 @@ void ClearSurface(PlatformSurface* surface) {
     UnlockSurface(surface);
 }
 
+uint32_t PixelValue(const PlatformSurface* s, int r, int g, int b) {
+    switch (s->layout) {
+    case PixelLayout::RGB565:
+        return static_cast<uint32_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+    case PixelLayout::RGB555:
+        return static_cast<uint32_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+    default:
+        return static_cast<uint32_t>(r << 16 | g << 8 | b);
+    }
+}
+
 uint32_t SetSourceColorKey(PlatformSurface* surface) {
     const uint8_t* p = LockSurface(surface);
     if (!p) return 0;

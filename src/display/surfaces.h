@@ -59,3 +59,6 @@ void ClearSurface(PlatformSurface* surface);
 // Makes the top-left pixel value (the whole 32-bit word on 32-bit displays,
 // alpha byte included) the surface's source colour key and returns it.
 uint32_t SetSourceColorKey(PlatformSurface* surface);
+
+// A colour (0..255 each) as a pixel value of the surface's layout, for fills.
+uint32_t PixelValue(const PlatformSurface* surface, int r, int g, int b);

@@ -46,6 +46,10 @@ struct ByteReader {
         return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
     int32_t I32() { return static_cast<int32_t>(U32()); }
+    uint64_t U64() {
+        uint64_t low = U32();
+        return low | uint64_t(U32()) << 32;
+    }
     // A count that must be followed by at least minBytesEach bytes per item;
     // a count the rest of the buffer cannot hold fails the reader.
     uint32_t Count(size_t minBytesEach) {
@@ -87,6 +91,10 @@ struct ByteWriter {
         out.insert(out.end(), b, b + 4);
     }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    void U64(uint64_t v) {
+        U32(static_cast<uint32_t>(v));
+        U32(static_cast<uint32_t>(v >> 32));
+    }
     void Bytes(const void* p, size_t n) {
         const uint8_t* b = static_cast<const uint8_t*>(p);
         out.insert(out.end(), b, b + n);

@@ -38,8 +38,9 @@ int DikFromName(const char* name) {
         int code;
     };
     static constexpr Named Names[] = {
-        {"ESC", DIK_ESCAPE},   {"LSHIFT", DIK_LSHIFT},  {"SPACE", DIK_SPACE},
-        {"ENTER", DIK_RETURN}, {"BACKSPACE", DIK_BACK},
+        {"ESC", DIK_ESCAPE},     {"LSHIFT", DIK_LSHIFT},  {"SPACE", DIK_SPACE},
+        {"ENTER", DIK_RETURN},   {"BACKSPACE", DIK_BACK}, {"LCTRL", DIK_LCONTROL},
+        {"RCTRL", DIK_RCONTROL},
     };
     for (const Named& n : Names)
         if (std::strcmp(n.name, name) == 0) return n.code;
@@ -179,4 +180,11 @@ const char* DikName(int code) {
     for (const KeyName& k : KeyNames)
         if (k.code == code) return k.name;
     return nullptr;
+}
+
+int DikFromKeyName(const char* name) {
+    if (!name || !*name) return 0;
+    for (const KeyName& k : KeyNames)
+        if (std::strcmp(k.name, name) == 0) return k.code;
+    return 0;
 }

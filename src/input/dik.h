@@ -54,16 +54,22 @@ enum : int {
     DIK_F10 = 0x44,
     DIK_F11 = 0x57,
     DIK_F12 = 0x58,
+    DIK_RCONTROL = 0x9D,
     DIK_RMENU = 0xB8, // right Alt
     DIK_PRIOR = 0xC9, // Page Up
     DIK_NEXT = 0xD1,  // Page Down
 };
 
 // The key code of a key name as scripts write it ("A".."Z", "0".."9",
-// "F1".."F12", "ESC", "LSHIFT", "SPACE", "ENTER", "BACKSPACE"), or 0.
+// "F1".."F12", "ESC", "LSHIFT", "SPACE", "ENTER", "BACKSPACE", "LCTRL",
+// "RCTRL"), or 0.
 int DikFromName(const char* name);
 
 // A readable name of a key code for people ("F5", "Esc", "Left Ctrl",
 // "Numpad 7"), or null for a code no key has. The configurator shows and
 // offers these.
 const char* DikName(int code);
+
+// The key code of a name DikName gives ("F1", "Left Ctrl"), or 0. The port's
+// settings name keys so.
+int DikFromKeyName(const char* name);

@@ -282,3 +282,10 @@ size_t GameCatalogueSize() {
 size_t OwnCatalogueSize() {
     return OwnCatalogue.translations.size();
 }
+
+std::string LanguageName(const std::string& code) {
+    if (code.empty()) return OwnText("遊戲原文");
+    if (code == "zh_CN") return OwnText("簡體中文 (zh_CN)");
+    if (code == "en") return "English (en)";
+    return code;
+}

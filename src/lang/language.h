@@ -84,6 +84,10 @@ std::string ShownFromBig5(std::string_view big5);
 // the game's own.
 std::vector<std::string> AvailableLanguages();
 
+// A language's name for a player, in the shown language: the game's own
+// text for "", else the language's name with its code ("English (en)").
+std::string LanguageName(const std::string& code);
+
 // The count of translations each catalogue holds (tests, --paths).
 size_t GameCatalogueSize();
 size_t OwnCatalogueSize();

@@ -7,6 +7,7 @@
 namespace {
 
 const PlatformAudioBackend* Audio = nullptr; // the backend of the open device
+int StreamVolume = 100;                      // given to every device opened
 
 } // namespace
 
@@ -26,6 +27,7 @@ bool PlatformOpenAudio() {
         PlatformIsHeadless() ? &HeadlessAudioBackend : &SdlAudioBackend;
     if (!backend->open()) return false;
     Audio = backend;
+    Audio->setStreamVolume(StreamVolume);
     return true;
 }
 
@@ -57,6 +59,15 @@ void PlatformStopSoundBuffer(int buffer) {
 
 bool PlatformSoundBufferPlaying(int buffer) {
     return Audio && buffer > 0 && Audio->playing(buffer);
+}
+
+void PlatformSetSoundBufferVolume(int buffer, int percent) {
+    if (Audio && buffer > 0) Audio->setVolume(buffer, percent);
+}
+
+void PlatformSetAudioStreamVolume(int percent) {
+    StreamVolume = percent;
+    if (Audio) Audio->setStreamVolume(StreamVolume);
 }
 
 namespace {

@@ -6,10 +6,12 @@
 // starts a buffer from its beginning; a buffer plays once or loops. The
 // headless backend has no device: a buffer's play position runs on the
 // virtual clock, so whether it still plays is answered as with a device.
+// Each buffer and the stream have a volume of their own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The format of a sound as a WAVE file's "fmt " chunk gives it.
 struct PlatformWaveFormat {
@@ -47,6 +49,11 @@ void PlatformStopSoundBuffer(int buffer);
 // True while the buffer plays (a looping buffer plays until stopped).
 bool PlatformSoundBufferPlaying(int buffer);
 
+// The buffer's volume, 0 (silent) to 100 (as the file is; the default). A
+// playing buffer gets there over a few milliseconds, without a click; one
+// started later starts at it.
+void PlatformSetSoundBufferVolume(int buffer, int percent);
+
 // True when the format is one a buffer can be made of (PCM 8 or 16 bits,
 // 24 and 32 bits, or 32-bit float, 1 to 8 channels, a sane rate).
 bool PlatformWaveFormatSupported(const PlatformWaveFormat& format);
@@ -77,3 +84,17 @@ uint64_t PlatformAudioStreamQueued();
 
 // Drops what is queued and closes the stream. Safe without one.
 void PlatformCloseAudioStream();
+
+// The volume of the stream, 0 to 100 (the default), for the stream playing
+// now (reached without a click) and every stream opened later.
+void PlatformSetAudioStreamVolume(int percent);
+
+// ---------------------------------------------------------------------------
+// What a headless run sounded like
+// ---------------------------------------------------------------------------
+
+// The headless backend mixes every sound and the stream on the virtual
+// clock as a device would, and writes the result as a 22050 Hz 16-bit
+// stereo WAVE file at hostPath when the device closes. Called before
+// PlatformOpenAudio; the real backend ignores it.
+void PlatformCaptureAudio(const std::string& hostPath);

@@ -22,6 +22,8 @@ struct PlatformAudioBackend {
     void (*stop)(int buffer);
     // True while a buffer plays.
     bool (*playing)(int buffer);
+    // A buffer's volume, 0 to 100, reached without a jump while it plays.
+    void (*setVolume)(int buffer, int percent);
     // Opens the stream a video feeds (22050 Hz 16-bit stereo). False
     // without a device.
     bool (*openStream)();
@@ -33,6 +35,8 @@ struct PlatformAudioBackend {
     uint64_t (*streamQueued)();
     // Drops what is queued and closes the stream.
     void (*closeStream)();
+    // The stream's volume, 0 to 100, kept for the streams opened later.
+    void (*setStreamVolume)(int percent);
 };
 
 extern const PlatformAudioBackend SdlAudioBackend;

@@ -72,6 +72,12 @@ struct PlatformBackend {
     void (*present)(const PictureView& picture, const PlatformRect& area);
     // Text used to keep one copy per desktop ("" when none applies).
     std::string (*desktopIdentity)();
+    // The window's size as a whole scale of the picture (0: the largest
+    // that fits), taken when it leaves full screen if it is full screen.
+    void (*setWindowScale)(int scale);
+    // Full screen on or off, and whether it is.
+    void (*setFullScreen)(bool on);
+    bool (*fullScreen)();
 };
 
 extern const PlatformBackend SdlBackend;

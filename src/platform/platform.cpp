@@ -124,6 +124,18 @@ void PlatformPlaceWindow(WindowPlacement placement, int x, int y) {
     Backend->placeWindow(placement, x, y);
 }
 
+void PlatformSetWindowScale(int scale) {
+    Backend->setWindowScale(scale < 0 || scale > 3 ? 0 : scale);
+}
+
+void PlatformSetFullScreen(bool on) {
+    Backend->setFullScreen(on);
+}
+
+bool PlatformFullScreen() {
+    return Backend->fullScreen();
+}
+
 void PlatformClientOrigin(int* x, int* y) {
     Backend->clientOrigin(x, y);
 }

@@ -61,6 +61,20 @@ void PlatformPlaceWindow(WindowPlacement placement, int x, int y);
 // (GetClientRect and ClientToScreen).
 void PlatformClientOrigin(int* x, int* y);
 
+// Sizes the window while the game runs, as the configurator's window scale
+// does at its start: a whole multiple (1, 2 or 3) of the picture or, for 0
+// (or any other value), the largest that fits in three quarters of the
+// desktop, kept about the window's centre. A window in full screen takes
+// the size when it leaves full screen. The headless backend has no window
+// to size.
+void PlatformSetWindowScale(int scale);
+
+// Full screen on or off while the game runs, as Alt+Enter switches it, and
+// whether the window is full screen (the headless backend only remembers
+// it).
+void PlatformSetFullScreen(bool on);
+bool PlatformFullScreen();
+
 // Whether the screen saver may start.
 bool PlatformScreenSaverActive();
 

@@ -129,6 +129,10 @@ int ShowPlaceMap() {
 
 int EndOfDay() {
     ClearSurface(ComposeSurface);
+    // A game whose panel archive holds a picture of the night shows it behind
+    // the message; without one the message stands on black.
+    if (ImageRecord* night = LoadImageRecord("img\\propget.im4", B5("一日結束底")))
+        CopyRecordToSurface(ComposeSurface, 0, 0, night, nullptr);
     ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明"));
     if (panel) BlendRecord(115, 325, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);

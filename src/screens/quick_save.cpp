@@ -18,6 +18,8 @@
 #include "ui/snapshot.h"
 #include "ui/text.h"
 
+bool QuickSaveEnabled = true;
+
 namespace {
 
 // Where the question was asked: the dialogue's regions are put back as they

@@ -4,6 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/items.h"
+#include "game/play_time.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
 #include "story/history.h"
@@ -30,6 +31,8 @@ void ResetGame() {
     Furnace = RefineClock{};
     ItemPanel = ItemPanelPage{};
     ResetDayCounter();
+    ResetPlayClock();
+    DropPendingSlotPicture();
 }
 
 void ResetScreens() {

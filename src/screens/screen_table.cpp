@@ -26,10 +26,11 @@ const ScreenRecord ScreenTable[] = {
     SCREEN(StoryVideoWait, 0),
     SCREEN(StoryVideoFinished, 0),
     SCREEN(PlayEndingVideo, 0),
-    SCREEN(EventRunner, 0),
-    SCREEN(DialogueStep, ScreenDialoguePage | ScreenQuickSave | ScreenQuickLoad | ScreenHistory),
+    SCREEN(EventRunner, ScreenSkips),
+    SCREEN(DialogueStep, ScreenDialoguePage | ScreenQuickSave | ScreenQuickLoad | ScreenHistory |
+                             ScreenSkips | ScreenWaitsForPlayer),
     SCREEN(DialogueDraw, ScreenDrawsDialogue),
-    SCREEN(ChoiceStep, 0),
+    SCREEN(ChoiceStep, ScreenWaitsForPlayer),
     SCREEN(ChoiceDraw, 0),
     SCREEN(LargePictureStep, 0),
     // Menu-like screens, the title and the yes/no dialog.
@@ -65,8 +66,8 @@ const ScreenRecord ScreenTable[] = {
     SCREEN(OpenMap1, 0),
     SCREEN(OpenMap2, 0),
     SCREEN(WherePrompt, 0),
-    SCREEN(PromptWait, 0),
-    SCREEN(MapFrame, ScreenRunsMenu),
+    SCREEN(PromptWait, ScreenWaitsForPlayer),
+    SCREEN(MapFrame, ScreenRunsMenu | ScreenWaitsForPlayer),
     SCREEN(MapDraw, ScreenCoversBackground),
     SCREEN(Map1Step, 0),
     SCREEN(Map2Step, 0),
@@ -135,7 +136,7 @@ const ScreenRecord ScreenTable[] = {
     // The game menu and its pages.
     SCREEN(ReopenGameMenu, 0),
     SCREEN(GameMenu, 0),
-    SCREEN(GameMenuFrame, ScreenMenuOverCaller | ScreenQuickSave),
+    SCREEN(GameMenuFrame, ScreenMenuOverCaller | ScreenQuickSave | ScreenOverSnapshot),
     SCREEN(StatusOpen, 0),
     SCREEN(StatusFrame, 0),
     SCREEN(ItemListOpen, 0),
@@ -149,17 +150,19 @@ const ScreenRecord ScreenTable[] = {
     SCREEN(LevelUpNotice, 0),
     SCREEN(LevelUpWait, 0),
     SCREEN(SystemMenu, 0),
-    SCREEN(SystemMenuFrame, ScreenMenuOverCaller | ScreenQuickSave),
+    SCREEN(SystemMenuFrame, ScreenMenuOverCaller | ScreenQuickSave | ScreenOverSnapshot),
     SCREEN(SoundOptions, 0),
     SCREEN(SoundOptionsFrame, 0),
     // Save and load.
     SCREEN(OpenSaveScreen, 0),
     SCREEN(OpenLoadScreen, 0),
-    SCREEN(SaveScreenStep, 0),
+    SCREEN(SaveScreenStep, ScreenOverSnapshot),
     SCREEN(LoadScreenStep, 0),
     SCREEN(ResumeLoadedGame, 0),
-    // The port's own: the dialogue history and the quick load's question.
-    SCREEN(HistoryScreen, ScreenHistoryPanel),
+    // The port's own: the dialogue history, the options page and the quick
+    // load's question.
+    SCREEN(HistoryScreen, ScreenHistoryPanel | ScreenPortPage),
+    SCREEN(OptionsPage, ScreenPortPage),
     SCREEN(QuickLoadDraw, 0),
     SCREEN(QuickLoadYes, 0),
     SCREEN(QuickLoadNo, 0),

@@ -381,6 +381,20 @@ int SaveScreenStep();
 int LoadScreenStep();
 // Draws the used slots' names and dates over either screen.
 void DrawSlotList();
+// Between the list's columns: the hovered slot's picture, day, place and
+// play time from the port's file beside it; nothing for a slot without
+// that file (one the game itself saved), a black picture and no time for a
+// damaged one.
+void DrawHoveredSlotDetail();
+// The day-start save takes its picture from the first page, choice or map
+// of the morning it resumes at: the app's frame loop calls
+// TakePendingSlotPicture after every frame while SlotPictureWaiting, and it
+// takes the picture once such a frame has been shown (the title or the
+// reset of a new game or a load first drop it).
+void TakePendingSlotPicture();
+bool SlotPictureWaiting();
+// The reset of a game: the picture waited for belongs to the game left.
+void DropPendingSlotPicture();
 // Installed after a load: the saved resident event from its start, else the
 // saved place, else the place's event or the map.
 int ResumeLoadedGame();
@@ -398,6 +412,35 @@ void AskQuickLoad();
 int QuickLoadDraw();
 int QuickLoadYes();
 int QuickLoadNo();
+
+// The port's options page over the game (screens/options_page.cpp), opened
+// by the options key: F1, or the key the port's settings name
+// ("options-key", a key's name as the configurator gives it: "F1", "F9"); a
+// key that is one of the game's hot keys stays the hot key's and opens
+// nothing. It lies over the picture last shown and holds, a row each, the
+// window's scale and full screen, the auto-advance speed
+// ("auto-advance-speed 1..5", default 3), skipping of pages not read
+// before, the dialogue history and quick save on or off, the three volumes
+// and the language (kept for the next start: the texts of a page are made
+// when it begins). A click on a row's value or its arrows changes it at once
+// and keeps it in the port's settings. The options key again, a right
+// click, or Esc where Esc is no hot key close it: the screen under it goes
+// on exactly where it stood, its picture put back as it was.
+//
+// LoadOptionsKey reads the key and the speed from the settings (at the
+// comforts' start); IsOptionsKey tells the key; the comforts call
+// OptionsKeyOpensPage each frame with their test of a new press, and it
+// opens the page when the key was pressed where the page may open (not
+// over the name entry, a video or a page of the port's own).
+// ReleaseOptionsPage frees the copy of the picture at exit.
+void LoadOptionsKey();
+bool IsOptionsKey(int code);
+bool OptionsKeyOpensPage(bool (*pressed)(int code));
+int OptionsPage();
+void ReleaseOptionsPage();
+
+// The quick save's switch ("quick-save" in the port's settings; F2 and F3).
+extern bool QuickSaveEnabled;
 
 // The table of screens (screens/screen_table.cpp): every procedure the game
 // installs, as its screen (SetScreen), as a menu-like screen's step or draw
@@ -432,6 +475,18 @@ enum ScreenTrait : uint32_t {
     // A draw that first copies ScreenBackground, or SceneSurface, whole.
     ScreenCoversBackground = 1u << 11,
     ScreenCoversScene = 1u << 12,
+    // Skipping what was read goes on here (the story runs its event or
+    // shows a page); anywhere else S's skipping stops.
+    ScreenSkips = 1u << 13,
+    // The game shows itself and waits for the player: a dialogue page, a
+    // choice, the map. The day-start save takes its picture from the first.
+    ScreenWaitsForPlayer = 1u << 14,
+    // A menu drawn over the game's frozen picture (MenuSnapshot), which a
+    // save made here keeps as its picture.
+    ScreenOverSnapshot = 1u << 15,
+    // A page of the port's own over the game (the history, the options):
+    // the options page does not open over it.
+    ScreenPortPage = 1u << 16,
 };
 
 struct ScreenRecord {

@@ -9,6 +9,7 @@
 #include "display/surfaces.h"
 #include "draw/dc.h"
 #include "game/game_state.h"
+#include "game/play_time.h"
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
@@ -58,6 +59,7 @@ int FrameProc() {
 }
 
 int ShowTitle() {
+    StopPlayClock();
     ReleaseScreenImages();
     StopAllEvents();
     FreeAllImageRecords();
@@ -144,6 +146,7 @@ int StartNewGame() {
     ResetGame();
     CurrentPlace = HomePlace(1);
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
+    StartPlayClock(0);
     while (!StartPlaceEvent(ReturnToMap)) {
         GameState.Hour += 2;
         if (GameState.Hour > 21) {

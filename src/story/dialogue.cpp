@@ -13,8 +13,11 @@
 #include "lang/language.h"
 #include "platform/big5.h"
 #include "screens/screens.h"
+#include "story/event_runner.h"
 #include "story/event_store.h"
 #include "story/history.h"
+#include "story/seen_pages.h"
+#include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
 #include "ui/hotregion.h"
@@ -26,10 +29,47 @@ const char* DialogueRest = nullptr;
 uint32_t DialoguePagesShown = 0;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
+int AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
+bool SkipHeld = false;
+bool SkipToggled = false;
+bool SkipUnseen = false;
 bool DialogueTurnAnywhere = true;
 bool DialogueKeyTurn = false;
 
 namespace {
+
+// The seen pages' key of the text shown, the number of its page shown now,
+// whether that page has been shown (and so marked seen) and whether it had
+// been seen before.
+uint64_t TextKey = 0;
+int PageNumber = 0;
+bool PageShown = false;
+bool PageWasSeen = false;
+
+void StartPages(const char* rawText) {
+    const RunnerFrame* running = RunningEvent();
+    const StoryEvent* event = running ? running->Event : nullptr;
+    TextKey = SeenTextKey(event ? event->File : "", event ? event->Name : "", rawText);
+    PageNumber = 0;
+    PageShown = false;
+}
+
+// The page has been drawn: it counts as seen from now on.
+void NotePageShown() {
+    if (PageShown) return;
+    uint64_t key = SeenPageKey(TextKey, PageNumber);
+    PageWasSeen = PageSeen(key);
+    MarkPageSeen(key);
+    PageShown = true;
+}
+
+// Whether the page shown turns by skipping; an unseen one stops S's.
+bool SkipThisPage() {
+    if (!SkipWanted() || !PageShown) return false;
+    if (PageWasSeen || SkipUnseen) return true;
+    SkipToggled = false;
+    return false;
+}
 
 BoxRect TextBox() {
     const int32_t* r = GameSettings.TextRect;
@@ -75,8 +115,9 @@ void CopyDialogue(const char* text) {
 
 } // namespace
 
-void ShowDialogueText(const char* text) {
+void ShowDialogueText(const char* text, const char* storyText) {
     CopyDialogue(text ? text : "");
+    StartPages(storyText ? storyText : text ? text : "");
     // The name field holds 64 bytes; it is read up to its zero or its end.
     char name[sizeof GameState.FoxName + 1] = {};
     std::memcpy(name, GameState.FoxName, sizeof GameState.FoxName);
@@ -116,7 +157,18 @@ int DialogueDraw() {
     PlatformReleaseDC(dc);
     // Only the drawing knows where the page ends.
     RecordDialoguePage(DialoguePage, DialogueRest);
+    NotePageShown();
     return 0;
+}
+
+bool SkipWanted() {
+    return SkipHeld || SkipToggled;
+}
+
+bool SkippingNow() {
+    if (!SkipWanted() || !ScreenNow(ScreenSkips)) return false;
+    // On a page, only one it may turn.
+    return !ScreenNow(ScreenDialoguePage) || !PageShown || PageWasSeen || SkipUnseen;
 }
 
 uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
@@ -131,13 +183,17 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest) {
         p += ShownCharLength(p);
     }
     uint32_t ms = 1500 + 80 * chars;
-    return ms < 12000 ? ms : 12000;
+    if (ms > 12000) ms = 12000;
+    // In tenths, slowest first.
+    static constexpr uint32_t Tenths[AUTO_ADVANCE_SPEEDS] = {20, 15, 10, 7, 5};
+    int speed = AutoAdvanceSpeed < 1 ? 1 : AutoAdvanceSpeed > 5 ? 5 : AutoAdvanceSpeed;
+    return ms * Tenths[speed - 1] / 10;
 }
 
 int DialogueStep() {
     HitTestRegions(MousePos.x, MousePos.y, 2);
     bool click = MouseLeftClick != 0;
-    bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0;
+    bool skip = (KeyState[DIK_LSHIFT] & 0x80) != 0 || SkipThisPage();
     // A key, or a click on the picture beside the regions, turns the page as
     // a click on the text does.
     bool onPicture = MousePos.x >= 0 && MousePos.x < 640 && MousePos.y >= 0 && MousePos.y < 480;
@@ -162,6 +218,8 @@ int DialogueStep() {
         return 0;
     }
     DialoguePage = DialogueRest;
+    ++PageNumber;
+    PageShown = false;
     ++DialoguePagesShown;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/big5.h"
 #include "platform/message_box.h"
 #include "screens/screens.h"
+#include "story/seen_pages.h"
 #include "story/shown_text.h"
 #include "story/story_screen.h"
 
@@ -151,9 +152,11 @@ bool Execute(RunnerFrame* frame, const EventCommand* c) {
     case 0x05:
         ItemCommand(c);
         return false;
-    case 0x07:
-        ShowDialogueText(ShownStoryText(frame->Event, c, PayloadText(c)));
+    case 0x07: {
+        std::string text = PayloadText(c);
+        ShowDialogueText(ShownStoryText(frame->Event, c, text), text.c_str());
         return true;
+    }
     default:
         break;
     }
@@ -213,5 +216,7 @@ int EventRunner() {
     }
     SetScreen(frame->Return);
     StopAllEvents();
+    // What was read in the event is kept when it ends.
+    SaveSeenPages();
     return 0;
 }

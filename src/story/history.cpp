@@ -112,18 +112,6 @@ void Dim(PlatformSurface* s, PlatformRect r) {
     }
 }
 
-// A colour as a pixel value of the surface's layout.
-uint32_t PixelOf(const PlatformSurface* s, int r, int g, int b) {
-    switch (s->layout) {
-    case PixelLayout::RGB565:
-        return static_cast<uint32_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
-    case PixelLayout::RGB555:
-        return static_cast<uint32_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-    default:
-        return static_cast<uint32_t>(r << 16 | g << 8 | b);
-    }
-}
-
 void Frame(PlatformSurface* s, const PlatformRect& r, uint32_t value) {
     const PlatformRect sides[4] = {{r.left, r.top, r.right, r.top + 1},
                                    {r.left, r.bottom - 1, r.right, r.bottom},
@@ -140,8 +128,8 @@ bool MakeBackdrop() {
     Dim(Backdrop, PlatformRect{0, 0, 640, 480});
     Dim(Backdrop, Panel);
     Dim(Backdrop, Panel);
-    Frame(Backdrop, Panel, PixelOf(Backdrop, 200, 200, 220));
-    FillSurface(Backdrop, &Track, PixelOf(Backdrop, 60, 60, 80));
+    Frame(Backdrop, Panel, PixelValue(Backdrop, 200, 200, 220));
+    FillSurface(Backdrop, &Track, PixelValue(Backdrop, 60, 60, 80));
     return true;
 }
 
@@ -212,7 +200,7 @@ void Draw() {
     int top = 0, h = 0;
     Thumb(&top, &h);
     PlatformRect thumb{Track.left + 1, top, Track.right - 1, top + h};
-    FillSurface(BackBuffer, &thumb, PixelOf(BackBuffer, 180, 180, 210));
+    FillSurface(BackBuffer, &thumb, PixelValue(BackBuffer, 180, 180, 210));
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);

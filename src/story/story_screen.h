@@ -80,8 +80,10 @@ void ComposeStoryBackground();
 void ForgetStoryPictures();
 
 // The ShowText command: the text with "AAAAAAAA" replaced by the fox's name
-// becomes the dialogue, shown page by page.
-void ShowDialogueText(const char* text);
+// becomes the dialogue, shown page by page. storyText is the text as the
+// story file holds it, whatever language it is shown in, which the pages
+// read are known by (story/seen_pages.h); null: text itself.
+void ShowDialogueText(const char* text, const char* storyText = nullptr);
 int DialogueStep();
 int DialogueDraw();
 
@@ -91,7 +93,11 @@ int DialogueDraw();
 // for the player as it always did.
 extern bool AutoAdvanceOn;
 extern uint32_t AutoAdvanceElapsed;
-// 1500 ms and 80 ms for each character of the page, at most 12 s.
+// The speed, 1 (slowest) to 5 (fastest); 3 is the delay below as it is.
+constexpr int AUTO_ADVANCE_SPEEDS = 5, AUTO_ADVANCE_NORMAL = 3;
+extern int AutoAdvanceSpeed;
+// 1500 ms and 80 ms for each character of the page, at most 12 s, at the
+// normal speed; times 2, 1.5, 0.7 and 0.5 at speeds 1, 2, 4 and 5.
 uint32_t AutoAdvanceDelay(const char* page, const char* rest);
 
 // The port's page turning (the setting "turn-page-anywhere", on by

@@ -3,6 +3,7 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -259,4 +260,69 @@ TEST(Wave, ChunkSizesNeverReachPastTheBytes) {
         }
         EXPECT_EQ(r == WAVE_OK, n == whole.size()) << n;
     }
+}
+
+namespace {
+
+// The samples of a WAVE file of 16-bit stereo as the headless run keeps it.
+std::vector<int16_t> HeardSamples(const std::string& path) {
+    std::string bytes = ReadTextFile(path);
+    std::vector<int16_t> s;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+        s.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                         static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return s;
+}
+
+// The loudness (root mean square) of the left channel from ms to ms + 40.
+double Loudness(const std::vector<int16_t>& s, int ms) {
+    size_t from = static_cast<size_t>(ms) * 22050 / 1000, n = 882;
+    double sum = 0;
+    for (size_t f = from; f < from + n && 2 * f < s.size(); ++f)
+        sum += double(s[2 * f]) * s[2 * f];
+    return std::sqrt(sum / n);
+}
+
+} // namespace
+
+TEST_F(Sound, TheVolumesScaleTheMusicAndTheEffectsApart) {
+    ShutdownSound();
+    std::string heard = dir + "/heard.wav";
+    PlatformCaptureAudio(heard);
+    ResetSound();
+    ASSERT_EQ(InitSound(), 1);
+    Put("wav/long.wav", ValidWave(22050 * 3));
+    PlayMusic("wav/music1.wav", 1); // 0 ms: the music at 100
+    Wait(200);
+    SetVolume(VOLUME_MUSIC, 50); // 200 ms: a quarter
+    Wait(200);
+    SetVolume(VOLUME_MUSIC, 0); // 400 ms: the effect alone, at 0.09
+    SetVolume(VOLUME_EFFECTS, 30);
+    PlaySoundFile("wav/long.wav", 0);
+    Wait(200);
+    SetVolume(VOLUME_EFFECTS, 100); // 600 ms: the effect at 100
+    Wait(200);
+    SetVolume(VOLUME_EFFECTS, 0); // 800 ms: the music alone again
+    SetVolume(VOLUME_MUSIC, 100);
+    Wait(200);
+    EXPECT_EQ(Volume(VOLUME_MUSIC), 100);
+    EXPECT_EQ(Volume(VOLUME_EFFECTS), 0);
+    EXPECT_EQ(MusicEnabled(), 1);
+    EXPECT_EQ(EffectsEnabled(), 1) << "a volume is not a switch";
+    ShutdownSound();
+    PlatformCaptureAudio("");
+    std::vector<int16_t> s = HeardSamples(heard);
+    ASSERT_GE(s.size(), 2u * 22050);
+    EXPECT_NEAR(Loudness(s, 100), 20000, 200);
+    EXPECT_NEAR(Loudness(s, 300), 5000, 100);
+    EXPECT_NEAR(Loudness(s, 500), 1800, 50);
+    EXPECT_NEAR(Loudness(s, 700), 20000, 200);
+    EXPECT_NEAR(Loudness(s, 900), 20000, 200);
+    // Values between the steps go to the nearest step.
+    SetVolume(VOLUME_MUSIC, 44);
+    EXPECT_EQ(Volume(VOLUME_MUSIC), 40);
+    SetVolume(VOLUME_MUSIC, -3);
+    EXPECT_EQ(Volume(VOLUME_MUSIC), 0);
+    SetVolume(VOLUME_VIDEO, 1000);
+    EXPECT_EQ(Volume(VOLUME_VIDEO), 100);
 }

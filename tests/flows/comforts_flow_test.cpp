@@ -40,42 +40,46 @@ size_t HistorySize(const std::string& state) {
 TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
     std::string shots = MakeTempDir();
     std::string script = NewGame + FirstMorning + "state -\n";
-    // The wheel up opens it; up again stays at the top; down past the end
-    // closes it. A right click closes it too; the page then goes on.
+    // The wheel up opens it at its end; further up than its top stays at
+    // the top; down as far goes back to its end, and once more down closes
+    // it. A right click closes it too; the page then goes on.
     script += "wheel 1\nuntil HistoryScreen\nframes 1\nstate -\nshot " + shots + "/history.png\n";
-    script += "wheel 1\nframes 2\nstate -\nwheel -1\nuntil StoryScreen\nstate -\n";
+    script += "wheel 20\nframes 2\nstate -\nwheel -20\nframes 2\nstate -\n";
+    script += "wheel -1\nuntil StoryScreen\nstate -\n";
     script += "wheel 2\nuntil HistoryScreen\nrclick 100 100\nuntil StoryScreen\nstate -\n" +
               TurnPage + "state -\n";
     std::vector<std::string> s = Run(script);
-    ASSERT_EQ(s.size(), 6u) << err;
+    ASSERT_EQ(s.size(), 7u) << err;
 
     std::string page = JsonKey(s[0], "dialogue_page");
-    EXPECT_NE(page.find("早上的露水"), std::string::npos) << s[0];
+    EXPECT_NE(page.find("草葉上的露水"), std::string::npos) << s[0];
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"HistoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "history_first"), JsonKey(s[1], "history_last_first"));
     // The pages as they were shown, the name filled in, the choice as one.
     std::string h = JsonKey(s[1], "history");
-    EXPECT_EQ(HistorySize(s[1]), 7u) << h;
-    EXPECT_EQ(h.rfind("[{\"text\":\"一隻小狐狸在長老家的火爐邊醒來。", 0), 0u) << h;
+    EXPECT_EQ(HistorySize(s[1]), 15u) << h;
+    EXPECT_EQ(h.rfind("[{\"text\":\"天還沒亮透，爐裡的炭火還紅著。", 0), 0u) << h;
     EXPECT_NE(h.find("你就叫做小白吧。」\",\"choice\":false}"), std::string::npos) << h;
     EXPECT_NE(h.find("{\"text\":\"小白：「小白……"), std::string::npos) << h;
-    EXPECT_NE(h.find("{\"text\":\"◆到長老家外收集露水\",\"choice\":true}"), std::string::npos) << h;
-    EXPECT_NE(h.find("九點以後到屋外看看吧。」\",\"choice\":false}]"), std::string::npos) << h;
+    EXPECT_NE(h.find("{\"text\":\"◆到屋外收集露水\",\"choice\":true}"), std::string::npos) << h;
+    EXPECT_NE(h.find("最有靈氣。」\",\"choice\":false}]"), std::string::npos) << h;
     int w = 0, hh = 0;
     std::vector<uint8_t> rgba;
     std::string error;
     ASSERT_TRUE(ReadPngRgba(shots + "/history.png", 640, &w, &hh, &rgba, &error)) << error;
     EXPECT_EQ(JsonKey(s[2], "history_first"), "0");
+    EXPECT_EQ(JsonKey(s[3], "screen"), "\"HistoryScreen\"");
+    EXPECT_EQ(JsonKey(s[3], "history_first"), JsonKey(s[1], "history_last_first"));
     // Closed by the wheel: the same page, waiting as before.
-    EXPECT_EQ(JsonKey(s[3], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(JsonKey(s[3], "dialogue_page"), page);
     EXPECT_EQ(JsonKey(s[4], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[4], "story_step"), "\"DialogueStep\"");
     EXPECT_EQ(JsonKey(s[4], "dialogue_page"), page);
-    EXPECT_EQ(HistorySize(s[4]), 7u) << "opening and closing records nothing";
-    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("累了就回來"), std::string::npos) << s[5];
-    EXPECT_EQ(HistorySize(s[5]), 8u);
-    EXPECT_EQ(JsonKey(s[5], "messages"), "[]") << err;
+    EXPECT_EQ(JsonKey(s[5], "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(JsonKey(s[5], "dialogue_page"), page);
+    EXPECT_EQ(HistorySize(s[5]), 15u) << "opening and closing records nothing";
+    EXPECT_NE(JsonKey(s[6], "dialogue_page").find("巳時以後"), std::string::npos) << s[6];
+    EXPECT_EQ(HistorySize(s[6]), 16u);
+    EXPECT_EQ(JsonKey(s[6], "messages"), "[]") << err;
 }
 
 TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelAndBar) {
@@ -94,7 +98,8 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
     ASSERT_EQ(built.exitCode, 0) << built.err;
 
     // Left Shift turns a page every other frame (the game's own key).
-    std::string script = NewGame + "hold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" +
+    std::string script = Title + NamedFox + "until-page\n" +
+                         "hold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" +
                          "state -\n" + FirstOption + "state -\n";
     script += "wheel 1\nuntil HistoryScreen\nstate -\nwheel 3\nframes 2\nstate -\n";
     // The scroll bar's top end takes it to the first entry, the bottom end to
@@ -126,13 +131,15 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
 }
 
 TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
-    // F2 on the second page; the game goes on to the choice; F3, "否" goes
-    // back to the page; F3, "是" loads: the morning starts again as saved.
+    // F2 on the third page; the game goes on to the choice; F3, "否" goes
+    // back to the page; F3, "是" loads: the morning starts again as saved,
+    // its opening picture first.
     std::string script =
-        NewGame + TurnPage + Press("F2") + "state -\n" + Repeat(TurnPage, 3) + TurnToTheChoice +
-        FirstOption + "state -\n" + Press("F3") +
-        "until-step YesNoStep\nstate -\nclick 355 186\nuntil StoryScreen\nstate -\n" + Press("F3") +
-        "until-step YesNoStep\nclick 231 186\nuntil-page\nstate -\n";
+        NewGame + Repeat(TurnPage, 2) + Press("F2") + "state -\n" + Repeat(TurnPage, 10) +
+        TurnToTheChoice + FirstOption + "state -\n" + Press("F3") +
+        "until-step YesNoStep\nstate -\n" + "click 355 186\nuntil StoryScreen\nstate -\n" +
+        Press("F3") + "until-step YesNoStep\nclick 231 186\nuntil-story-step LargePictureStep\n" +
+        "click 320 240\nuntil-page\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
 
@@ -160,7 +167,7 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
     // the history starts again with the page now shown.
     EXPECT_EQ(JsonKey(s[4], "running_event"), "\"第一天早上\"");
     EXPECT_EQ(JsonKey(s[4], "items"), "{}");
-    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("一隻小狐狸"), std::string::npos) << s[4];
+    EXPECT_NE(JsonKey(s[4], "dialogue_page").find("天還沒亮透"), std::string::npos) << s[4];
     EXPECT_EQ(HistorySize(s[4]), 1u);
     EXPECT_EQ(JsonKey(s[4], "messages"), "[]") << err;
 }
@@ -176,9 +183,10 @@ TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
     std::string shots = MakeTempDir();
     // Not on the name entry, nor while a key of the game's own (F) is held.
     std::string script = Title + "click 300 180\nuntil-step NameStep\n" + Press("F12") +
-                         "type 小白\nclick 450 185\nuntil-page\n" + "hold F\nframes 1\n" +
-                         Press("F12") + "release F\nframes 3\n" + "shot " + shots +
-                         "/before.png\n" + Press("F12") + "state -\n";
+                         "type 小白\nclick 450 185\nuntil-story-step LargePictureStep\n" +
+                         "click 320 240\nuntil-page\nhold F\nframes 1\n" + Press("F12") +
+                         "release F\nframes 3\n" + "shot " + shots + "/before.png\n" +
+                         Press("F12") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 1u) << err;
     std::vector<fs::path> files;
@@ -238,9 +246,9 @@ TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {
-    // Page 1 has 29 characters: 1500 + 29 x 80 = 3820 ms, the 255th frame.
+    // Page 1 has 37 characters: 1500 + 37 x 80 = 4460 ms, the 298th frame.
     std::string script = NewGame + "state -\nhold A\nframes 1\nrelease A\n" +
-                         "frames 252\nstate -\nframes 3\nstate -\n" +
+                         "frames 295\nstate -\nframes 3\nstate -\n" +
                          "click 50 50\nframes 2\nstate -\nframes 600\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
@@ -249,7 +257,7 @@ TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt)
     EXPECT_EQ(JsonKey(s[1], "auto_advance"), "true");
     EXPECT_EQ(JsonKey(s[1], "dialogue_page"), first);
     EXPECT_NE(JsonKey(s[2], "dialogue_page"), first);
-    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("醒啦？"), std::string::npos) << s[2];
+    EXPECT_NE(JsonKey(s[2], "dialogue_page").find("有一雙布滿皺紋的手"), std::string::npos) << s[2];
     // A click stops it (and, beside the text, turns the page once): the
     // page waits again.
     EXPECT_EQ(JsonKey(s[3], "auto_advance"), "false");
@@ -342,9 +350,10 @@ TEST(ComfortsScript, TheWheelTakesANonZeroNumberOfNotches) {
 TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
     ASSERT_EQ(Run(NewGame + Press("F2")).size(), 0u) << err;
     ASSERT_TRUE(fs::exists(game + "/quick.sav"));
-    std::string script = Title + Press("F3") + "until-step YesNoStep\nstate -\n" +
-                         "click 355 186\nuntil-step TitleStep\nstate -\n" + Press("F3") +
-                         "until-step YesNoStep\nclick 231 186\nuntil-page\nstate -\n";
+    std::string script =
+        Title + Press("F3") + "until-step YesNoStep\nstate -\n" +
+        "click 355 186\nuntil-step TitleStep\nstate -\n" + Press("F3") +
+        "until-step YesNoStep\nclick 231 186\nuntil-story-step LargePictureStep\n" + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "step"), "\"YesNoStep\"");

@@ -8,9 +8,11 @@
 //
 // The script goes fast: frames of 100 ms, Left Shift held so that every
 // dialogue page turns by itself; the only clicks are the choice rows, the
-// large pictures, the places on the map and the end of each day. Each day
-// after its morning the fox visits the elder (a villager's talk, two hours)
-// until hour 21; from day 21 it first takes the cave back to map 1.
+// large pictures, the places on the map and the end of each day. What each
+// morning waits for is read from the story itself. Each day after its
+// morning the fox visits the elder (a villager's talk, two hours) until
+// hour 21, the last visit his evening; from day 21 it first takes the cave
+// back to map 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,52 +20,35 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/big5.h"
+#include "platform/files.h"
 #include "platform/png.h"
+#include "story/story_file.h"
 #include "tests/flows/demo_game.h"
+#include "tests/flows/demo_route.h"
 #include "tests/support/support.h"
 
 namespace {
 
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
-// The days whose morning asks how to spend the day, in order; a route gives
-// the row chosen on each (1 study, 2 play, 3 trade).
-const int ChoiceDays[12] = {6, 8, 10, 12, 14, 16, 18, 22, 24, 26, 28, 30};
-
-// The centre of row r of a Select in the demo's text box (top 362, rows of
-// 22 pixels).
-int RowY(int r) {
-    return 362 + 22 * r + 11;
-}
-
-std::string Click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-// Waits on a morning for its pages to turn, and clicks row r when r > 0.
-std::string Morning(int row) {
-    std::string s = "frames 30\n";
-    if (row > 0) s += Click(200, RowY(row)) + "frames 20\n";
-    return s;
-}
-
-// The rest of a day after its morning: seven talks with the elder at
-// 長老家內 on map 1 (255, 18), the last one ending the day; from day 21 the
-// cave 明夷仙洞二 (7, 198) of map 2 leads to map 1 first, without time.
-std::string RestOfDay(int day, const std::string& shot = "") {
-    std::string s = "until PromptWait 300\n" + shot + "click 10 10\nframes 2\n";
-    if (day >= 21) s += Click(50, 225) + "until PromptWait 300\nclick 10 10\nframes 2\n";
-    for (int visit = 0; visit < 7; ++visit) {
-        s += Click(300, 45);
-        if (visit < 6)
-            s += "until PromptWait 300\nclick 10 10\nframes 2\n";
-        else
-            s += "until EndOfDayWait 300\nframes 2\nclick 10 10\nuntil StoryScreen 300\n";
+// A morning: for each of its waits, its pages turned by the held Shift, then
+// the click that ends the wait; a state line before the large picture
+// scrolled up (day 29's scroll). Its last pages and the map's prompt follow
+// in RestOfDay.
+std::string Morning(const std::string& name, int row, size_t skip = 0) {
+    std::string s;
+    std::vector<MorningWait> waits = MorningWaits(name, row);
+    for (size_t i = skip; i < waits.size(); ++i) {
+        const MorningWait& w = waits[i];
+        s += "frames 60\n";
+        if (w.scrollUp) s += "state -\n";
+        s += w.choice ? Click(200, w.rowY) : Click(320, 240);
     }
     return s;
 }
@@ -74,26 +59,22 @@ std::string RestOfDay(int day, const std::string& shot = "") {
 // day 11, day 21, day 29's scroll, day 31, the trial's first page, after
 // the ending's picture, and the title. With a folder for shots, the first
 // dialogue page, the map's prompt of day 1, the item panel with the
-// description of 清泉水 on day 10 and the ending's words are shot there.
+// description of its first item on day 10 and the ending's words are shot
+// there.
 std::string Playthrough(const std::vector<int>& route, const std::string& shots = "") {
     auto shot = [&](const char* name) {
         return shots.empty() ? std::string() : "frames 2\nshot " + shots + "/" + name + ".png\n";
     };
+    // The first morning's opening picture is clicked away here, for its
+    // first page.
     std::string s =
         "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
-        "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\n" +
-        shot("dialogue") + "frametime 100\nhold LSHIFT\n";
-    // Days 1 to 5: meditate, fetch the lingzhi, train at home, stay on.
-    const int early[6] = {0, 2, 1, 2, 0, 1};
+        "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
+        Click(320, 240) + "frames 3\n" + shot("dialogue") + "frametime 100\nhold LSHIFT\n";
     for (int day = 1; day <= 31; ++day) {
-        int row = day <= 5 ? early[day] : 0;
+        int row = RouteOption(day, route);
         if (day == 11 || day == 21 || day == 31) s += "state -\n";
-        for (int i = 0; i < 12; ++i)
-            if (ChoiceDays[i] == day) row = route[i];
-        if (day == 3) {
-            // The Select without a question: its rows start at row 0.
-            s += "frames 30\n" + Click(200, RowY(1)) + "frames 20\n";
-        } else if (day == 10) {
+        if (day == 10) {
             // Into slot 0 from the game menu's system menu, and back out
             // of it: the menu button works only while Shift is up.
             s += "release LSHIFT\nframes 3\n";
@@ -104,26 +85,27 @@ std::string Playthrough(const std::vector<int>& route, const std::string& shots 
                  "frames 3\n" + Click(140, 105) + "frames 5\n";
             s += Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" + Click(382, 196) +
                  "frames 3\n" + Click(140, 105) +
-                 "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n" + Morning(row);
-        } else if (day == 23) {
-            // The temple's scroll: a click ends the large picture.
-            s += "frames 30\n" + Click(320, 240) + "frames 20\n";
-        } else if (day == 29) {
-            // The temple's scroll again, scrolled up from its foot, and
-            // clicked away once it has reached its top.
-            s += "frames 60\nstate -\n" + Click(320, 240) + "frames 20\n";
-        } else {
-            s += Morning(row);
+                 "until StoryScreen 100\nframes 2\nstate -\nhold LSHIFT\n";
         }
-        s += RestOfDay(day, day == 1 ? shot("map") : "");
+        s += Morning(MorningName(day), row, day == 1 ? 1 : 0);
+        s += RestOfDay(day, 300, day == 1 ? shot("map") : "");
     }
-    // The trial: its first pages, the ending's picture clicked away, its
-    // words, the ending video skipped, the title.
-    s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\nframes 10\nrelease LSHIFT\nframes 2\n" +
-         Click(320, 240) + "frames 3\nstate -\n" + shot("ending") +
-         "hold LSHIFT\nframes 10\nrelease LSHIFT\nframes 5\n" + "state -\n" + Click(10, 10) +
+    // The trial: its first page under the temple at dawn, that picture
+    // clicked away, its pages to the ending's picture, that one clicked
+    // away with Shift up so that the ending's name stays on the page, its
+    // words, its epilogue and the closing picture, the ending video, the
+    // title.
+    s += "release LSHIFT\nframes 2\nstate -\nhold LSHIFT\n" + Click(320, 240) +
+         "frames 60\nrelease LSHIFT\nframes 2\n" + Click(320, 240) + "frames 3\nstate -\n" +
+         shot("ending") + "hold LSHIFT\nframes 60\n" + Click(320, 240) + "frames 60\n" +
+         Click(320, 240) + "frames 10\nrelease LSHIFT\nframes 2\nstate -\n" + Click(10, 10) +
          "until FrameProc 300\nframes 3\nstate -\n";
     return s;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
 }
 
 int Stat(const std::string& state, const char* key) {
@@ -249,6 +231,31 @@ TEST_P(DemoEnding, PlaysFromTheTitleToItsEndingAndBack) {
     EXPECT_EQ(JsonKey(s[8], "screen"), "\"FrameProc\"") << s[8];
     EXPECT_EQ(JsonKey(s[8], "step"), "\"TitleStep\"");
     EXPECT_EQ(JsonKey(s[8], "video"), "null");
+
+    // The gallery after one game: every picture of the mornings, the trial
+    // and the ending seen. The groups' sizes (8, 6, 1, 6, 5, 5 and 11), each
+    // group twelve entries of "image.see".
+    std::vector<uint8_t> seen;
+    ASSERT_TRUE(ReadHostFile(game + "/image.see", 336, &seen));
+    ASSERT_EQ(seen.size(), 336u);
+    auto shown = [&](int group, int place) { return Le32(seen, (group * 12 + place) * 4) != 0; };
+    const int sizes[7] = {8, 6, 1, 6, 5, 5, 11};
+    int full = 0;
+    for (int g = 0; g < 7; ++g) {
+        bool all = true;
+        for (int p = 0; p < sizes[g]; ++p)
+            all &= shown(g, p);
+        full += all;
+    }
+    EXPECT_GE(full, 3) << "an ending run fills three groups of the gallery";
+    // The ending's picture, its epilogue and the closing picture.
+    EXPECT_TRUE(shown(6, ending.type - 1));
+    EXPECT_TRUE(shown(6, ending.type + 4));
+    EXPECT_TRUE(shown(6, 10));
+    for (int other = 1; other <= 5; ++other)
+        if (other != ending.type) {
+            EXPECT_FALSE(shown(6, other - 1)) << "ending " << other << "'s picture";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveEndings, DemoEnding, ::testing::ValuesIn(Endings),

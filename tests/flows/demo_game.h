@@ -27,24 +27,19 @@ inline const std::string& DemoGame(std::string* error) {
     return game;
 }
 
-// s n times over.
-inline std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 // Script fragments on the demo. Each input waits for the milestone it is
 // meant for, never for a number of frames, so that a transition that takes
 // a frame longer changes nothing.
 
 // The opening video clicked away: the title's buttons.
 inline const std::string Title = "until VideoClickWait\nclick 320 240\nuntil-step TitleStep\n";
-// From the title's buttons: "靈狐誕生", the fox named "小白", OK, up to the
-// first dialogue page.
+// From the title's buttons: "靈狐誕生", the fox named "小白" and OK.
+inline const std::string NamedFox =
+    "click 300 180\nuntil-step NameStep\ntype 小白\nclick 450 185\n";
+// Then day 1's morning with its opening picture clicked away: its first
+// dialogue page.
 inline const std::string NameTheFox =
-    "click 300 180\nuntil-step NameStep\ntype 小白\nclick 450 185\nuntil-page\n";
+    NamedFox + "until-story-step LargePictureStep\nclick 320 240\nuntil-page\n";
 // A new game up to its first dialogue page.
 inline const std::string NewGame = Title + NameTheFox;
 // A click on the dialogue's text box, up to the page it turns to.
@@ -53,13 +48,26 @@ inline const std::string TurnPage = "click 300 400\nuntil-page\n";
 inline const std::string TurnToTheChoice = "click 300 400\nuntil-story-step ChoiceStep\n";
 // The first option row of a Select, up to its branch's first page.
 inline const std::string FirstOption = "click 300 395\nuntil-page\n";
-// Day 1's morning from its first page: four pages, the choice, its first
-// row (the dew errand) and that branch's first page.
-inline const std::string FirstMorning = Repeat(TurnPage, 4) + TurnToTheChoice + FirstOption;
-// Then the branch's second page, and its end: map 1 with its prompt
-// clicked away.
+// A key pressed for a frame and let go.
+inline std::string Press(const std::string& key) {
+    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
+}
+
+// s n times over.
+inline std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// Day 1's morning from its first page: twelve pages more, the choice, its
+// first row (the dew errand) and that branch's first page.
+inline const std::string FirstMorning = Repeat(TurnPage, 12) + TurnToTheChoice + FirstOption;
+// Then the branch's second page, the den's two and the last word, and the
+// event's end: map 1 with its prompt clicked away.
 inline const std::string ToTheMap =
-    TurnPage + "click 300 400\nuntil PromptWait\nclick 10 10\nuntil MapFrame\n";
+    Repeat(TurnPage, 4) + "click 300 400\nuntil PromptWait\nclick 10 10\nuntil MapFrame\n";
 // On the map: a click on the place at (x, y), the walk there, its gathering
 // menu; "採集" and its result; "離開", the map again with its prompt
 // clicked away.
@@ -81,11 +89,6 @@ inline const std::string ToTheSaveScreen =
 inline const std::string ToTheLoadScreen =
     ToTheSystemMenu + "click 370 190\nuntil LoadScreenStep\n";
 
-// A key pressed for a frame and let go.
-inline std::string Press(const std::string& key) {
-    return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
-}
-
 // The JSON lines that the script's "state -" commands wrote.
 inline std::vector<std::string> StateLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -100,7 +103,8 @@ inline std::vector<std::string> StateLines(const std::string& out) {
 }
 
 // A test on a copy of the demo of its own, with a home of its own for the
-// per-game folders, so that the port's settings start from nothing.
+// per-game folders, so that the port's settings and the pages read start
+// from nothing.
 class DemoCopy : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -131,16 +135,17 @@ class DemoCopy : public ::testing::Test {
         return StateLines(r.out);
     }
 
-    // The port's settings file of the copy, as the game finds it.
-    std::string SettingsPath() {
+    // The copy's per-game folder, made, and the port's settings file in it.
+    std::string PerGame() {
         SetGameDirectory(game);
+        std::filesystem::create_directories(PerGameDirectory());
+        return PerGameDirectory();
+    }
+    std::string SettingsPath() {
+        PerGame();
         return PortSettingsPath();
     }
-    void WriteSettings(const std::string& text) {
-        std::string path = SettingsPath();
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        WriteTextFile(path, text);
-    }
+    void WriteSettings(const std::string& text) { WriteTextFile(SettingsPath(), text); }
 
     std::string game, err;
 

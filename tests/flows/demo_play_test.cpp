@@ -1,7 +1,8 @@
 // The demo game played through the game binary, headless: from the title,
-// a new game with a Chinese name, day 1's morning event with its pages and
-// its choice, the map, a gather, the errand the choice set, gathers to hour
-// 21, the end of the day and day 2's morning event. And the pictures the
+// a new game with a Chinese name, day 1's morning event with its opening
+// picture, its pages and its choice, the map, a gather, the errand the
+// choice set, gathers to hour 21, the end of the day and day 2's morning
+// event. And the pictures the
 // player sees first: the title and the map are drawn, with the highlight
 // where the hovered region is.
 #include <gtest/gtest.h>
@@ -78,18 +79,24 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
     std::string script = NewGame + "state -\n";
-    // Day 1's morning: three pages in the text box, then the choice; the
-    // held Shift turns the third page as a click would.
-    script += TurnPage + "state -\n" + TurnPage + "state -\n" +
-              "hold LSHIFT\nuntil-page\nrelease LSHIFT\nstate -\n" + TurnPage + TurnToTheChoice +
-              "state -\n" +
+    // Day 1's morning: its pages in the text box, then the choice; the held
+    // Shift turns a page as a click would.
+    script += Repeat(TurnPage, 2) + "state -\n" + Repeat(TurnPage, 2) +
+              "hold LSHIFT\nuntil-page\nrelease LSHIFT\nstate -\n" + TurnPage + "state -\n";
+    // Seven more pages (the name's meaning, the gift of spring water, the
+    // hours) reach the Select.
+    script += Repeat(TurnPage, 6) + TurnToTheChoice + "state -\n" +
               // The first row of the Select: the dew errand.
-              FirstOption + "state -\n" + TurnPage + "click 300 400\nuntil PromptWait\nstate -\n" +
+              FirstOption + "state -\n";
+    // The branch's second page, the den's two and the last word.
+    script += Repeat(TurnPage, 4) + "click 300 400\nuntil PromptWait\nstate -\n" +
               // The map; 蹇山, the walk, one gather and back.
               "click 10 10\nuntil MapFrame\n" + Walk(564, 114) + "state -\n" + Gather() +
               "state -\nclick 10 10\nuntil-step GatherStep\n" + Leave() +
-              // 長老家外 from hour 9: the errand's event, then gathers there.
-              "click 358 99\nuntil-page\nstate -\n" + TurnPage +
+              // 長老家外 from hour 9: the errand's picture and pages, then
+              // gathers there.
+              "click 358 99\nuntil-story-step LargePictureStep\nstate -\n" +
+              "click 300 400\nuntil-page\n" + Repeat(TurnPage, 5) +
               "click 300 400\nuntil PromptWait\nstate -\nclick 10 10\nuntil MapFrame\n" +
               Walk(358, 99) + "state -\n";
     for (int i = 0; i < 5; ++i)
@@ -106,21 +113,20 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     EXPECT_EQ(JsonKey(s[0], "fox_name"), "\"小白\"");
     EXPECT_EQ(JsonKey(s[0], "day"), "1");
     EXPECT_EQ(JsonKey(s[0], "hour"), "5");
-    EXPECT_NE(JsonKey(s[0], "dialogue_page").find("一隻小狐狸"), std::string::npos);
+    EXPECT_NE(JsonKey(s[0], "dialogue_page").find("一團毛茸茸的小東西"), std::string::npos) << s[0];
     // Each click, and the held Shift, turns one page.
     EXPECT_NE(JsonKey(s[1], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[1];
     EXPECT_NE(JsonKey(s[2], "dialogue_page").find("小白：「小白……"), std::string::npos) << s[2];
     EXPECT_NE(JsonKey(s[3], "dialogue_page").find("長老：「是啊。"), std::string::npos) << s[3];
     EXPECT_EQ(JsonKey(s[3], "story_step"), "\"DialogueStep\"");
-    // Two more turns (the gift of spring water) reach the Select, its
-    // question and two rows.
+    // Seven more turns reach the Select, its question and two rows.
     EXPECT_EQ(JsonKey(s[4], "story_step"), "\"ChoiceStep\"");
     EXPECT_EQ(JsonKey(s[4], "choices"),
-              "[\"長老：「今天想做什麼呢？」\",\"◆到長老家外收集露水\",\"◆留在屋裡打坐修煉\"]");
+              "[\"長老：「今天想做什麼呢？」\",\"◆到屋外收集露水\",\"◆留在屋裡打坐修煉\"]");
     EXPECT_EQ(JsonKey(s[4], "items"), "{\"清泉水\":2}");
     // The choice was made on the first row and its branch speaks.
-    EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 5), "[0,1,") << s[5];
-    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("九點以後"), std::string::npos) << s[5];
+    EXPECT_EQ(JsonKey(s[5], "flags").substr(0, 9), "[0,1,0,0,") << s[5];
+    EXPECT_NE(JsonKey(s[5], "dialogue_page").find("草葉上的露水"), std::string::npos) << s[5];
     EXPECT_EQ(JsonKey(s[5], "items"), "{\"清泉水\":2}");
     // The event's end: map 1 with its prompt, two hours on.
     EXPECT_EQ(JsonKey(s[6], "screen"), "\"PromptWait\"");
@@ -131,11 +137,12 @@ TEST(DemoPlay, TitleToTheSecondMorning) {
     EXPECT_EQ(JsonKey(s[7], "place"), "\"蹇山\"");
     EXPECT_EQ(JsonKey(s[7], "step"), "\"GatherStep\"");
     EXPECT_EQ(JsonKey(s[8], "step"), "\"GatherResultStep\"");
-    // At 長老家外 after hour 9 the errand's event runs and moves flag 1 on.
+    // At 長老家外 after hour 9 the errand's event runs and moves flag 1 on
+    // (flag 3 tells the den is waiting, since the morning).
     EXPECT_EQ(JsonKey(s[9], "running_event"), "\"屋外的露水\"");
     EXPECT_EQ(JsonKey(s[9], "place"), "\"長老家外\"");
     EXPECT_EQ(JsonKey(s[9], "hour"), "9");
-    EXPECT_EQ(JsonKey(s[10], "flags").substr(0, 5), "[0,3,") << s[10];
+    EXPECT_EQ(JsonKey(s[10], "flags").substr(0, 9), "[0,3,0,1,") << s[10];
     EXPECT_NE(JsonKey(s[10], "items").find("\"露水\":2"), std::string::npos) << s[10];
     EXPECT_EQ(JsonKey(s[10], "hour"), "11");
     EXPECT_EQ(JsonKey(s[11], "step"), "\"GatherStep\"");
@@ -230,8 +237,11 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
     std::string script = Title + "move 320 186\nframes 3\nstate -\nshot " + dir +
                          "/title_hover.png\nmove 600 20\nframes 3\nstate -\nshot " + dir +
                          "/title_plain.png\n";
-    // Through the morning to the map, then to hour 9 when 長老家外 shows.
-    script += NameTheFox + "state -\n" + FirstMorning + ToTheMap + Walk(564, 114) + Gather() +
+    // Through the morning to the map (the held Shift turns the pages, the
+    // first row chosen), then to hour 9 when 長老家外 shows.
+    script += NameTheFox + "state -\nhold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" +
+              FirstOption + "hold LSHIFT\nuntil PromptWait\nrelease LSHIFT\nclick 10 10\n" +
+              "until MapFrame\n" + Walk(564, 114) + Gather() +
               "click 10 10\nuntil-step GatherStep\n" + Leave() +
               "move 358 99\nframes 3\nstate -\nshot " + dir +
               "/map_hover.png\nmove 630 470\nframes 3\nstate -\nshot " + dir + "/map_plain.png\n";
@@ -338,7 +348,7 @@ TEST(DemoPlay, TheInputMethodComposesOnlyInTheNameEntry) {
                          "click 300 180\nuntil-step NameStep\nframes 1\nshot " + dir +
                          "/plain.png\ncompose 小白\nframes 1\nstate -\nshot " + dir +
                          "/composing.png\ntype 小白\nframes 1\nstate -\n" +
-                         "click 450 185\nuntil-page\nstate -\n";
+                         "click 450 185\nuntil StoryScreen\nstate -\n";
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     std::vector<std::string> s = StateLines(r.out);

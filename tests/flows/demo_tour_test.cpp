@@ -12,6 +12,7 @@
 // the den that brings the level-up notice.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -49,9 +50,8 @@ std::string GoTo(int x, int y) {
            "frames 40\n";
 }
 
-// A whole screen of one picture: at least 200 colours, and no colour
-// covers more than 90 percent of it (the end of the day is a message
-// scroll on black).
+// A whole screen of one picture: at least 400 colours, and no colour
+// covers more than 90 percent of it.
 void CheckPicture(const std::string& path) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
@@ -65,7 +65,7 @@ void CheckPicture(const std::string& path) {
     int most = 0;
     for (const auto& c : colours)
         most = std::max(most, c.second);
-    EXPECT_GE(colours.size(), 200u) << path;
+    EXPECT_GE(colours.size(), 400u) << path;
     EXPECT_LE(most, w * h * 9 / 10) << path << ": one colour covers most of it";
 }
 
@@ -82,8 +82,8 @@ std::string SystemMenu() {
     return Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n";
 }
 
-// The item panel's cell k: the table's items, last first (the demo's 清泉水
-// is cell 6, 靈芝 cell 9).
+// The item panel's cell k: the table's items, last first (the demo's 蓮子
+// is cell 4, 松果 cell 8).
 std::string ItemCell(int k) {
     const int columns[5] = {30, 83, 135, 189, 241}, rows[5] = {62, 116, 168, 220, 274};
     return Click(columns[k % 5] + 22, rows[k / 5] + 22);
@@ -102,7 +102,8 @@ std::vector<Leg> TourLegs() {
         {Click(80, 352) + "frames 3\n", "endings", "GalleryStep"},
         {Click(90, 435) + "frames 3\n" + Click(300, 180) + "frames 3\ntype 小白\n", "name",
          "NameStep"},
-        {Click(450, 185) + "until StoryScreen 30\nframes 3\n", "dialogue", "DialogueStep"},
+        {Click(450, 185) + "until StoryScreen 30\nframes 3\n" + Click(320, 240) + "frames 3\n",
+         "dialogue", "DialogueStep"},
         // The game menu from the dialogue's menu button and its pages.
         {Click(560, 358) + "frames 3\n", "gamemenu", "GameMenuFrame"},
         {Click(580, 240) + "frames 3\n", "status", "StatusFrame"},
@@ -122,9 +123,11 @@ std::vector<Leg> TourLegs() {
         // 蹇山: the gathering panel, one gather, its result.
         {Click(536, 106) + "frames 40\n", "gather", "GatherStep"},
         {Click(259, 196) + "frames 3\n", "gathered", "GatherResultStep"},
-        // The den's workroom.
-        {Click(10, 10) + "frames 3\n" + Click(383, 196) + GoTo(196, 173), "workroom",
-         "WorkroomFrame"},
+        // The den: its first fire (a picture and pages) on the first visit,
+        // then its workroom.
+        {Click(10, 10) + "frames 3\n" + Click(383, 196) + GoTo(196, 173) + Click(320, 240) +
+             "frames 30\n" + GoTo(196, 173),
+         "workroom", "WorkroomFrame"},
         // Day count 12, then the hot spring. The map shows the places of
         // the new day count once it opens again: a talk with the elder
         // first.
@@ -140,11 +143,10 @@ std::vector<Leg> TourLegs() {
              Click(300, 45) + "frames 40\n" + GoTo(531, 221) + "until PromptWait 300\n" +
              Click(10, 10) + "frames 2\n",
          "map2", "MapFrame"},
-        // Two talks in the temple's guest rooms 廂房 from hour 17 end the
-        // day; then the next morning.
-        {Click(243, 66) + "frames 25\nuntil PromptWait 300\n" + Click(10, 10) + "frames 2\n" +
-             Click(243, 66) + "until EndOfDayWait 300\n",
-         "dayend", "EndOfDayWait"},
+        // A talk in the temple's guest rooms 廂房 at hour 19 ends the day
+        // (the den's first fire took two hours of day 1); then the next
+        // morning.
+        {Click(243, 66) + "until EndOfDayWait 300\n", "dayend", "EndOfDayWait"},
         {Click(10, 10) + "until StoryScreen 300\nrelease LSHIFT\nframes 2\n", "morning",
          "StoryScreen"},
         // The load screen from the system menu, left again for the
@@ -154,11 +156,12 @@ std::vector<Leg> TourLegs() {
          ""},
         // The morning's choice: study, whose mana passes the first level;
         // the cave back to map 1 and the den, where refining anything (the
-        // spring water and what 蹇山 gave) brings the new level's notice.
+        // lotus seeds and pine cones of the den's first fire) brings the new
+        // level's notice.
         {"hold LSHIFT\nframes 30\n" + Click(200, 395) + "frames 20\nuntil PromptWait 300\n" +
              Click(10, 10) + "frames 2\n" + Click(27, 218) + "frames 40\n" + GoTo(196, 173) +
-             "until WorkroomFrame 100\nframes 3\n" + Click(75, 213) + "frames 3\n" + ItemCell(6) +
-             "frames 3\n" + Click(75, 213) + "frames 3\n" + ItemCell(9) + "frames 3\n" +
+             "until WorkroomFrame 100\nframes 3\n" + Click(75, 213) + "frames 3\n" + ItemCell(4) +
+             "frames 3\n" + Click(75, 213) + "frames 3\n" + ItemCell(8) + "frames 3\n" +
              Click(74, 213) + "until LevelUpWait 100\n",
          "levelup", "LevelUpWait"},
         {Click(320, 240) + "frames 3\n", "refined", "WorkroomFrame"},
@@ -173,7 +176,10 @@ TEST(DemoTour, EveryScreenIsAWholePicture) {
     ASSERT_EQ(error, "");
     std::string game = MakeTempDir() + "/game";
     std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
-    std::string dir = MakeTempDir();
+    // The shots (and the script) stay in the folder that YUNMIRA_TOUR_SHOTS
+    // names, for a look.
+    const char* keep = std::getenv("YUNMIRA_TOUR_SHOTS");
+    std::string dir = keep && *keep ? keep : MakeTempDir();
     std::string script;
     std::vector<Leg> stops;
     for (const Leg& leg : TourLegs()) {
@@ -183,6 +189,7 @@ TEST(DemoTour, EveryScreenIsAWholePicture) {
         script += "frames 2\nstate -\nshot " + dir + "/" + leg.shot + ".png\n";
     }
 
+    if (keep && *keep) WriteTextFile(dir + "/tour.script", script);
     RunResult r = RunHeadless(game, script, {"--seed", "5"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> s = StateLines(r.out);

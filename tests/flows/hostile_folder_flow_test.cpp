@@ -28,7 +28,8 @@ TEST(HostileFolderFlow, FifosAndALinkOutAreNeitherReadNorWrittenThrough) {
     ASSERT_EQ(error, "");
     std::string game = MakeTempDir() + "/demo", outside = MakeTempDir(), home = MakeTempDir();
     fs::copy(demo, game, fs::copy_options::recursive);
-    for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav"})
+    // (What the other plays of the demo's folder left there.)
+    for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav", "image.see"})
         fs::remove(game + "/" + f);
     WriteTextFile(outside + "/slot.txt", "name \"外人\"\nlevel 9\nManaLevel 9\n");
     ASSERT_EQ(RunProgram(ToolBinary(), {"save", "build", outside + "/slot.txt", outside + "/x.sav"})

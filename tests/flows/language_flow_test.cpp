@@ -13,17 +13,18 @@ namespace {
 
 using namespace demo_flow;
 
-// A new game named 小白 at its first page; to be saved, it goes on through
-// the first morning's pages (which give 清泉水, passed with Left Shift) to
-// its choice, takes the first row (which sets flag 1) and waits on the page
-// after it. Then through the dialogue's menu button and the system menu into
-// the save screen or the load screen, slot 0: back on the page saved, or on
-// the loaded event's first page.
+// A new game named 小白 at its first page, the morning's opening picture
+// clicked away; to be saved, it goes on through the first morning's pages
+// (which give 清泉水, passed with Left Shift) to its choice, takes the first
+// row (which sets flag 1) and waits on the page after it. Then through the
+// dialogue's menu button and the system menu into the save screen or the
+// load screen, slot 0: back on the page saved, or at the start of the
+// loaded event, its opening picture.
 std::string ToSlot(bool save) {
     std::string s = NewGame;
     if (save) s += "hold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" + FirstOption;
     return s + (save ? ToTheSaveScreen : ToTheLoadScreen) + "click 140 105\n" +
-           (save ? "until StoryScreen\n" : "until-page\n") + "state -\n";
+           (save ? "until StoryScreen\n" : "until-story-step LargePictureStep\n") + "state -\n";
 }
 
 TEST(LanguageFlow, ASaveMadeInEnglishLoadsInSimplifiedChineseAndInTheOriginal) {

@@ -57,8 +57,9 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     ASSERT_EQ(error, "");
     std::string game = DemoWithThirtyItems(demo);
     std::string shots = MakeTempDir();
+    // (The morning's opening picture clicked away.) The menu button, then the
+    // status screen, drawn once, and its "離開".
     std::string script = NewGame + "state -\n";
-    // The menu button, then the status screen, drawn once, and its "離開".
     script += ToTheGameMenu +
               "state -\nclick 580 240\nuntil StatusFrame\nframes 1\nstate -\nshot " + shots +
               "/status.png\nclick 40 25\nuntil GameMenuFrame\nstate -\n";
@@ -83,7 +84,7 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     ASSERT_EQ(s.size(), 16u) << r.out;
 
     std::string page = JsonKey(s[0], "dialogue_page");
-    EXPECT_NE(page.find("一隻小狐狸"), std::string::npos) << s[0];
+    EXPECT_NE(page.find("天還沒亮透"), std::string::npos) << s[0];
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"GameMenuFrame\"");
     // The status screen: its sound loops; "離開" leads back to the menu.
     EXPECT_EQ(JsonKey(s[2], "screen"), "\"StatusFrame\"");
@@ -116,7 +117,8 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     EXPECT_EQ(JsonKey(s[14], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[14], "story_step"), "\"DialogueStep\"");
     EXPECT_EQ(JsonKey(s[14], "dialogue_page"), page);
-    EXPECT_NE(JsonKey(s[15], "dialogue_page").find("長老：「醒啦？"), std::string::npos) << s[15];
+    EXPECT_NE(JsonKey(s[15], "dialogue_page").find("有一雙布滿皺紋的手"), std::string::npos)
+        << s[15];
     EXPECT_EQ(JsonKey(s[15], "messages"), "[]") << r.err;
     // The switches as the options left them are in "system.tvx" after the
     // run.

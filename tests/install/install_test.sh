@@ -44,9 +44,9 @@ own=$(sed -n 's/^per-game folder: //p' <<<"$paths")
 grep -q "^the game writes to: $own$" <<<"$paths" || fail "writes elsewhere: $paths"
 installed_before=$(cd "$prefix/share/yunmira/demo" && find . -exec stat -c '%n %s %Y' {} + | sort)
 
-# The installed game plays the installed demo headless to its first story,
-# and saves there.
-printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nhold F2\nframes 2\nrelease F2\nframes 3\nstate -\n' >"$work/play.txt"
+# The installed game plays the installed demo headless to its first story
+# (its opening picture clicked away), and saves there.
+printf 'until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\nclick 320 240\nframes 3\nhold F2\nframes 2\nrelease F2\nframes 3\nstate -\n' >"$work/play.txt"
 out=$("$prefix/bin/yunmira" --headless --seed 1 --script "$work/play.txt" "$prefix/share/yunmira/demo" 2>"$work/err") ||
   fail "headless run failed: $(cat "$work/err")"
 grep -q '"screen": *"StoryScreen"' <<<"$out" || fail "no story screen: $out"

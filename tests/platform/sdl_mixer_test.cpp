@@ -135,6 +135,31 @@ TEST_F(SdlMixer, AVideosSoundStreamPlaysWhatIsQueuedAndCountsItAsHeard) {
     EXPECT_EQ(steady, 2205 * 2);
 }
 
+TEST_F(SdlMixer, TheVolumesOfABufferAndOfTheStreamAreHeard) {
+    std::string level;
+    for (int i = 0; i < 22050 * 2; ++i)
+        level += WaveU16(20000);
+    int a = PlatformCreateSoundBuffer(Format(2, 22050, 16),
+                                      reinterpret_cast<const uint8_t*>(level.data()), level.size());
+    ASSERT_GT(a, 0);
+    PlatformSetSoundBufferVolume(a, 50);
+    PlatformSetAudioStreamVolume(20);
+    ASSERT_TRUE(PlatformOpenAudioStream());
+    std::vector<int16_t> stream(22050 * 2, 10000);
+    PlatformQueueAudioStream(stream.data(), 22050);
+    PlatformPlaySoundBuffer(a, false);
+    for (int i = 0; i < 200 && (PlatformSoundBufferPlaying(a) || PlatformAudioStreamQueued()); ++i)
+        PlatformSleep(10);
+    PlatformCloseAudioStream();
+    PlatformSetAudioStreamVolume(100);
+    PlatformCloseAudio();
+    std::vector<int16_t> s = Played(out);
+    // 20000 at a quarter and 10000 at 0.04, each a second long, started
+    // at most one period of the device apart.
+    int both = static_cast<int>(std::count(s.begin(), s.end(), int16_t{5000 + 400}));
+    EXPECT_GT(both, 2 * 20000);
+}
+
 TEST(SdlAudio, WithoutASoundDeviceTheGamePlaysOnSilently) {
     // A driver that does not exist stands for a machine without sound.
     setenv("SDL_VIDEODRIVER", "dummy", 1);

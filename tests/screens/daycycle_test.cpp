@@ -1,5 +1,7 @@
 // The day cycle: the ending type, the calendar, the way back to the map, and
 // a day's end into the next morning through the headless main loop.
+#include <array>
+
 #include "tests/screens/screens_harness.h"
 
 #include "platform/message_box.h"
@@ -214,7 +216,12 @@ struct DayEnd {
     int waiting = -1, stillWaiting = -1, morning = -1, talk = -1;
 };
 
-DayEnd EndDay(int32_t day) {
+// nightPicture: the panel archive holds a picture of the night too.
+DayEnd EndDay(int32_t day, bool nightPicture = false) {
+    std::string dir = MakeTitleFolder(TWO_HOMES);
+    if (nightPicture)
+        WriteArchive(dir + "/img/propget.im4", {Picture("採集物品說明", 400, 100, 255, 255, 255),
+                                                Picture("一日結束底", 640, 480, 20, 40, 90)});
     static int32_t endDay;
     endDay = day;
     static DayEnd seen;
@@ -230,7 +237,7 @@ DayEnd EndDay(int32_t day) {
     AwaitScreen("StartNewDay");
     AwaitScreen("EnterStoryClean", &seen.morning);
     AwaitStoryStep("DialogueStep", &seen.talk);
-    Play(MakeTitleFolder(TWO_HOMES), [] {
+    Play(dir, [] {
         GameState.Day = endDay;
         GameState.DayCount = endDay;
         GameState.Hour = 19;
@@ -262,6 +269,22 @@ TEST(DayCycle, TheEndOfDay20LeadsToTheTempleAndDay19Home) {
     EXPECT_GT(d20.textPixels, 20);
     EXPECT_GT(d19.textPixels, 20);
     EXPECT_NE(d20.picture, d19.picture);
+}
+
+// The message of the day's end stands on black, or on the night picture of
+// the panel archive when it has one; the panel and the text come over it.
+TEST(DayCycle, TheEndOfTheDayShowsTheNightPictureBehindItsMessage) {
+    auto at = [](const DayEnd& d, int x, int y) {
+        const uint8_t* p = &d.picture[(size_t(y) * 640 + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    DayEnd plain = EndDay(19), night = EndDay(19, true);
+    ASSERT_EQ(plain.picture.size(), 640u * 480 * 4);
+    ASSERT_EQ(night.picture.size(), 640u * 480 * 4);
+    EXPECT_EQ(at(plain, 10, 10), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(at(night, 10, 10), (std::array<int, 3>{90, 40, 20})) << "its blue, green, red";
+    EXPECT_EQ(at(night, 120, 330), at(plain, 120, 330)) << "the panel over it";
+    EXPECT_GT(night.textPixels, 20) << "the text over both";
 }
 
 TEST(DayCycle, WithoutAFirstEventTheDayStartsAtItsMorningOnTheMap) {

@@ -1,7 +1,9 @@
 // The save and load screens and the way a loaded game goes on, run through
 // the headless main loop in this process. The game menu's system menu opens
 // the two screens; here the tests install them as it would.
+#include "game/play_time.h"
 #include "game/save_file.h"
+#include "game/slot_info.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
@@ -425,4 +427,190 @@ TEST(SaveLoad, EachMorningIsSavedIntoSlotTen) {
     EXPECT_EQ(f.State.Hour, 5);
     EXPECT_EQ(Key(story, "running_event"), "\"早晨\"");
     EXPECT_NE(Key(story, "slots").find("\"name\":\"晨狐\",\"level\":3"), std::string::npos);
+}
+
+namespace {
+
+// The picture the info file of a slot holds, or empty.
+std::vector<uint8_t> KeptPicture(int slot, uint64_t* playTime = nullptr) {
+    SaveFile f;
+    if (ReadSaveSlot(slot, &f) != SLOT_SOUND) return {};
+    SlotInfo info;
+    if (ReadSlotInfo(slot, SaveFileBytes(f), &info) != SLOT_INFO_SOUND) return {};
+    if (playTime) *playTime = info.PlayTimeMs;
+    return info.Rgb;
+}
+
+// The panel between the columns: the picture's box and the three lines.
+constexpr int PanelX = 319 - SLOT_PICTURE_WIDTH / 2, PanelY = 100;
+constexpr int LinesY = 194, LinesH = 60;
+
+// Whether the last picture shows the picture rgb in the panel's box.
+bool PanelShows(const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> shown = PlatformLastPictureRgba();
+    for (int y = 0; y < SLOT_PICTURE_HEIGHT; ++y)
+        for (int x = 0; x < SLOT_PICTURE_WIDTH; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (shown[(size_t(PanelY + y) * 640 + PanelX + x) * 4 + c] !=
+                    rgb[(size_t(y) * SLOT_PICTURE_WIDTH + x) * 3 + c])
+                    return false;
+    return true;
+}
+
+} // namespace
+
+TEST(SlotPictures, ASaveKeepsThePictureFrozenBehindTheMenuAndThePlayTime) {
+    std::string dir = MakeSaveFolder();
+    static std::vector<uint8_t> dialogue, saveScreen;
+    static int textOnPanel, textBeside;
+    static uint64_t clockAtSave;
+    int hovered = -1, resumed = -1;
+    // The first page; the menu freezes it; the save screen over it.
+    AwaitStoryStep("DialogueStep");
+    Frames(2);
+    Then([] {
+        dialogue = ShrinkPicture(PlatformLastPictureRgba(), 640, 480);
+        OpenGameMenu(ReturnFromMenu);
+    });
+    AwaitScreen("GameMenuFrame");
+    Then([] { SetScreen(OpenSaveScreen); });
+    AwaitScreen("SaveScreenStep");
+    Frames(2);
+    Then([] {
+        saveScreen = ShrinkPicture(PlatformLastPictureRgba(), 640, 480);
+        // The frame that saves counts its own time after the save.
+        clockAtSave = PlayTimeMs;
+    });
+    ClickAt(SlotX(4), SlotY(4));
+    AwaitScreen("StoryScreen");
+    // The load screen with slot 4 hovered: its picture, day, place and time.
+    Then([] {
+        PlayTimeMs = 1;
+        SetScreen(OpenLoadScreen);
+    });
+    AwaitScreen("LoadScreenStep");
+    MoveTo(SlotX(4), SlotY(4));
+    Await("hover", "5", &hovered);
+    Frames(2);
+    Then([] {
+        textOnPanel = PixelsOf(PanelX - 20, LinesY, SLOT_PICTURE_WIDTH + 40, LinesH, 128, 128, 255);
+        textBeside =
+            PixelsOf(PanelX - 20, LinesY + LinesH, SLOT_PICTURE_WIDTH + 40, 20, 128, 128, 255);
+    });
+    ClickAt(SlotX(4), SlotY(4));
+    AwaitScreen("ResumeLoadedGame", &resumed);
+    Frames(2);
+    Play(dir, [] {
+        LoadItems(GameDirectory());
+        GameState.DayCount = 12;
+        CurrentPlace = B5("長老家內");
+        StartPlayClock(3723000);
+        ASSERT_EQ(StartPlaceEvent(ReturnToMap), 1);
+    });
+    CurrentPlace = nullptr;
+    MenuCaller = nullptr;
+    uint64_t kept = 0;
+    std::vector<uint8_t> picture = KeptPicture(4, &kept);
+    ASSERT_EQ(picture.size(), size_t(SLOT_PICTURE_WIDTH) * SLOT_PICTURE_HEIGHT * 3);
+    EXPECT_EQ(picture, dialogue) << "the dialogue as frozen behind the menu";
+    EXPECT_NE(picture, saveScreen);
+    EXPECT_EQ(kept, clockAtSave);
+    EXPECT_GE(kept, 3723000u + 5 * 15) << "the clock ran through the frames before the save";
+    EXPECT_TRUE(std::filesystem::exists(dir + "/f04.sav.info"));
+    EXPECT_GT(textOnPanel, 40) << "day, place and play time in the hovered slot's colour";
+    EXPECT_EQ(textBeside, 0);
+    // Loaded: the clock goes on from the kept time.
+    EXPECT_GE(resumed, 0);
+    EXPECT_TRUE(PlayTimeMs >= kept && PlayTimeMs < kept + 1000) << PlayTimeMs;
+}
+
+TEST(SlotPictures, TheHoveredSlotShowsItsPictureAndASlotWithoutItsFileShowsAsItDid) {
+    std::string dir = MakeSaveFolder();
+    WriteSlot(dir, 0, 2, "長老家內", ""); // saved by the game itself
+    WriteSlot(dir, 1, 2, "長老家內", ""); // with a sound file
+    WriteSlot(dir, 2, 2, "長老家內", ""); // with a damaged one
+    WriteSlot(dir, 3, 2, "長老家內", ""); // with the file of an earlier save
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadHostFile(dir + "/f01.sav", 1 << 20, &bytes));
+    SlotInfo info;
+    info.PlayTimeMs = 45000;
+    info.Width = SLOT_PICTURE_WIDTH;
+    info.Height = SLOT_PICTURE_HEIGHT;
+    info.Rgb.assign(size_t(info.Width) * info.Height * 3, 0);
+    for (size_t i = 0; i < info.Rgb.size(); i += 3)
+        info.Rgb[i] = static_cast<uint8_t>(i % 251); // a red ramp
+    ASSERT_TRUE(SetGameDirectory(dir));
+    ASSERT_TRUE(WriteSlotInfo(1, bytes, info));
+    static std::vector<uint8_t> picture;
+    picture = info.Rgb;
+    WriteTextFile(dir + "/f02.sav.info", "YMSLOT\0\1 and then nothing that reads");
+    std::vector<uint8_t> earlier(bytes);
+    earlier[200] ^= 1;
+    ASSERT_TRUE(WriteSlotInfo(3, earlier, info));
+    static int panel[4], black[4];
+    static bool shows1;
+    AwaitScreen("LoadScreenStep");
+    for (int s = 0; s < 4; ++s) {
+        MoveTo(SlotX(s), SlotY(s));
+        Await("hover", std::to_string(s + 1));
+        Frames(2);
+        Then([s] {
+            // The load screen's own colour (20, 40, 20) is everywhere in
+            // the panel of a slot that has nothing to show.
+            panel[s] =
+                1 + SLOT_PICTURE_WIDTH * SLOT_PICTURE_HEIGHT -
+                PixelsOf(PanelX, PanelY, SLOT_PICTURE_WIDTH, SLOT_PICTURE_HEIGHT, 20, 40, 20);
+            black[s] = PixelsOf(PanelX, PanelY, SLOT_PICTURE_WIDTH, SLOT_PICTURE_HEIGHT, 0, 0, 0);
+            if (s == 1) shows1 = PanelShows(picture);
+        });
+    }
+    Play(dir, [] { SetScreen(OpenLoadScreen); });
+    EXPECT_EQ(panel[0], 1) << "the game's own save: nothing drawn";
+    EXPECT_TRUE(shows1) << "the kept picture";
+    EXPECT_EQ(black[2], SLOT_PICTURE_WIDTH * SLOT_PICTURE_HEIGHT) << "damaged: no picture";
+    EXPECT_EQ(panel[3], 1) << "the file of another save counts as none";
+}
+
+TEST(SlotPictures, APictureFileThatCannotBeWrittenNeverCostsTheSave) {
+    std::string dir = MakeSaveFolder();
+    std::filesystem::create_directory(dir + "/f05.sav.info");
+    static int saved;
+    static size_t messages;
+    static std::string err;
+    Frames(1);
+    Play(dir, [] {
+        messages = PlatformMessageLog().size();
+        testing::internal::CaptureStderr();
+        saved = SaveSlot(SAVE_WRITE, 5);
+        err = testing::internal::GetCapturedStderr();
+    });
+    EXPECT_EQ(saved, 1);
+    EXPECT_NE(err.find("f05.sav.info could not be written"), std::string::npos) << err;
+    SaveFile f;
+    EXPECT_EQ(ReadSaveSlot(5, &f), SLOT_SOUND);
+    EXPECT_EQ(MessagesSince(messages), std::vector<std::string>{});
+}
+
+TEST(SlotPictures, TheDayStartSaveTakesThePictureOfItsMorning) {
+    std::string dir = MakeSaveFolder();
+    static std::vector<uint8_t> morning;
+    static bool waitedAtStart;
+    // Saved, on the way to the morning's first page.
+    AwaitScreen("EnterStoryClean");
+    Then([] { waitedAtStart = SlotPictureWaiting(); });
+    Await("dialogue", "\"早安\"");
+    Frames(2);
+    Then([] { morning = ShrinkPicture(PlatformLastPictureRgba(), 640, 480); });
+    Play(dir, [] {
+        GameState.Day = 25;
+        GameState.DayCount = 25;
+        StartPlayClock(60000);
+        SetScreen(StartNewDay);
+    });
+    EXPECT_TRUE(waitedAtStart);
+    uint64_t kept = 0;
+    EXPECT_EQ(KeptPicture(DAY_START_SLOT, &kept), morning) << "the first page of the day";
+    EXPECT_GE(kept, 60000u);
+    EXPECT_LT(kept, 60000u + 100);
+    EXPECT_FALSE(SlotPictureWaiting());
 }

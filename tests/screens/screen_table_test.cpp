@@ -30,12 +30,13 @@ TEST(ScreenTable, WhereTheGameIsComesFromTheScreenAndTheStepsItRuns) {
     } cases[] = {
         {StoryScreen, nullptr, DialogueStep, DialogueDraw,
          ScreenRunsStory | ScreenDialoguePage | ScreenQuickSave | ScreenQuickLoad | ScreenHistory |
-             ScreenDrawsDialogue},
-        {StoryScreen, TitleStep, ChoiceStep, ChoiceDraw, ScreenRunsStory},
+             ScreenDrawsDialogue | ScreenSkips | ScreenWaitsForPlayer},
+        {StoryScreen, TitleStep, ChoiceStep, ChoiceDraw, ScreenRunsStory | ScreenWaitsForPlayer},
         {FrameProc, TitleStep, DialogueStep, nullptr, ScreenRunsMenu | ScreenQuickLoad},
         {WorkroomFrame, RefineStep, nullptr, nullptr, ScreenRunsMenu | ScreenRefining},
         {LevelUpNotice, RefineStep, DialogueStep, DialogueDraw, 0},
-        {GameMenuFrame, nullptr, nullptr, nullptr, ScreenMenuOverCaller | ScreenQuickSave},
+        {GameMenuFrame, nullptr, nullptr, nullptr,
+         ScreenMenuOverCaller | ScreenQuickSave | ScreenOverSnapshot},
     };
     ScreenProc step = StepProc, draw = DrawProc, storyStep = StoryStepProc,
                storyDraw = StoryDrawProc;

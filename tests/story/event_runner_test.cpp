@@ -483,3 +483,22 @@ TEST_F(Runner, RandomCommandsNeverReadPastTheirPayloads) {
     }
     EXPECT_GE(GameState.Money, 0);
 }
+
+TEST(AutoAdvance, APageWaitsForItsCharactersAtTheChosenSpeed) {
+    // Nine characters read: 1500 + 9 x 80 ms at the normal speed; the page
+    // break, spaces and line breaks are not read.
+    const char* page = "ab cd[BN]\nefghi";
+    AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
+    EXPECT_EQ(AutoAdvanceDelay(page, nullptr), 1500u + 9 * 80);
+    const uint32_t expected[AUTO_ADVANCE_SPEEDS] = {4440, 3330, 2220, 1554, 1110};
+    for (int speed = 1; speed <= AUTO_ADVANCE_SPEEDS; ++speed) {
+        AutoAdvanceSpeed = speed;
+        EXPECT_EQ(AutoAdvanceDelay(page, nullptr), expected[speed - 1]) << speed;
+    }
+    // A long page waits at most 12 s at the normal speed.
+    AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
+    EXPECT_EQ(AutoAdvanceDelay(std::string(400, 'x').c_str(), nullptr), 12000u);
+    AutoAdvanceSpeed = 1;
+    EXPECT_EQ(AutoAdvanceDelay(std::string(400, 'x').c_str(), nullptr), 24000u);
+    AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
+}

@@ -212,3 +212,19 @@ std::string JsonKey(const std::string& json, const std::string& key) {
     }
     return json.substr(at, end - at);
 }
+
+std::vector<uint8_t> WithByte(const std::vector<uint8_t>& bytes, size_t at, uint8_t value) {
+    std::vector<uint8_t> b = bytes;
+    b[at] = value;
+    return b;
+}
+
+std::vector<uint8_t> CutTo(const std::vector<uint8_t>& bytes, size_t n) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+std::vector<uint8_t> WithByteMore(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> b = bytes;
+    b.push_back(0);
+    return b;
+}

@@ -55,6 +55,17 @@ void WriteQuietGameData(const std::string& gameDir);
 RunResult RunHeadless(const std::string& gameDir, const std::string& script,
                       const std::vector<std::string>& extraArgs = {});
 
+// The readers' tests of damage: a file's bytes with the byte at `at` set to
+// value, cut to its first n bytes, or with one byte more; and a row of a
+// table of damaged files.
+std::vector<uint8_t> WithByte(const std::vector<uint8_t>& bytes, size_t at, uint8_t value);
+std::vector<uint8_t> CutTo(const std::vector<uint8_t>& bytes, size_t n);
+std::vector<uint8_t> WithByteMore(const std::vector<uint8_t>& bytes);
+struct DamagedFile {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
 // The JSON text of a key's value in a state JSON object ("<missing>" when the
 // key is not there): a number, true, "a string", [an, array] or {...}.
 std::string JsonKey(const std::string& json, const std::string& key);

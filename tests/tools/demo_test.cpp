@@ -65,7 +65,7 @@ struct ArchiveImage {
 bool ReadArchive(const std::string& path, std::map<std::string, ArchiveImage>* out,
                  std::string* why) {
     std::vector<uint8_t> b;
-    if (!ReadHostFile(path, 64 << 20, &b)) return *why = "missing", false;
+    if (!ReadHostFile(path, 128 << 20, &b)) return *why = "missing", false;
     if (b.size() < 16) return *why = "shorter than its header", false;
     uint32_t version = Le32(b, 0), count = Le32(b, 8);
     size_t headerSize = version > 0x10000 ? 88 : 60;
@@ -289,13 +289,13 @@ uintmax_t FolderBytes(const std::string& dir) {
     return total;
 }
 
-// The demo is a download: at most 64 MB built (pictures are stored raw,
-// 1.2 MB for each full-screen one) from at most 2 MB of sources.
+// The demo is a download: at most 128 MB built (pictures are stored raw,
+// 1.2 MB for each full-screen one) from at most 4 MB of sources.
 void CheckFolderSize(const std::string& game) {
     uintmax_t built = FolderBytes(game), sources = FolderBytes(SourceDir());
     std::printf("demo folder %.1f MB built from %.2f MB of sources\n", built / 1e6, sources / 1e6);
-    EXPECT_LE(built, 64u * 1000 * 1000) << "the built demo is " << built / 1e6 << " MB";
-    EXPECT_LE(sources, 2u * 1000 * 1000) << "the demo's sources are " << sources / 1e6 << " MB";
+    EXPECT_LE(built, 128u * 1000 * 1000) << "the built demo is " << built / 1e6 << " MB";
+    EXPECT_LE(sources, 4u * 1000 * 1000) << "the demo's sources are " << sources / 1e6 << " MB";
 }
 
 // The checks read a copy of the demo the build made (the game writes into
@@ -438,7 +438,13 @@ TEST_F(DemoGame, EveryNameTheContentUsesExists) {
     for (Item* item = FirstItem(); item; item = item->Next) {
         SCOPED_TRACE(Utf8FromBig5(item->Name));
         EXPECT_TRUE(itemPictures.count(item->Picture)) << "no item picture";
-        EXPECT_FALSE(item->Description.empty());
+        // The shop's pages show a description but no name or selling price:
+        // the description begins with a line of both.
+        std::string head = Utf8FromBig5(item->Name) + "　買" +
+                           std::to_string(item->Numbers.BuyPrice) + "文，賣" +
+                           std::to_string(item->Numbers.SellPrice) + "文\r\n";
+        EXPECT_EQ(Utf8FromBig5(item->Description).rfind(head, 0), 0u)
+            << Utf8FromBig5(item->Description);
         EXPECT_NE(item->Icon, nullptr);
         for (int i = 0; i < item->IngredientCount; ++i)
             EXPECT_NE(FindItem(item->Ingredients[i]), nullptr) << "ingredient " << i;
@@ -601,7 +607,7 @@ TEST_F(DemoGame, VideosPlayWithPicturesAndSoundAndTheGalleryHasItsThumbnails) {
         // A few seconds of 15 pictures a second, with their sound.
         EXPECT_GE(frames * 15, 2000);
         EXPECT_LE(frames * 15, 8000);
-        EXPECT_EQ(counters.width, 320);
+        EXPECT_EQ(counters.width, 640);
         EXPECT_GE(counters.shown, 30u);
         EXPECT_GT(counters.soundFrames, 22050u);
         PlatformCloseVideo();
@@ -927,13 +933,13 @@ TEST_F(DemoGame, ErrandsAreDueByPlaceHourFlagAndItem) {
 }
 
 // What the play command opens: the title, then a new game whose first event
-// speaks the name typed on it.
+// speaks the name typed on it, once its opening picture is clicked away.
 TEST_F(DemoGame, PlayReachesTheTitleAndTheFirstMorningWithTheName) {
     RunResult r =
         RunHeadless(*game, "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
                            "click 300 180\nframes 3\n"
                            "type 小白\nframes 3\nclick 450 185\n"
-                           "until StoryScreen 30\nframes 3\nstate -\n");
+                           "until StoryScreen 30\nframes 3\nclick 320 240\nframes 3\nstate -\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"fox_name\":\"小白\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"place\":\"長老家內\""), std::string::npos) << r.out;

@@ -146,17 +146,17 @@ TEST(PoTool, CheckMeasuresEveryTranslatedText) {
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     };
-    replace("msgstr \"Elder: 「Good morning, AAAAAAAA. Did you sleep well?」\"",
-            "msgstr \"Elder: " + longer + "\"");
+    replace("msgstr \"Elder: 「Good morning, AAAAAAAA. Did you sleep well?」",
+            "msgstr \"Elder: " + longer);
     replace("msgstr \"◆Leave it to me!\"", "msgstr \"◆" + longer.substr(0, 80) + "\"");
-    replace("msgstr \"A stone that glows faintly at night.\"", "msgstr \"" + longer + "\"");
+    replace("Glows faintly, brightest at full moon.", longer);
     std::string bad = Scratch() + "/bad.po";
     WriteTextFile(bad, text);
     RunResult r = RunProgram(ToolBinary(), {"po", "check", BuiltDemo(), bad, "en"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("story.sty|第二天早上|1: page 1 does not fit"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("story.sty|第二天早上|7: the choice row is"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("story.sty|第二天早上|8: the choice row is"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("prop.pro|description|月光石: the description does not fit"),
               std::string::npos)
         << r.out;

@@ -172,6 +172,50 @@ TEST(SetupModel, TheComfortsSwitchAndAHotKeyOnTheirKeyIsShown) {
     EXPECT_EQ(s.autoAdvance, 1);
 }
 
+TEST(SetupModel, TheVolumesSkippingAndTheOptionsKeyStepAndAreKeptInThePortsSettings) {
+    SetupState s;
+    SetupLoad(&s, {}, Found());
+    std::vector<uint8_t> before = s.config;
+    // A volume steps by 10 and goes round; the right button goes back.
+    EXPECT_EQ(SetupRowValue(s, RowMusicVolume), "100");
+    SetupClickRow(&s, RowMusicVolume, -1);
+    EXPECT_EQ(SetupRowValue(s, RowMusicVolume), "90");
+    SetupClickRow(&s, RowMusicVolume, 1);
+    SetupClickRow(&s, RowMusicVolume, 1);
+    EXPECT_EQ(s.musicVolume, 0);
+    SetupClickRow(&s, RowVideoVolume, -1);
+    EXPECT_EQ(s.videoVolume, 90);
+    EXPECT_EQ(s.effectsVolume, 100);
+    EXPECT_EQ(SetupRowValue(s, RowMusic), B5("開")) << "the switch is apart from the volume";
+    // Skipping: the pages read, every page, off, and round.
+    const char* skips[] = {"只略過讀過的", "也略過沒讀過的", "關", "只略過讀過的"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SetupRowValue(s, RowSkip), B5(skips[i])) << i;
+        SetupClickRow(&s, RowSkip, 1);
+    }
+    // The options page's key waits for a key, as a hot key does; a hot key
+    // there keeps it from the page.
+    EXPECT_EQ(SetupRowValue(s, RowOptionsKey), "F1");
+    SetupClickRow(&s, RowOptionsKey, 1);
+    EXPECT_EQ(SetupRowValue(s, RowOptionsKey), B5("請按一個鍵…"));
+    SetupPressKey(&s, DIK_F9);
+    EXPECT_EQ(SetupRowValue(s, RowOptionsKey), "F9");
+    EXPECT_EQ(s.waitingHotKey, -1);
+    s.config[ConfigEngineBlockOffset + BlockHotKeysOffset] = DIK_F9;
+    EXPECT_EQ(SetupRowValue(s, RowOptionsKey),
+              std::string("F9") + B5("（") + "F9" + B5("是熱鍵，不可用）"));
+    s.config[ConfigEngineBlockOffset + BlockHotKeysOffset] =
+        before[ConfigEngineBlockOffset + BlockHotKeysOffset];
+    EXPECT_EQ(s.config, before) << "none of them is in system.tvx";
+    SetupDefaults(&s);
+    EXPECT_EQ(s.musicVolume + s.effectsVolume + s.videoVolume, 300);
+    EXPECT_EQ(s.skip, 1);
+    EXPECT_EQ(s.optionsKey, DIK_F1);
+    EXPECT_EQ(DikFromKeyName("F9"), DIK_F9);
+    EXPECT_EQ(DikFromKeyName("Left Ctrl"), DIK_LCONTROL);
+    EXPECT_EQ(DikFromKeyName("no such key"), 0);
+}
+
 TEST(SetupModel, TheLanguageRowOffersTheGamesLanguagesAndIsKeptInTheSettings) {
     std::string game = MakeTempDir();
     // The settings go into a per-game folder of the scratch folder's own,

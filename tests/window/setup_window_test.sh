@@ -37,7 +37,7 @@ click() {
   xdotool click "${3:-1}"
   sleep 0.15
 }
-row() { echo $((34 + 17 * $1 + 8)); }
+row() { echo $((28 + 15 * $1 + 7)); }
 ended() {
   for _ in $(seq 50); do kill -0 $setup_pid 2>/dev/null || return 0; sleep 0.1; done
   return 1
@@ -46,17 +46,18 @@ ended() {
 mkdir "$work/game"
 start "$work/game"
 click 300 "$(row 1)"       # music off
-click 300 "$(row 4)" 3     # player 2: back from none to the last device, the keyboard
-click 300 "$(row 14)"      # gamepad as the mouse: on
-click 300 "$(row 15)"      # window scale: fit to 1x
-click 300 "$(row 15)"      # and to 2x
-click 300 "$(row 7)"       # hot key 1 waits for a key
+click 300 "$(row 2)" 3     # music's volume: 100 down to 90
+click 300 "$(row 7)" 3     # player 2: back from none to the last device, the keyboard
+click 300 "$(row 17)"      # gamepad as the mouse: on
+click 300 "$(row 18)"      # window scale: fit to 1x
+click 300 "$(row 18)"      # and to 2x
+click 300 "$(row 10)"      # hot key 1 waits for a key
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown F9
 sleep 0.1
 xdotool keyup F9
 sleep 0.2
-click 160 442              # Save
+click 160 462              # Save
 ended || fail "Save did not end the program"
 shown=$("$(dirname "$setup_bin")/yunmira-setup" --show "$work/game/system.tvx") || fail "no valid file written"
 grep -q "^music: off$" <<<"$shown" || fail "music not off: $shown"
@@ -66,11 +67,12 @@ grep -q "^hot key 0 (music on/off): F9$" <<<"$shown" || fail "hot key 0 not F9: 
 cfg=$(ls "$XDG_DATA_HOME"/yunmira/game-*/yunmira.cfg) || fail "no port settings written"
 grep -q "^gamepad-mouse 1$" "$cfg" || fail "gamepad not on: $(cat "$cfg")"
 grep -q "^window-scale 2$" "$cfg" || fail "scale not 2: $(cat "$cfg")"
+grep -q "^music-volume 90$" "$cfg" || fail "music's volume not 90: $(cat "$cfg")"
 
 # Opened again, the file's choices are kept; Leave writes nothing.
 before=$(md5sum <"$work/game/system.tvx")
 start "$work/game"
-click 300 "$(row 2)"       # effects off, then Leave
-click 480 442
+click 300 "$(row 3)"       # effects off, then Leave
+click 480 462
 ended || fail "Leave did not end the program"
 [ "$(md5sum <"$work/game/system.tvx")" = "$before" ] || fail "Leave changed the file"

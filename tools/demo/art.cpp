@@ -1,6 +1,7 @@
 // art.cpp: SVG sources to PNG pictures that follow their drawing rules.
 #include "tools/demo/art.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -17,24 +18,20 @@ std::string LayerKey(const ArtLayer& layer) {
     return layer.file + ":" + layer.variant;
 }
 
-// The variant's elements are written hidden in the file and shown here, so
-// that the plain file is the resting look.
-std::string ShowOneVariant(std::string svg, const std::string& variant) {
-    const std::string from = "data-v=\"" + variant + "\" visibility=\"hidden\"";
-    const std::string to = "data-v=\"" + variant + "\" visibility=\"visible\"";
-    for (size_t at = svg.find(from); at != std::string::npos; at = svg.find(from, at))
-        svg.replace(at, from.size(), to);
-    return svg;
-}
-
-// "a,b" shows the elements of both variants.
-std::string ShowVariant(std::string svg, const std::string& variants) {
+// A variant is shown by a style sheet, so that the file keeps its place
+// and the pictures it refers to: elements marked data-v="NAME" (written
+// hidden, so that the plain file is the resting look) become visible, and
+// elements marked data-off="NAME" are hidden. "a,b" shows both variants.
+std::string VariantStyle(const std::string& variants) {
+    std::string css;
     size_t start = 0;
     for (;;) {
         size_t comma = variants.find(',', start);
-        svg = ShowOneVariant(
-            svg, variants.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos) return svg;
+        std::string one =
+            variants.substr(start, comma == std::string::npos ? comma : comma - start);
+        css += "[data-v~=\"" + one + "\"] { visibility: visible; }\n";
+        css += "[data-off~=\"" + one + "\"] { visibility: hidden; }\n";
+        if (comma == std::string::npos) return css;
         start = comma + 1;
     }
 }
@@ -42,22 +39,21 @@ std::string ShowVariant(std::string svg, const std::string& variants) {
 bool RenderLayer(const ArtLayer& layer, const std::string& artDir, const std::string& tmpDir,
                  int index, RgbaPicture* out, std::string* error) {
     std::string source = artDir + "/" + layer.file;
+    std::vector<std::string> args = {"--format=png"};
     if (!layer.variant.empty()) {
-        std::vector<uint8_t> bytes;
-        if (!ReadHostFile(source, 8 << 20, &bytes)) {
-            *error = source + ": cannot be read";
+        std::string css = VariantStyle(layer.variant);
+        std::string path = tmpDir + "/layer" + std::to_string(index) + ".css";
+        if (!WriteHostFileAtomic(path, css.data(), css.size())) {
+            *error = path + ": cannot be written";
             return false;
         }
-        std::string svg = ShowVariant(std::string(bytes.begin(), bytes.end()), layer.variant);
-        source = tmpDir + "/layer" + std::to_string(index) + ".svg";
-        if (!WriteHostFileAtomic(source, svg.data(), svg.size())) {
-            *error = source + ": cannot be written";
-            return false;
-        }
+        args.push_back("-s");
+        args.push_back(path);
     }
     std::string png = tmpDir + "/layer" + std::to_string(index) + ".png";
+    args.insert(args.end(), {"-o", png, source});
     std::string why;
-    if (!PlatformRunProgram("rsvg-convert", {"--format=png", "-o", png, source}, false, &why)) {
+    if (!PlatformRunProgram("rsvg-convert", args, false, &why)) {
         *error = layer.file + ": rsvg-convert failed" + (why.empty() ? "" : ": " + why);
         return false;
     }
@@ -163,6 +159,34 @@ void ApplyRule(const ArtImage& image, RgbaPicture* pic) {
     }
 }
 
+// The top of a picture shrunk to the width of out (and as high as out is):
+// each pixel averages 4 x 4 samples of the area it covers.
+bool Shrink(const RgbaPicture& from, RgbaPicture* out, std::string* why) {
+    double step = double(from.width) / out->width;
+    if (step < 1 || out->height * step > from.height + 0.5) {
+        *why = "cannot be shrunk from a picture of " + std::to_string(from.width) + "x" +
+               std::to_string(from.height);
+        return false;
+    }
+    out->rgba.assign(size_t(out->width) * out->height * 4, 0);
+    for (int y = 0; y < out->height; ++y)
+        for (int x = 0; x < out->width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    int px = std::min(from.width - 1, int((x + (sx + 0.5) / 4) * step));
+                    int py = std::min(from.height - 1, int((y + (sy + 0.5) / 4) * step));
+                    const uint8_t* p = &from.rgba[(size_t(py) * from.width + px) * 4];
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += p[c];
+                }
+            uint8_t* o = &out->rgba[(size_t(y) * out->width + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                o[c] = uint8_t((sum[c] + 8) / 16);
+        }
+    return true;
+}
+
 } // namespace
 
 std::string SectionFolder(const std::string& workDir, const ArtSection& section) {
@@ -232,6 +256,7 @@ bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDi
     for (const ArtSection& section : sections)
         for (const ArtImage& image : section.images)
             for (const ArtLayer& layer : image.layers)
+                // (a shrunk picture has none)
                 if (layers.emplace(LayerKey(layer), RgbaPicture()).second) todo.push_back(layer);
 
     std::atomic<size_t> next{0};
@@ -260,27 +285,52 @@ bool RenderArt(const std::vector<ArtSection>& sections, const std::string& artDi
         return false;
     }
 
-    for (const ArtSection& section : sections) {
-        std::string folder = SectionFolder(workDir, section);
-        RemoveHostTree(folder);
-        MakeHostDirectories(folder);
-        for (const ArtImage& image : section.images) {
-            RgbaPicture pic;
-            std::string why;
-            if (Compose(image, layers, &pic, &why)) {
-                ApplyRule(image, &pic);
-                if (PictureFollowsRule(pic, image.rule, &why)) {
+    // The pictures drawn from their layers first, then those shrunk from
+    // them, which may stand in an earlier section.
+    std::map<std::string, RgbaPicture> made; // only the pictures some shrink names
+    for (const ArtSection& section : sections)
+        for (const ArtImage& image : section.images)
+            if (!image.shrinkOf.empty()) made[image.shrinkOf];
+    for (int pass = 0; pass < 2; ++pass)
+        for (const ArtSection& section : sections) {
+            std::string folder = SectionFolder(workDir, section);
+            if (pass == 0) {
+                RemoveHostTree(folder);
+                MakeHostDirectories(folder);
+            }
+            for (const ArtImage& image : section.images) {
+                if (image.shrinkOf.empty() != (pass == 0)) continue;
+                RgbaPicture pic;
+                std::string why;
+                bool ok = false;
+                if (pass == 0) {
+                    ok = Compose(image, layers, &pic, &why);
+                    if (ok) ApplyRule(image, &pic);
+                } else {
+                    auto from = made.find(image.shrinkOf);
+                    pic.width = image.width;
+                    pic.height = image.height;
+                    if (from == made.end() || from->second.rgba.empty()) {
+                        why = "no picture " + image.shrinkOf + " to shrink";
+                    } else {
+                        ok = Shrink(from->second, &pic, &why);
+                        if (ok) ApplyRule(image, &pic);
+                    }
+                }
+                if (ok && PictureFollowsRule(pic, image.rule, &why)) {
                     if (WritePngRgba(folder + "/" + image.name + ".png", pic.width, pic.height,
-                                     pic.rgba.data()))
+                                     pic.rgba.data())) {
+                        auto wanted = made.find(section.path + ":" + image.name);
+                        if (pass == 0 && wanted != made.end()) wanted->second = std::move(pic);
                         continue;
+                    }
                     why = "cannot be written";
                 }
+                *error =
+                    "manifest line " + std::to_string(image.line) + " (" + image.name + "): " + why;
+                return false;
             }
-            *error =
-                "manifest line " + std::to_string(image.line) + " (" + image.name + "): " + why;
-            return false;
         }
-    }
     RemoveHostTree(tmpDir);
     return true;
 }

@@ -45,7 +45,7 @@ bool ParseRule(const std::string& s, DrawRule* rule) {
     return false;
 }
 
-// SOURCE: LAYER[+LAYER...] [crop X,Y] [matte #RRGGBB]
+// SOURCE: LAYER[+LAYER...] [crop X,Y] [matte #RRGGBB], or shrink SECTION:NAME
 bool ParseSource(const std::string& s, ArtImage* image, std::string* why) {
     std::istringstream words(s);
     std::string layers;
@@ -53,6 +53,15 @@ bool ParseSource(const std::string& s, ArtImage* image, std::string* why) {
     if (layers.empty()) {
         *why = "no source";
         return false;
+    }
+    if (layers == "shrink") {
+        std::string extra;
+        if (!(words >> image->shrinkOf) || image->shrinkOf.find(':') == std::string::npos ||
+            (words >> extra)) {
+            *why = "expected shrink SECTION:NAME";
+            return false;
+        }
+        return true;
     }
     size_t start = 0;
     for (;;) {

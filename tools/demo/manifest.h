@@ -14,7 +14,8 @@ enum class DrawRule {
 };
 
 // One SVG file to render, with an optional variant (elements marked
-// data-v="VARIANT" visibility="hidden" are shown).
+// data-v="VARIANT" visibility="hidden" are shown, elements marked
+// data-off="VARIANT" are hidden).
 struct ArtLayer {
     std::string file;
     std::string variant;
@@ -25,6 +26,10 @@ struct ArtImage {
     int width = 0, height = 0;
     DrawRule rule = DrawRule::Opaque;
     std::vector<ArtLayer> layers; // composed in order, back to front
+    // "SECTION:NAME" when the picture is another picture of the manifest
+    // shrunk to this one's width (its top part, as high as this one asks);
+    // there are no layers then.
+    std::string shrinkOf;
     bool crop = false;
     int cropX = 0, cropY = 0;
     bool matte = false;    // key pictures: soft edges are mixed onto this colour

@@ -22,6 +22,20 @@ constexpr int SceneW = 320;
 constexpr int SceneH = 240;
 constexpr int Fps = 15;
 
+// A 4 x 4 ordered dither of up to 1.4 levels either way: the slow
+// gradients of the skies and glows come out without bands. A whole level
+// every few rows shows as steps, the more so once the encoder has flattened
+// its blocks; a finer dither than this one the encoder's quantizer would
+// smooth away at its best quality. The pattern stays put from frame to
+// frame, so that it costs the encoder little.
+constexpr double Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr double DitherLevels = 3;
+
+uint8_t Level(double v, int x, int y) {
+    double d = ((Bayer[y & 3][x & 3] + 0.5) / 16 - 0.5) * DitherLevels;
+    return static_cast<uint8_t>(std::clamp(std::floor(v + 0.5 + d), 0.0, 255.0));
+}
+
 struct Canvas {
     uint8_t* rgba;
     int w, h;
@@ -30,9 +44,9 @@ struct Canvas {
         if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
         uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
         a = std::min(a, 1.0);
-        p[0] = static_cast<uint8_t>(p[0] * (1 - a) + std::clamp(r, 0.0, 255.0) * a);
-        p[1] = static_cast<uint8_t>(p[1] * (1 - a) + std::clamp(g, 0.0, 255.0) * a);
-        p[2] = static_cast<uint8_t>(p[2] * (1 - a) + std::clamp(b, 0.0, 255.0) * a);
+        p[0] = Level(p[0] * (1 - a) + std::clamp(r, 0.0, 255.0) * a, x, y);
+        p[1] = Level(p[1] * (1 - a) + std::clamp(g, 0.0, 255.0) * a, x, y);
+        p[2] = Level(p[2] * (1 - a) + std::clamp(b, 0.0, 255.0) * a, x, y);
         p[3] = 255;
     }
     // A scene pixel: a block of clip pixels.
@@ -79,7 +93,7 @@ struct Canvas {
         if (f <= 0) return;
         for (int i = 0; i < w * h; ++i)
             for (int c = 0; c < 3; ++c)
-                rgba[i * 4 + c] = static_cast<uint8_t>(rgba[i * 4 + c] * (1 - std::min(f, 1.0)));
+                rgba[i * 4 + c] = Level(rgba[i * 4 + c] * (1 - std::min(f, 1.0)), i % w, i / w);
     }
 };
 
@@ -193,7 +207,9 @@ bool WriteSceneVideo(const std::string& notesPath, const std::string& outPath, s
     o.height = options.height;
     o.framesPerSecond = Fps;
     o.frameCount = std::max(1, static_cast<int>(length * Fps));
-    o.bitRate = int64_t{250000} * options.width * options.height / (SceneW * SceneH);
+    // Enough that the encoder keeps to its finest quantizer (the scenes are
+    // simple; it spends far less).
+    o.bitRate = int64_t{1000000} * options.width * options.height / (SceneW * SceneH);
     o.audioRate = song.rate;
     o.audioChannels = song.channels;
     auto paint = [&](int index, uint8_t* rgba) {

@@ -6,14 +6,14 @@
 
 // For every note list video/NAME.txt of the demo's sources: renders the
 // scene of that name for the length of its soundtrack and writes the AVI
-// file the list's "out" names (MPEG-4 part 2 pictures at 320 x 240, 15 a
+// file the list's "out" names (MPEG-4 part 2 pictures at 640 x 480, 15 a
 // second, IMA ADPCM sound). On failure *error names the file and why.
 bool BuildVideos(const std::string& src, const std::string& game, std::string* error);
 
-// The picture of a scene video: the demo's own, or larger ones and other
-// codecs for benchmarks (the width is the height's 4/3).
+// The picture of a scene video: the demo's own, or other sizes and codecs
+// for benchmarks (the width is the height's 4/3).
 struct SceneVideoOptions {
-    int width = 320, height = 240;
+    int width = 640, height = 480;
     std::string codec = "mpeg4";
 };
 

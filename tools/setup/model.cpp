@@ -25,6 +25,21 @@ const uint8_t* Block(const SetupState& s) {
     return &s.config[ConfigEngineBlockOffset];
 }
 
+int* VolumeOf(SetupState* s, int row) {
+    return row == RowMusicVolume     ? &s->musicVolume
+           : row == RowEffectsVolume ? &s->effectsVolume
+                                     : &s->videoVolume;
+}
+int VolumeOf(const SetupState& s, int row) {
+    return *VolumeOf(const_cast<SetupState*>(&s), row);
+}
+
+// A volume of the settings file held to 0..100 in steps of 10.
+int KeptVolume(const char* key) {
+    int v = (PortSettingInt(key, 100) + 5) / 10 * 10;
+    return v < 0 ? 0 : v > 100 ? 100 : v;
+}
+
 uint8_t* SlotGuid(SetupState* s, int slot) {
     return Block(s) + BlockSlotGuidsOffset + 16 * slot;
 }
@@ -39,6 +54,8 @@ std::string ComfortValue(const SetupState& state, int row, bool on, const char* 
     if (row == RowQuickSave) keys = {DIK_F2, DIK_F3};
     if (row == RowScreenshots) keys = {DIK_F12};
     if (row == RowAutoAdvance) keys = {DIK_A};
+    if (row == RowSkip) keys = {DIK_LCONTROL, DIK_S};
+    if (row == RowOptionsKey) keys = {state.optionsKey};
     if (row == RowTurnPage) keys = {DIK_SPACE, DIK_RETURN};
     const uint8_t* hot = Block(state) + BlockHotKeysOffset;
     for (int key : keys)
@@ -82,6 +99,10 @@ void SetupDefaults(SetupState* state) {
     state->quickSave = true;
     state->screenshots = true;
     state->autoAdvance = 1;
+    state->skip = 1;
+    state->optionsKey = DIK_F1;
+    state->waitingOptionsKey = false;
+    state->musicVolume = state->effectsVolume = state->videoVolume = 100;
     state->turnPageAnywhere = true;
     state->language.clear();
 }
@@ -97,6 +118,12 @@ void SetupLoadPort(SetupState* state) {
         state->autoAdvance = 0;
     else
         state->autoAdvance = PortSettingInt("auto-advance", 0) != 0 ? 2 : 1;
+    state->skip = PortSettingInt("skip", 1) == 0 ? 0 : PortSettingInt("skip-unseen", 0) ? 2 : 1;
+    int key = DikFromKeyName(PortSetting("options-key").c_str());
+    state->optionsKey = key ? key : DIK_F1;
+    state->musicVolume = KeptVolume("music-volume");
+    state->effectsVolume = KeptVolume("effects-volume");
+    state->videoVolume = KeptVolume("video-volume");
     state->turnPageAnywhere = PortSettingInt("turn-page-anywhere", 1) != 0;
     state->languages = {""};
     for (const std::string& code : AvailableLanguages())
@@ -119,6 +146,12 @@ bool SetupSavePort(const SetupState& state) {
     SetPortSetting("screenshots", state.screenshots ? "1" : "0");
     SetPortSetting("auto-advance-key", state.autoAdvance ? "1" : "0");
     SetPortSetting("auto-advance", state.autoAdvance == 2 ? "1" : "0");
+    SetPortSetting("skip", state.skip ? "1" : "0");
+    SetPortSetting("skip-unseen", state.skip == 2 ? "1" : "0");
+    SetPortSetting("options-key", DikName(state.optionsKey));
+    SetPortSetting("music-volume", std::to_string(state.musicVolume));
+    SetPortSetting("effects-volume", std::to_string(state.effectsVolume));
+    SetPortSetting("video-volume", std::to_string(state.videoVolume));
     SetPortSetting("turn-page-anywhere", state.turnPageAnywhere ? "1" : "0");
     SetPortSetting("language", state.language);
     return SavePortSettings();
@@ -134,6 +167,7 @@ int SetupSlotDevice(const SetupState& state, int slot) {
 void SetupClickRow(SetupState* state, int row, int step) {
     uint8_t* block = Block(state);
     state->waitingHotKey = -1;
+    state->waitingOptionsKey = false;
     if (row == RowDisplay) {
         int32_t mode = ConfigInt(block + BlockDisplayModeOffset);
         int n = static_cast<int>(sizeof Modes / sizeof Modes[0]), at = 0;
@@ -161,6 +195,13 @@ void SetupClickRow(SetupState* state, int row, int step) {
         state->screenshots = !state->screenshots;
     } else if (row == RowAutoAdvance) {
         state->autoAdvance = (state->autoAdvance + step + 3) % 3;
+    } else if (row == RowSkip) {
+        state->skip = (state->skip + step + 3) % 3;
+    } else if (row == RowMusicVolume || row == RowEffectsVolume || row == RowVideoVolume) {
+        int* volume = VolumeOf(state, row);
+        *volume = (*volume + 10 * step + 110) % 110;
+    } else if (row == RowOptionsKey) {
+        state->waitingOptionsKey = true;
     } else if (row == RowTurnPage) {
         state->turnPageAnywhere = !state->turnPageAnywhere;
     } else if (row == RowLanguage && !state->languages.empty()) {
@@ -175,7 +216,13 @@ void SetupClickRow(SetupState* state, int row, int step) {
 }
 
 void SetupPressKey(SetupState* state, int dikCode) {
-    if (state->waitingHotKey < 0 || dikCode <= 0 || dikCode > 255 || !DikName(dikCode)) return;
+    if (dikCode <= 0 || dikCode > 255 || !DikName(dikCode)) return;
+    if (state->waitingOptionsKey) {
+        state->optionsKey = dikCode;
+        state->waitingOptionsKey = false;
+        return;
+    }
+    if (state->waitingHotKey < 0) return;
     Block(state)[BlockHotKeysOffset + state->waitingHotKey] = static_cast<uint8_t>(dikCode);
     state->waitingHotKey = -1;
 }
@@ -186,7 +233,10 @@ std::string SetupRowLabel(int row) {
         OwnTextMark("結束遊戲"), OwnTextMark("未用"), OwnTextMark("未用")};
     if (row == RowDisplay) return OwnText("顯示模式");
     if (row == RowMusic) return OwnText("音樂");
+    if (row == RowMusicVolume) return OwnText("音樂音量");
     if (row == RowEffects) return OwnText("音效");
+    if (row == RowEffectsVolume) return OwnText("音效音量");
+    if (row == RowVideoVolume) return OwnText("影片音量");
     if (row >= RowSlot0 && row < RowSlot0 + 4)
         return OwnText("玩家") + std::to_string(row - RowSlot0 + 1);
     if (row == RowGamepadMouse) return OwnText("搖桿當滑鼠");
@@ -195,6 +245,8 @@ std::string SetupRowLabel(int row) {
     if (row == RowQuickSave) return OwnText("快速存檔 (F2) / 讀取 (F3)");
     if (row == RowScreenshots) return OwnText("截圖 (F12)");
     if (row == RowAutoAdvance) return OwnText("自動翻頁 (A)");
+    if (row == RowSkip) return OwnText("略過已讀 (Ctrl/S)");
+    if (row == RowOptionsKey) return OwnText("選項頁的鍵");
     if (row == RowLanguage) return OwnText("語言");
     if (row == RowTurnPage) return OwnText("翻頁 (空白鍵/Enter/點畫面)");
     int i = row - RowHotKey0;
@@ -220,6 +272,8 @@ std::string SetupRowValue(const SetupState& state, int row) {
     if (row == RowEffects)
         return OwnText(ConfigInt(block + BlockEffectsOffset) ? OwnTextMark("開")
                                                              : OwnTextMark("關"));
+    if (row == RowMusicVolume || row == RowEffectsVolume || row == RowVideoVolume)
+        return std::to_string(VolumeOf(state, row));
     if (row >= RowSlot0 && row < RowSlot0 + 4) {
         int at = SetupSlotDevice(state, row - RowSlot0);
         return at < 0    ? OwnText("未連接的搖桿")
@@ -242,15 +296,20 @@ std::string SetupRowValue(const SetupState& state, int row) {
                                              OwnTextMark("A鍵切換，開始時開")};
         return ComfortValue(state, row, state.autoAdvance != 0, words[state.autoAdvance]);
     }
+    if (row == RowSkip) {
+        static const char* const words[3] = {OwnTextMark("關"), OwnTextMark("只略過讀過的"),
+                                             OwnTextMark("也略過沒讀過的")};
+        return ComfortValue(state, row, state.skip != 0, words[state.skip]);
+    }
     if (row == RowTurnPage)
         return ComfortValue(state, row, state.turnPageAnywhere,
                             state.turnPageAnywhere ? nullptr : OwnTextMark("只點文字"));
-    if (row == RowLanguage) {
-        if (state.language.empty()) return OwnText("遊戲原文");
-        if (state.language == "zh_CN") return OwnText("簡體中文 (zh_CN)");
-        if (state.language == "en") return "English (en)";
-        return state.language;
+    if (row == RowOptionsKey) {
+        if (state.waitingOptionsKey) return OwnText("請按一個鍵…");
+        const char* name = DikName(state.optionsKey);
+        return ComfortValue(state, row, true, name ? name : "?");
     }
+    if (row == RowLanguage) return LanguageName(state.language);
     int i = row - RowHotKey0;
     if (state.waitingHotKey == i) return OwnText("請按一個鍵…");
     const char* name = DikName(block[BlockHotKeysOffset + i]);

@@ -25,6 +25,11 @@ struct SetupState {
     bool quickSave = true;   // F2 quick save, F3 quick load
     bool screenshots = true; // F12
     int autoAdvance = 1;     // 0 no A key, 1 A toggles (pages wait), 2 pages turn by themselves
+    int skip = 1;            // 0 no Ctrl and S, 1 they skip the pages read, 2 every page
+    int optionsKey = 0x3B;   // the key of the options page over the game (F1)
+    bool waitingOptionsKey = false; // the options page's row waits for a key
+    // The volumes of the music, the effects and the videos' sound, 0..100.
+    int musicVolume = 100, effectsVolume = 100, videoVolume = 100;
     bool turnPageAnywhere = true; // Space, Enter and a click beside the text turn a page
     // The language the game is shown in: "" for its own text, else a code
     // of AvailableLanguages (lang/language.h).
@@ -36,7 +41,10 @@ struct SetupState {
 enum SetupRow {
     RowDisplay = 0,
     RowMusic,
+    RowMusicVolume,
     RowEffects,
+    RowEffectsVolume,
+    RowVideoVolume,
     RowSlot0,                  // four rows, one per player slot
     RowHotKey0 = RowSlot0 + 4, // seven rows, one per hot key
     RowGamepadMouse = RowHotKey0 + 7,
@@ -45,6 +53,8 @@ enum SetupRow {
     RowQuickSave,
     RowScreenshots,
     RowAutoAdvance,
+    RowSkip,
+    RowOptionsKey,
     RowLanguage,
     RowTurnPage,
     RowCount,
@@ -66,10 +76,12 @@ bool SetupSavePort(const SetupState& state);
 void SetupDefaults(SetupState* state);
 
 // A click on a row: step is +1 (left button) or -1 (right button). Mode,
-// switches and slots change in turn; a hot-key row waits for a key.
+// switches, volumes (by 10, round) and slots change in turn; a hot-key row
+// and the options page's row wait for a key.
 void SetupClickRow(SetupState* state, int row, int step);
 
-// A key pressed while a hot key waits for one; Esc is a key like any other.
+// A key pressed while a hot key or the options page's row waits for one;
+// Esc is a key like any other.
 void SetupPressKey(SetupState* state, int dikCode);
 
 // The text shown for a row's label and value (Big5).

@@ -27,8 +27,9 @@
 namespace {
 
 constexpr int Width = 640, Height = 480;
-constexpr int RowTop = 34, RowStep = 17, RowLeft = 40, RowRight = 600, ValueLeft = 280;
-constexpr int ButtonTop = 426, ButtonHeight = 32, ButtonWidth = 120;
+// Twenty-seven rows of 15 pixels, the status line and the buttons below.
+constexpr int RowTop = 28, RowStep = 15, RowLeft = 40, RowRight = 600, ValueLeft = 280;
+constexpr int ButtonTop = 450, ButtonHeight = 26, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
 
 bool Closing = false;
@@ -74,7 +75,8 @@ void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, i
     for (int row = 0; row < RowCount; ++row) {
         int y = RowTop + row * RowStep;
         if (row == hoverRow ||
-            (state.waitingHotKey >= 0 && row - RowHotKey0 == state.waitingHotKey))
+            (state.waitingHotKey >= 0 && row - RowHotKey0 == state.waitingHotKey) ||
+            (state.waitingOptionsKey && row == RowOptionsKey))
             Fill(s, RowLeft - 10, y - 2, RowRight - RowLeft + 10, RowStep - 2, 0x28406A);
         Text(dc, RowLeft, y, SetupRowLabel(row), PlatformRgb(220, 220, 220));
         Text(dc, ValueLeft, y, SetupRowValue(state, row), PlatformRgb(255, 255, 255));
@@ -90,7 +92,7 @@ void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, i
         Text(dc, ButtonLefts[i] + (ButtonWidth - w) / 2, ButtonTop + (ButtonHeight - h) / 2, label,
              PlatformRgb(255, 255, 255));
     }
-    if (!status.empty()) Text(dc, RowLeft, ButtonTop - 26, status, PlatformRgb(160, 255, 160));
+    if (!status.empty()) Text(dc, RowLeft, ButtonTop - 15, status, PlatformRgb(160, 255, 160));
 }
 
 // The devices the player slots may get, as the game lists them.
@@ -128,7 +130,7 @@ int RunSetupWindow() {
     StartLanguage(state.language);
 
     PlatformSurface* surface = CreateSurface(Width, Height, PixelLayout::XRGB8888);
-    PlatformFont* font = PlatformCreateFont(-16, B5("新細明體"));
+    PlatformFont* font = PlatformCreateFont(-14, B5("新細明體"));
     PlatformDC* dc = PlatformGetDC(surface);
     PlatformSelectFont(dc, font);
     PlatformSetBkMode(dc, TRANSPARENT);

@@ -125,6 +125,18 @@ std::string DesktopIdentity() {
     return "headless:" + GameDirectory();
 }
 
+bool FullScreen = false;
+
+void SetWindowScale(int) {}
+
+void SetFullScreen(bool on) {
+    FullScreen = on;
+}
+
+bool IsFullScreen() {
+    return FullScreen;
+}
+
 } // namespace
 
 const PlatformBackend HeadlessBackend = {
@@ -152,4 +164,7 @@ const PlatformBackend HeadlessBackend = {
     .windowSeen = WindowSeen,
     .present = Present,
     .desktopIdentity = DesktopIdentity,
+    .setWindowScale = SetWindowScale,
+    .setFullScreen = SetFullScreen,
+    .fullScreen = IsFullScreen,
 };

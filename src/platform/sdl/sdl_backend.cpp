@@ -352,8 +352,38 @@ void SetFullScreen(bool full) {
     SDL_RaiseWindow(Window);
 }
 
+// A scale chosen while the window covered the screen, for when it leaves.
+int ScaleWhenFramed = -1;
+
+void ApplyWindowScale(int scale) {
+    int w = 0, h = 0, x = 0, y = 0, nw = 0, nh = 0;
+    SDL_GetWindowSize(Window, &w, &h);
+    SDL_GetWindowPosition(Window, &x, &y);
+    ScaledWindowSize(scale, &nw, &nh);
+    if (SDL_GetWindowFlags(Window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(Window);
+    SDL_SetWindowSize(Window, nw, nh);
+    SDL_SetWindowPosition(Window, x + (w - nw) / 2, y + (h - nh) / 2);
+}
+
+void SetWindowScale(int scale) {
+    if (!Window) return;
+    if (IsFullScreen()) {
+        ScaleWhenFramed = scale;
+        return;
+    }
+    ApplyWindowScale(scale);
+}
+
+void SetFramedOrFull(bool full) {
+    SetFullScreen(full);
+    if (!full && ScaleWhenFramed >= 0 && !IsFullScreen()) {
+        ApplyWindowScale(ScaleWhenFramed);
+        ScaleWhenFramed = -1;
+    }
+}
+
 void ToggleFullscreen() {
-    SetFullScreen(!IsFullScreen());
+    SetFramedOrFull(!IsFullScreen());
 }
 
 void PlaceWindow(WindowPlacement placement, int, int) {
@@ -924,4 +954,7 @@ const PlatformBackend SdlBackend = {
     .windowSeen = WindowSeen,
     .present = Present,
     .desktopIdentity = DesktopIdentity,
+    .setWindowScale = SetWindowScale,
+    .setFullScreen = SetFramedOrFull,
+    .fullScreen = IsFullScreen,
 };

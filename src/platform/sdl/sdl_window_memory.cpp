@@ -60,7 +60,11 @@ bool WindowStartSize(bool remember, int* width, int* height) {
         *height = h;
         return true;
     }
-    int scale = remember ? Scale : 0;
+    ScaledWindowSize(remember ? Scale : 0, width, height);
+    return false;
+}
+
+void ScaledWindowSize(int scale, int* width, int* height) {
     SDL_DisplayMode desktop;
     if (scale < 1 || scale > 3) {
         scale = 1;
@@ -71,7 +75,6 @@ bool WindowStartSize(bool remember, int* width, int* height) {
     }
     *width = PictureWidth * scale;
     *height = PictureHeight * scale;
-    return false;
 }
 
 bool RestoreWindowPlacement(SDL_Window* window, bool* fullScreen) {

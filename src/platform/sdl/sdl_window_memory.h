@@ -17,6 +17,11 @@ void StartWindowMemory(const PlatformOptions& options);
 // remembered one (window coordinates, not pixels).
 bool WindowStartSize(bool remember, int* width, int* height);
 
+// The window's size for a scale: 1, 2 or 3 times 640 x 480, or for any other
+// value the largest whole multiple that fits in three quarters of the
+// desktop.
+void ScaledWindowSize(int scale, int* width, int* height);
+
 // Places a windowed game window where it was at the end of the last run
 // (when that still lies on a display) and gives in *fullScreen whether it
 // was full screen then, for the backend to switch. Returns false when
