@@ -19,7 +19,6 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 #include "platform/start.h"
 
@@ -133,10 +132,7 @@ int main(int argc, char** argv) {
     if (!audio.empty() && !options.headless) return Usage("--audio goes with --headless");
     // Scripted and headless runs keep the current directory as their default.
     if (!haveDir && !options.headless && script.empty()) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir))
-        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
-                                                                   : "no such game folder: ") +
-                     gameDir);
+    if (!SetGameDirectory(gameDir)) return Usage(GameDirectoryRefusal(gameDir));
     if (paths) return ShowPaths();
     if (checkData) return CheckGameData(stdout) ? 0 : 1;
     StartShownLanguage(language);

@@ -218,8 +218,8 @@ void QuickLoadKey() {
 
 } // namespace
 
-void ShowComfortNotice(const std::string& big5) {
-    ComfortNotice = big5;
+void ShowComfortNotice(const std::string& shown) {
+    ComfortNotice = shown;
     ComfortNoticeLeft = NoticeMs;
     PresentOverlay = Overlay;
 }
@@ -291,8 +291,9 @@ void RunComforts() {
             DialogueKeyTurn = true; // (Alt+Enter is full screen's)
         if (ScreenNow(ScreenDialoguePage) && Comforts.AutoAdvanceKey && Pressed(DIK_A)) {
             bool kept = SetAutoAdvance(!AutoAdvanceOn);
-            ShowComfortNotice(std::string(B5(AutoAdvanceOn ? "自動翻頁：開" : "自動翻頁：關")) +
-                              (kept ? "" : B5("（無法儲存設定）")));
+            ShowComfortNotice(
+                std::string(AutoAdvanceOn ? OwnText("自動翻頁：開") : OwnText("自動翻頁：關")) +
+                (kept ? "" : OwnText("（無法儲存設定）")));
         }
         if (ScreenNow(ScreenDialoguePage) && Comforts.Skip && Pressed(DIK_S)) {
             SkipToggled = !SkipToggled;

@@ -53,12 +53,13 @@ void RunComforts();
 void LoadVolumeSettings();
 
 // The notice drawn in the picture's top right corner ("" when none), and how
-// many more milliseconds it stays.
-extern std::string ComfortNotice; // Big5
+// many more milliseconds it stays. It is a shown text (lang/language.h):
+// Big5 in the game's own language, UTF-8 in a translation.
+extern std::string ComfortNotice;
 extern int ComfortNoticeLeft;
 
-// Shows a notice for two seconds.
-void ShowComfortNotice(const std::string& big5);
+// Shows a notice, made of shown texts (OwnText), for two seconds.
+void ShowComfortNotice(const std::string& shown);
 
 // The game path of the last screenshot written ("" when none).
 extern std::string LastScreenshot;

@@ -124,23 +124,26 @@ void CheckPicture(const std::string& path, const std::string& name, const std::s
     Report(path, "picture \"" + Utf8FromBig5(name) + "\" damaged", user);
 }
 
-// Reports a file that a reader would not open (missing or refused); true
-// when it is there.
-bool Present(const std::string& path, const std::string& user) {
+// Reports a file that a reader would not open (missing or refused).
+void CheckPresent(const std::string& path, const std::string& user) {
     GameFileState state = GameFileStatus(path.c_str());
     if (state != GAME_FILE_THERE) Report(path, GameFileStateText(state), user);
-    return state == GAME_FILE_THERE;
+}
+
+// Reports a file a reader could not take: missing or refused, else (there,
+// but too large or unreadable) damaged. Asked only after the read failed,
+// so that a file that reads is looked up once.
+void ReportUnread(const std::string& path, const std::string& user) {
+    GameFileState state = GameFileStatus(path.c_str());
+    Report(path, state == GAME_FILE_THERE ? "damaged" : GameFileStateText(state), user);
 }
 
 // Reads a whole file; false (reported) when missing, refused or too large.
 bool ReadChecked(const std::string& path, size_t maxBytes, const std::string& user,
                  std::vector<uint8_t>* bytes) {
-    if (!Present(path, user)) return false;
-    if (!ReadGameFile(path.c_str(), maxBytes, bytes)) {
-        Report(path, "damaged", user);
-        return false;
-    }
-    return true;
+    if (ReadGameFile(path.c_str(), maxBytes, bytes)) return true;
+    ReportUnread(path, user);
+    return false;
 }
 
 void CheckSound(const std::string& path, const std::string& user) {
@@ -153,8 +156,11 @@ void CheckSound(const std::string& path, const std::string& user) {
 // A video is read as AVI whatever it holds: one that does not start as an
 // AVI file (a playlist, another container) cannot play.
 void CheckVideo(const std::string& path, const std::string& user) {
-    if (!Present(path, user)) return;
     int handle = FileOpen(path.c_str(), FILE_READ);
+    if (handle == FILE_ERROR) {
+        ReportUnread(path, user);
+        return;
+    }
     char head[12] = {};
     bool avi = FileRead(handle, head, sizeof head) == sizeof head &&
                std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "AVI ", 4) == 0;
@@ -180,7 +186,7 @@ void CheckScreens() {
         }
         if (ext != ".im4") {
             // Other files the screens hand on whole: there or not.
-            Present(path, f.User);
+            CheckPresent(path, f.User);
             continue;
         }
         OpenArchive(path, f.User);

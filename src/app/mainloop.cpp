@@ -144,11 +144,15 @@ int RunGame() {
             continue;
         }
         if (Hook && !Hook()) continue;
-        PollFrame();
-        RunComforts();
-        CurrentScreenProc();
-        CountPlayTime(FrameTime);
-        if (SlotPictureWaiting()) TakePendingSlotPicture();
-        ++FrameCount;
+        RunFrame();
     }
+}
+
+void RunFrame() {
+    PollFrame();
+    RunComforts();
+    CurrentScreenProc();
+    CountPlayTime(FrameTime);
+    if (SlotPictureWaiting()) TakePendingSlotPicture();
+    ++FrameCount;
 }

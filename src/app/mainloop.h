@@ -16,6 +16,11 @@ extern bool StartupFailed;
 // Per frame, before the screen procedure: keyboard, mouse, hot keys, pacing.
 void PollFrame();
 
+// One frame, run when the window's queue is empty: PollFrame, the comforts'
+// keys, the current screen procedure, the play time and a waiting slot
+// picture, and FrameCount counted on.
+void RunFrame();
+
 // The game window's procedure.
 intptr_t MainWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
 

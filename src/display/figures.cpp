@@ -59,7 +59,7 @@ FigureTexture* FindLoadedTexture(const std::string& name) {
 
 void LoadTexture(const std::string& name, const FigureTextureData& data) {
     if (name.size() >= FigureNameSize) {
-        PlatformMessageBox(MessageText("名稱長度過長"), B5("材質錯誤"), MB_OK);
+        PlatformMessageBox(MessageText("名稱長度過長"), MessageText("材質錯誤"), MB_OK);
         return;
     }
     FigureTextures.emplace_front();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "draw/surface.h"
+#include "ui/rect.h"
 
 // The 32 number words of an item, in file order.
 struct ItemNumbers {
@@ -44,6 +45,15 @@ struct Item {
 // The screens: the item's description as it is drawn in the shown language
 // (language.h), made the first time it is asked for in that language.
 const char* ShownDescription(Item* item);
+
+// The boxes the screens draw a description in: the item panel's (with the
+// game settings' line height), and those of the shop's buy page and of the
+// result panels of gathering and of the workroom (with 20-pixel lines).
+// yunmira-tool po check measures a translation in the same boxes.
+constexpr BoxRect ItemPanelDescriptionBox{63, 400, 400, 480};
+constexpr BoxRect ShopDescriptionBox{85, 206, 418, 480};
+constexpr BoxRect ResultDescriptionBox{206, 351, 507, 412};
+constexpr int PanelDescriptionLineHeight = 20;
 
 // Start-up (after the settings): frees the table, then reads the file; items
 // go in front as they are read, so the table runs from the file's last item

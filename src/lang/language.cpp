@@ -49,7 +49,7 @@ std::vector<std::string> LanguageRoots(bool withProgram) {
     if (!PerGameDirectory().empty()) roots.push_back(PerGameDirectory() + "/lang");
     if (!GameDirectory().empty()) roots.push_back(GameDirectory() + "/lang");
     if (withProgram) {
-        std::string own = ProgramLanguageDirectory();
+        std::string own = ProgramDataDirectory("lang");
         if (!own.empty()) roots.push_back(own);
     }
     return roots;
@@ -150,6 +150,31 @@ bool MatchTemplate(std::string_view t, std::string_view text, std::vector<std::s
     return at == text.size();
 }
 
+// The printf directives of a text, in order ("%%" left out). A '%' that
+// begins no directive the program's formats use ("%n", "%*d", "%1$s", a
+// '%' at the end) stands as itself, so that it matches no directive.
+std::vector<std::string_view> Directives(std::string_view t) {
+    std::vector<std::string_view> out;
+    for (size_t p = 0; p < t.size(); ++p) {
+        if (t[p] != '%') continue;
+        if (p + 1 < t.size() && t[p + 1] == '%') {
+            ++p;
+            continue;
+        }
+        size_t n = ConversionLength(t, p);
+        out.push_back(t.substr(p, n ? n : 1));
+        if (n) p += n - 1;
+    }
+    return out;
+}
+
+// True when a translation of a printf format asks for exactly what the
+// original does: a catalogue (one a game folder brings, too) cannot make the
+// program read arguments it was not given.
+bool SameDirectives(std::string_view original, std::string_view translation) {
+    return Directives(original) == Directives(translation);
+}
+
 std::string FillTemplate(std::string_view t, const std::vector<std::string>& values) {
     std::vector<std::string_view> pieces = TemplatePieces(t);
     std::string out(pieces[0]);
@@ -236,6 +261,9 @@ const char* OwnText(const char* utf8Literal) {
     auto it = OwnShown.find(utf8Literal);
     if (it != OwnShown.end()) return it->second;
     const std::string_view* t = FindTranslation(OwnCatalogue, {}, utf8Literal);
+    // Some of the program's texts are printf formats: a translation that
+    // does not keep their directives is not used.
+    if (t && std::strchr(utf8Literal, '%') && !SameDirectives(utf8Literal, *t)) t = nullptr;
     const char* shown = Remember(std::string("\5") + utf8Literal,
                                  Finish(t ? std::string(*t) : std::string(utf8Literal)));
     return OwnShown.emplace(utf8Literal, shown).first->second;
@@ -273,14 +301,6 @@ std::vector<std::string> AvailableLanguages() {
     }
     std::sort(out.begin(), out.end());
     return out;
-}
-
-size_t GameCatalogueSize() {
-    return GameCatalogue.translations.size();
-}
-
-size_t OwnCatalogueSize() {
-    return OwnCatalogue.translations.size();
 }
 
 std::string LanguageName(const std::string& code) {

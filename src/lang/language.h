@@ -60,7 +60,9 @@ const char* GameText(std::string_view context, const char* big5);
 
 // The shown form of a text of the program itself, given as a UTF-8 literal
 // in the sources (the "yunmira" catalogue, without context). The pointer
-// stays valid until the language changes.
+// stays valid until the language changes. A literal with '%' in it may be a
+// printf format: its translation is used only when it has the same
+// directives in the same order, else the original is shown.
 const char* OwnText(const char* utf8Literal);
 
 // Marks a literal of the program's own texts for its catalogue where it is
@@ -87,7 +89,3 @@ std::vector<std::string> AvailableLanguages();
 // A language's name for a player, in the shown language: the game's own
 // text for "", else the language's name with its code ("English (en)").
 std::string LanguageName(const std::string& code);
-
-// The count of translations each catalogue holds (tests, --paths).
-size_t GameCatalogueSize();
-size_t OwnCatalogueSize();

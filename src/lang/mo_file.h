@@ -18,7 +18,16 @@
 // allocation.
 constexpr size_t MO_FILE_MAX_BYTES = 32u << 20;
 
+// The translations are views into the catalogue's own bytes: a catalogue
+// moves (the bytes stay where they are) but is never copied, which would
+// leave the copy's views in the original's bytes.
 struct MoCatalogue {
+    MoCatalogue() = default;
+    MoCatalogue(MoCatalogue&&) = default;
+    MoCatalogue& operator=(MoCatalogue&&) = default;
+    MoCatalogue(const MoCatalogue&) = delete;
+    MoCatalogue& operator=(const MoCatalogue&) = delete;
+
     std::vector<uint8_t> bytes;                                          // the file
     std::unordered_map<std::string_view, std::string_view> translations; // into bytes
 };

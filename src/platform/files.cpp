@@ -251,13 +251,19 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
             HostRemove(folder + "/" + entry);
 }
 
-// A free temporary name for name in folder.
-std::string FreeTemporary(const std::string& folder, const std::string& name) {
+// Makes something new under a temporary name of name in folder: make(temp)
+// is tried on fresh names while the one it was given is taken. True, with
+// *temp the name made, when it succeeds; false when it fails for another
+// reason, or every name tried was taken.
+template <typename Make>
+bool MakeTemporary(const std::string& folder, const std::string& name, Make make,
+                   std::string* temp) {
     for (int i = 0; i < TempTries; ++i) {
-        std::string temp = folder + "/" + name + TempMark + HostRandomName(TempLetters);
-        if (HostEntryKindOf(temp) == HOST_NONE) return temp;
+        *temp = folder + "/" + name + TempMark + HostRandomName(TempLetters);
+        if (make(*temp)) return true;
+        if (HostEntryKindOf(*temp) == HOST_NONE) return false; // not a clash
     }
-    return "";
+    return false;
 }
 
 // Writes a fresh regular file in folder and renames it over name there, so
@@ -267,13 +273,11 @@ bool ReplaceInFolder(const std::string& folder, const std::string& name, const v
     RemoveLeftovers(folder, name);
     std::string temp;
     int fd = FILE_ERROR;
-    for (int i = 0; i < TempTries && fd == FILE_ERROR; ++i) {
-        temp = FreeTemporary(folder, name);
-        if (temp.empty()) return false;
-        fd = HostCreateNew(temp);
-        if (fd == FILE_ERROR && HostEntryKindOf(temp) == HOST_NONE) return false; // not a clash
-    }
-    if (fd == FILE_ERROR) return false;
+    auto create = [&fd](const std::string& path) {
+        fd = HostCreateNew(path);
+        return fd != FILE_ERROR;
+    };
+    if (!MakeTemporary(folder, name, create, &temp)) return false;
     // A stop at a step leaves everything as a crash there would.
     auto stop = [&] {
         HostClose(fd);
@@ -344,6 +348,11 @@ bool SetGameDirectory(const std::string& hostPath) {
     return true;
 }
 
+std::string GameDirectoryRefusal(const std::string& hostPath) {
+    return (HostTargetKindOf(hostPath) != HOST_NONE ? "not a folder: " : "no such game folder: ") +
+           hostPath;
+}
+
 const std::string& GameDirectory() {
     return GameDir;
 }
@@ -404,14 +413,6 @@ bool MakeGameSubfolder(const char* gamePath) {
 int FileOpen(const char* gamePath, FileMode mode) {
     Lookup l = FindGameFile(gamePath);
     return l.state == GAME_FILE_THERE ? HostOpenRegular(l.path, false, mode) : FILE_ERROR;
-}
-
-int FileCreate(const char* gamePath) {
-    Lookup l;
-    if (!TargetGameFile(gamePath, &l)) return FILE_ERROR;
-    std::string path = l.folder + "/" + l.name;
-    if (HostEntryKindOf(path) != HOST_NONE && !HostRemove(path)) return FILE_ERROR;
-    return HostCreateNew(path);
 }
 
 int CreateHostOutput(const std::string& hostPath) {
@@ -510,8 +511,9 @@ bool LinkGameFile(const char* fromGamePath, const char* toGamePath) {
     // A fresh name beside the target, a second name of the regular file
     // itself, renamed over the target.
     RemoveLeftovers(to.folder, to.name);
-    std::string temp = FreeTemporary(to.folder, to.name);
-    if (!temp.empty() && HostLink(from.path, temp)) {
+    std::string temp;
+    auto link = [&from](const std::string& path) { return HostLink(from.path, path); };
+    if (MakeTemporary(to.folder, to.name, link, &temp)) {
         bool replaced =
             HostEntryKindOf(temp) == HOST_REGULAR && HostReplace(temp, to.folder + "/" + to.name);
         // A rename onto another name of the same file (a backup that is

@@ -46,6 +46,10 @@ enum FileOrigin { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
 // Returns false when it is not a directory.
 bool SetGameDirectory(const std::string& hostPath);
 
+// Why SetGameDirectory refused a path, as the programs say it: "no such
+// game folder: PATH", or "not a folder: PATH" for a file or another thing.
+std::string GameDirectoryRefusal(const std::string& hostPath);
+
 // The game directory as an absolute host path.
 const std::string& GameDirectory();
 
@@ -98,10 +102,6 @@ bool MakeGameSubfolder(const char* gamePath);
 
 // Opens an existing regular file; returns a handle or FILE_ERROR.
 int FileOpen(const char* gamePath, FileMode mode);
-
-// Creates a new empty file for writing, in place of whatever had the name
-// (a link or FIFO is removed, not followed); returns a handle or FILE_ERROR.
-int FileCreate(const char* gamePath);
 
 // Creates (or empties) a host file that a user names, for an output written
 // as it goes (a recording of a session), and returns a handle for FileWrite

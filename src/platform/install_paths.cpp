@@ -96,10 +96,6 @@ std::string ProgramDataDirectory(const std::string& name) {
     return ProgramDataFolder(name, nullptr);
 }
 
-std::string ProgramLanguageDirectory() {
-    return ProgramDataFolder("lang", nullptr);
-}
-
 std::string PlayerGameFolder() {
     if (LooksLikeGameFolder(".")) return ".";
     std::string last = LastGameDirectory();

@@ -20,13 +20,10 @@ bool UnderInstalledPrefix(const std::string& hostPath);
 
 // The first of the program's own data folders called name that exists
 // (PREFIX/share/yunmira/NAME beside an installed program, BUILD/NAME beside a
-// built one, then the prefix's), "" when none does.
+// built one, then the prefix's), "" when none does: "lang" holds the
+// program's own translations (LL/yunmira.mo), "opencc" a copy of OpenCC's
+// data where the system has none.
 std::string ProgramDataDirectory(const std::string& name);
-
-// The program's own translations (PREFIX/share/yunmira/lang for an
-// installed program, the build's "lang" folder when run from a build, then
-// the prefix the program was built for): LL/yunmira.mo. "" when none exists.
-std::string ProgramLanguageDirectory();
 
 // True when hostPath looks like a game folder: it holds the engine
 // configuration, the game settings or the item table.

@@ -40,9 +40,9 @@ void ShowGameMessage(const char* text) {
     PlatformMessageBox(text, GameCaption, MB_OK);
 }
 
-// Tries the hours from the current one on, two at a time, up to 21. When no
-// event qualifies the day goes on from hour 5 without one.
-void StartFirstEventOfDay() {
+} // namespace
+
+bool StartFirstEventOfDay() {
     while (!StartPlaceEvent(ReturnToMap)) {
         // Past 21 with the next two hours: asked before adding, so that no
         // hour can run past 32 bits.
@@ -52,13 +52,12 @@ void StartFirstEventOfDay() {
                           GameState.DayCount);
             ShowGameMessage(text);
             GameState.Hour = 5;
-            return;
+            return false;
         }
         GameState.Hour += 2;
     }
+    return true;
 }
-
-} // namespace
 
 int EndingType(int32_t mana, int32_t fame, int32_t charm, int32_t sin, int32_t money) {
     // 64-bit sums: stats are only bounded below, and two large ones must not

@@ -127,7 +127,7 @@ int GatherResultDraw() {
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
         UseShownText(dc);
         const char* text = SelectedItem ? ShownDescription(SelectedItem) : OwnText("沒找到物品");
-        DrawTextBox(dc, BoxRect{206, 351, 507, 412}, text, 20, ColourQuotes);
+        DrawTextBox(dc, ResultDescriptionBox, text, PanelDescriptionLineHeight, ColourQuotes);
         PlatformReleaseDC(dc);
     }
     return 0;

@@ -153,7 +153,7 @@ int ItemPanelDraw() {
         PlatformSetBkMode(dc, TRANSPARENT);
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
         UseShownText(dc);
-        DrawTextBox(dc, BoxRect{63, 400, 400, 480}, ShownDescription(SelectedItem),
+        DrawTextBox(dc, ItemPanelDescriptionBox, ShownDescription(SelectedItem),
                     GameSettings.LineHeight, ColourQuotes);
         PlatformReleaseDC(dc);
     }

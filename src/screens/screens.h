@@ -107,6 +107,11 @@ int EndOfDay();
 int EndOfDayWait();
 // Each morning: ending type, home place, the first event of the day.
 int StartNewDay();
+// The first event of the day at CurrentPlace (a new game, a new day): the
+// hours from the current one on are tried, two at a time, up to 21. False
+// when none qualifies: "找不到第%d天第一個資料" is shown and the day goes
+// on from hour 5 without one.
+bool StartFirstEventOfDay();
 // The story screen's frame: the day badge and DayCount at the top right.
 // A picture that could not be loaded is not looked for again until
 // ResetDayCounter (a new game, a load).

@@ -179,7 +179,8 @@ int BuyDraw() {
     PlatformSetBkMode(dc, TRANSPARENT);
     PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
     UseShownText(dc);
-    DrawTextBox(dc, BoxRect{85, 206, 418, 480}, ShownDescription(SelectedItem), 20, ColourQuotes);
+    DrawTextBox(dc, ShopDescriptionBox, ShownDescription(SelectedItem), PanelDescriptionLineHeight,
+                ColourQuotes);
     bool tooDear = SelectedItem->Numbers.BuyPrice > GameState.Money;
     PlatformSetTextColor(dc, tooDear ? PlatformRgb(255, 0, 0) : PlatformRgb(0, 0, 255));
     DrawNumber(dc, 95, 147, SelectedItem->Numbers.BuyPrice);

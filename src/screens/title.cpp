@@ -1,7 +1,6 @@
 // title.cpp: the frame of the menu-like screens, the title with its four
 // buttons, the entry of the fox's name, the set-up of a new game, the quit
 // dialog and the yes/no dialog the later screens share.
-#include <cstdio>
 
 #include "audio/sound.h"
 #include "display/display.h"
@@ -13,7 +12,6 @@
 #include "game/screen_images.h"
 #include "input/input.h"
 #include "platform/big5.h"
-#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "screens/screens.h"
 #include "story/event_store.h"
@@ -147,20 +145,9 @@ int StartNewGame() {
     CurrentPlace = HomePlace(1);
     GetTextEntry(sizeof GameState.FoxName, GameState.FoxName);
     StartPlayClock(0);
-    while (!StartPlaceEvent(ReturnToMap)) {
-        GameState.Hour += 2;
-        if (GameState.Hour > 21) {
-            char text[64];
-            std::snprintf(text, sizeof text, MessageText("找不到第%d天第一個資料"),
-                          GameState.DayCount);
-            PlatformMessageBox(text, GameCaption, MB_OK);
-            // The day goes on from its morning without a first event; the
-            // story screen, finding nothing to run, opens the map.
-            GameState.Hour = 5;
-            SetScreen(EnterStoryClean);
-            break;
-        }
-    }
+    // Without a first event the story screen, finding nothing to run, opens
+    // the map.
+    if (!StartFirstEventOfDay()) SetScreen(EnterStoryClean);
     EndTextEntry();
     return 0;
 }

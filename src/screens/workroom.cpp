@@ -268,7 +268,7 @@ int RefineResultDraw() {
         PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
         UseShownText(dc);
         const char* text = SelectedItem ? ShownDescription(SelectedItem) : OwnText("失敗");
-        DrawTextBox(dc, BoxRect{206, 351, 507, 412}, text, 20, ColourQuotes);
+        DrawTextBox(dc, ResultDescriptionBox, text, PanelDescriptionLineHeight, ColourQuotes);
         PlatformReleaseDC(dc);
     }
     return 0;

@@ -92,11 +92,13 @@ size_t DialogueCapacity() {
     return ShownAsUtf8() ? DIALOGUE_SHOWN_BUFFER_BYTES : DIALOGUE_BUFFER_BYTES;
 }
 
-// The length of the character at p in the shown encoding.
+// The length of the character at p in the shown encoding. A UTF-8
+// character has at most four bytes: only those are looked at, so that a
+// walk over a page (every frame, for auto-advance) stays linear.
 size_t ShownCharLength(const char* p) {
     if (!ShownAsUtf8()) return static_cast<size_t>(TextCharLength(p));
     int len = 1;
-    Utf8DecodeChar(p, std::char_traits<char>::length(p), &len);
+    Utf8DecodeChar(p, strnlen(p, 4), &len);
     return static_cast<size_t>(len);
 }
 

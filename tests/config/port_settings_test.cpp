@@ -3,7 +3,6 @@
 // its own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "config/port_settings.h"
@@ -14,9 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(PortSettings, NoValueOrFolderNameBecomesALineOfItsOwn) {
     std::string root = MakeTempDir();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", (root + "/data").c_str());
     // A folder whose name carries a setting after a line break.
     std::string game = root + "/game\nfullscreen 1\nwindow-scale 3";
     fs::create_directories(game);
@@ -40,19 +37,13 @@ TEST(PortSettings, NoValueOrFolderNameBecomesALineOfItsOwn) {
     EXPECT_EQ(PortSetting("window-scale"), "");
     EXPECT_EQ(PortSetting("quick-save"), "");
     EXPECT_EQ(PortSetting("screenshots"), "");
-    if (old)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 // The numbers of a setting stay within +-1,000,000, whatever the file holds:
 // a window place beyond that is no place.
 TEST(PortSettings, NumbersBeyondTheirBoundAreNotTaken) {
     std::string game = MakeTempDir();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", (game + "/data").c_str(), 1);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", (game + "/data").c_str());
     ASSERT_TRUE(SetGameDirectory(game));
     struct Case {
         const char* value;
@@ -75,8 +66,4 @@ TEST(PortSettings, NumbersBeyondTheirBoundAreNotTaken) {
     }
     SetPortSetting("window-scale", "4294967298");
     EXPECT_EQ(PortSettingInt("window-scale", 7), 7);
-    if (old)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }

@@ -235,14 +235,24 @@ TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
 }
 
 // The auto-advance switch that cannot be kept (the per-game folder cannot
-// be made) says so.
+// be made) says so, in the shown language.
 TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
     std::string home = MakeTempDir();
     WriteTextFile(home + "/yunmira", "a file where the folders go");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    std::vector<std::string> s = Run(NewGame + Press("A") + "state -\n");
-    ASSERT_EQ(s.size(), 1u) << err;
-    EXPECT_EQ(JsonKey(s[0], "notice"), "\"自動翻頁：開（無法儲存設定）\"");
+    struct Case {
+        const char* language;
+        const char* notice;
+    } cases[] = {
+        {"", "\"自動翻頁：開（無法儲存設定）\""},
+        {"en", "\"Auto-advance: on (the setting could not be kept)\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> s =
+            Run(NewGame + Press("A") + "state -\n", {"--seed", "7", "--lang", c.language});
+        ASSERT_EQ(s.size(), 1u) << err;
+        EXPECT_EQ(JsonKey(s[0], "notice"), c.notice) << c.language;
+    }
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {

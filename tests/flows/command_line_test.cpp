@@ -128,8 +128,7 @@ TEST(CommandLine, DataCheckNamesAMissingPicture) {
 
 TEST(CommandLine, ABareStartPlaysTheGameGivenLastTime) {
     std::string data = MakeTempDir();
-    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", data.c_str());
     std::string game = MakeTempDir(), elsewhere = MakeTempDir();
     WriteDefaultSystemTvx(game);
     WriteQuietGameData(game);
@@ -154,11 +153,6 @@ TEST(CommandLine, ABareStartPlaysTheGameGivenLastTime) {
     // A game in the current directory comes first.
     paths = RunProgram(GameBinary(), {"--paths"}, game);
     EXPECT_EQ(paths.out.rfind("game folder: " + game + "\n", 0), 0u) << paths.out;
-
-    if (saved.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
 TEST(CommandLine, DataCheckNamesAGatheredItemTheItemTableLacks) {

@@ -113,16 +113,6 @@ class DemoCopy : public ::testing::Test {
         ASSERT_EQ(error, "");
         game = MakeTempDir() + "/demo";
         std::filesystem::copy(demo, game, std::filesystem::copy_options::recursive);
-        const char* old = std::getenv("XDG_DATA_HOME");
-        savedHome = old ? old : "";
-        hadHome = old != nullptr;
-        setenv("XDG_DATA_HOME", MakeTempDir().c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadHome)
-            setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
     }
 
     // Runs the script headless on the copy; the states it wrote. err is
@@ -147,11 +137,9 @@ class DemoCopy : public ::testing::Test {
     }
     void WriteSettings(const std::string& text) { WriteTextFile(SettingsPath(), text); }
 
+    // Each test's own home for the per-game folders, put back after it.
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", MakeTempDir().c_str()};
     std::string game, err;
-
-  private:
-    std::string savedHome;
-    bool hadHome = false;
 };
 
 } // namespace demo_flow

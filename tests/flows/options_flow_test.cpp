@@ -87,7 +87,7 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     // The language is the next start's: this run's texts stay as they are.
     EXPECT_NE(JsonKey(s[1], "dialogue_page").find("毛茸茸"), std::string::npos) << s[1];
     // The next run starts with them.
-    std::vector<std::string> next = Run(std::string(NewGame) + "state -\n");
+    std::vector<std::string> next = Run(NewGame + "state -\n");
     ASSERT_EQ(next.size(), 1u) << err;
     EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
     EXPECT_NE(JsonKey(next[0], "dialogue_page").find("fluffy"), std::string::npos) << next[0];
@@ -105,7 +105,7 @@ TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {
     std::string config = ReadTextFile(game + "/system.tvx");
     config[ConfigEngineBlockOffset + BlockHotKeysOffset + 1] = static_cast<char>(DIK_F1);
     WriteTextFile(game + "/system.tvx", config);
-    s = Run(std::string(NewGame) + Press("F1") + "state -\n");
+    s = Run(NewGame + Press("F1") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
 }

@@ -56,8 +56,8 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
     ReadTheFirstMorning();
     ASSERT_TRUE(fs::exists(SeenFile())) << "kept when the game ended";
     // Ctrl held from the first page: a page a frame up to the choice.
-    std::string script = std::string(NewGame) + "state -\nhold LCTRL\nframes 1\nstate -\n" + Skip +
-                         "state -\n" + "frames 20\nstate -\n";
+    std::string script = NewGame + "state -\nhold LCTRL\nframes 1\nstate -\n" + Skip + "state -\n" +
+                         "frames 20\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 4u) << err;
     EXPECT_EQ(JsonKey(s[0], "skipping"), "false") << "never on by itself";
@@ -79,8 +79,8 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
 TEST_F(SkipFlow, SkippingStopsAtAPageNotReadBeforeAndCtrlGoesOnAfterIt) {
     ReadTheFirstMorning();
     // The choice, then Ctrl held: the pages after it were never read.
-    std::string script = std::string(NewGame) + "hold LCTRL\n" + Skip + FirstOption +
-                         "frames 10\nstate -\n" + TurnPage + "frames 1\nstate -\n";
+    std::string script = NewGame + "hold LCTRL\n" + Skip + FirstOption + "frames 10\nstate -\n" +
+                         TurnPage + "frames 1\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "story_step"), "\"DialogueStep\"");
@@ -93,8 +93,8 @@ TEST_F(SkipFlow, SkippingStopsAtAPageNotReadBeforeAndCtrlGoesOnAfterIt) {
 TEST_F(SkipFlow, SSwitchesSkippingOnAndAStopSwitchesItOff) {
     ReadTheFirstMorning();
     std::string press = "hold S\nframes 1\nrelease S\nframes 1\n";
-    std::string script = std::string(NewGame) + press + "state -\n" + Skip + "state -\n" +
-                         FirstOption + "frames 10\nstate -\n";
+    std::string script =
+        NewGame + press + "state -\n" + Skip + "state -\n" + FirstOption + "frames 10\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"略過已讀：開\"");
@@ -117,7 +117,7 @@ TEST_F(SkipFlow, APageWhoseTextChangedCountsAsNotRead) {
     WriteTextFile(text, source);
     RunResult compiled = RunToolInProcess({"sty", "compile", text, game + "/story/story.sty"});
     ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
-    std::vector<std::string> s = Run(std::string(NewGame) + "hold LCTRL\nframes 10\nstate -\n");
+    std::vector<std::string> s = Run(NewGame + "hold LCTRL\nframes 10\nstate -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "choices"), "[]") << "it stopped before the choice";
     EXPECT_NE(JsonKey(s[0], "dialogue_page").find("醒了嗎？"), std::string::npos) << s[0];
@@ -126,7 +126,7 @@ TEST_F(SkipFlow, APageWhoseTextChangedCountsAsNotRead) {
 
 TEST_F(SkipFlow, TheOptionSkipsPagesNotReadBeforeToo) {
     WriteSettings("skip-unseen 1\n");
-    std::vector<std::string> s = Run(std::string(NewGame) + "hold LCTRL\n" + Skip + "state -\n");
+    std::vector<std::string> s = Run(NewGame + "hold LCTRL\n" + Skip + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_NE(JsonKey(s[0], "choices"), "[]") << "nothing read, skipped all the same";
     EXPECT_EQ(Number(s[0], "seen_pages"), PagesBeforeChoice);
@@ -136,7 +136,7 @@ TEST_F(SkipFlow, SwitchedOffCtrlAndSDoNothing) {
     ReadTheFirstMorning();
     WriteSettings("skip 0\n");
     std::vector<std::string> s =
-        Run(std::string(NewGame) + "state -\nhold LCTRL\nhold S\n" + "frames 10\nstate -\n");
+        Run(NewGame + "state -\nhold LCTRL\nhold S\n" + "frames 10\nstate -\n");
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[1], "dialogue_page"), JsonKey(s[0], "dialogue_page"));
     EXPECT_EQ(JsonKey(s[1], "skipping"), "false");

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/comforts.h"
 #include "app/engine.h"
 #include "app/mainloop.h"
 #include "platform/files.h"
@@ -103,10 +102,7 @@ void FuzzRunFrames(int frames, int clickFrame, int x, int y) {
         }
         if (i == clickFrame) PlatformScriptMouse(x, y);
         if (i == clickFrame || i == clickFrame + 1) PlatformScriptButton(0, i == clickFrame);
-        PollFrame();
-        RunComforts();
-        CurrentScreenProc();
-        ++FrameCount;
+        RunFrame();
     }
 }
 

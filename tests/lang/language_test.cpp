@@ -73,9 +73,38 @@ TEST_F(LanguageTest, ATranslatedTextAndAMissingOne) {
     EXPECT_EQ(ShownMessage("沒有ab.png這張圖"), "No picture ab.png")
         << "a message made from a template";
     EXPECT_EQ(ShownMessage("沒有"), "沒有");
-    EXPECT_EQ(GameCatalogueSize(), 2u);
     std::vector<std::string> offered = AvailableLanguages();
     EXPECT_EQ(offered, (std::vector<std::string>{"en", "zh_CN"}));
+}
+
+// Some of the program's texts are printf formats: a catalogue (a game
+// folder may bring its own) whose translation asks for other arguments is
+// not used, and the original is shown instead.
+TEST_F(LanguageTest, AFormatsTranslationIsUsedOnlyWithTheSameDirectives) {
+    struct Case {
+        const char* original;
+        const char* translation;
+        bool used;
+    } cases[] = {
+        {"%4.4d年%2.2d月%2.2d日 %2.2d:%2.2d", "%4.4d-%2.2d-%2.2d %2.2d:%2.2d", true},
+        {"（%s是熱鍵，不可用）", " (%s is a hot key, 100%% taken)", true},
+        {"%2.2d:%2.2d", "%s:%s", false},
+        {"第%d天", "day %d%n", false},
+        {"第%d夜", "night %*d", false},
+        {"第%d年", "year %1$d", false},
+        {"第%d月", "month %", false},
+        {"第%d週", "week", false},
+        {"%s和%s", "%s", false},
+    };
+    std::string entries;
+    for (const Case& c : cases)
+        entries += PoEntry("", c.original, c.translation);
+    Catalogue("en", "yunmira.mo", entries + PoEntry("", "失敗", "100% failed"));
+    ASSERT_TRUE(StartLanguage("en"));
+    for (const Case& c : cases)
+        EXPECT_STREQ(OwnText(c.original), c.used ? c.translation : c.original)
+            << c.original << " -> " << c.translation;
+    EXPECT_STREQ(OwnText("失敗"), "100% failed") << "a text without '%' is no format";
 }
 
 TEST_F(LanguageTest, ALanguageWithoutTranslationOrADamagedOneIsRefused) {

@@ -73,12 +73,6 @@ TEST_F(GamePaths, HandlesKeepFileFunctionSemantics) {
     FileClose(h);
     EXPECT_EQ(FileOpen("img\\none", FILE_READ), FILE_ERROR);
     EXPECT_EQ(FileRead(FILE_ERROR, buf, 1), FILE_ERROR);
-
-    int w = FileCreate("story\\out.bin");
-    ASSERT_NE(w, FILE_ERROR);
-    EXPECT_EQ(FileWrite(w, "abc", 3), 3);
-    FileClose(w);
-    EXPECT_EQ(ReadTextFile(root + "/story/out.bin"), "abc");
 }
 
 TEST_F(GamePaths, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
@@ -200,19 +194,6 @@ TEST_F(GamePaths, WritesReplaceWhatHadTheNameAndStayInside) {
     EXPECT_TRUE(MakeGameSubfolder("Screenshots"));
     EXPECT_TRUE(WriteGameFileAtomic("screenshots\\1.png", "png", 3));
     EXPECT_EQ(ReadTextFile(root + "/screenshots/1.png"), "png");
-
-    // The handle writer: a new file in place of a link, never through it.
-    int h = FileCreate("a.sav");
-    ASSERT_NE(h, FILE_ERROR);
-    FileClose(h);
-    fs::remove(root + "/a.sav");
-    fs::create_symlink(outside + "/victim", root + "/a.sav");
-    h = FileCreate("a.sav");
-    ASSERT_NE(h, FILE_ERROR);
-    EXPECT_EQ(FileWrite(h, "x", 1), 1);
-    FileClose(h);
-    EXPECT_EQ(fs::symlink_status(root + "/a.sav").type(), fs::file_type::regular);
-    EXPECT_EQ(ReadTextFile(outside + "/victim"), "victim");
 }
 
 // The second name of a backup: a hard link of the regular file itself
@@ -316,13 +297,12 @@ TEST(HostWrites, LinksAndFifosAreWrittenThrough) {
 // after the game folder and a hash of its path; a writable game folder keeps
 // its files in place.
 TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
-    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     std::string root = MakeTempDir();
     fs::create_directories(root + "/one/My Game");
     fs::create_directories(root + "/two/My Game");
 
-    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    ScopedEnvironment xdg("XDG_DATA_HOME", (root + "/xdg").c_str());
+    ScopedEnvironment home("HOME", getenv("HOME")); // put back at the end
     ASSERT_TRUE(SetGameDirectory(root + "/one/My Game"));
     EXPECT_TRUE(GameDirectoryWritable());
     EXPECT_EQ(UserDataDirectory(), root + "/xdg/yunmira");
@@ -351,12 +331,6 @@ TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
     ASSERT_TRUE(WriteGameFileAtomic("system.tvx", "abc", 3));
     EXPECT_EQ(ReadTextFile(root + "/one/My Game/system.tvx"), "abc");
     EXPECT_FALSE(fs::exists(root + "/xdg"));
-
-    if (saved.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }
 
 // Root writes neither into another user's game folder (its files there would
@@ -364,12 +338,11 @@ TEST(PerGameFolder, IsNamedAfterTheGameFolderUnderTheDataHome) {
 // both get the per-game folder, and say why.
 TEST(PerGameFolder, RootKeepsToItsOwnFolders) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder away";
-    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     std::string root = MakeTempDir();
     fs::create_directories(root + "/mine");
     fs::create_directories(root + "/theirs");
     ASSERT_EQ(chown((root + "/theirs").c_str(), 65534, 65534), 0);
-    setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", (root + "/xdg").c_str());
 
     ASSERT_TRUE(SetGameDirectory(root + "/mine"));
     EXPECT_TRUE(GameDirectoryWritable());
@@ -382,11 +355,6 @@ TEST(PerGameFolder, RootKeepsToItsOwnFolders) {
     ASSERT_TRUE(WriteGameFileAtomic("f01.sav", "abc", 3));
     EXPECT_FALSE(fs::exists(root + "/theirs/f01.sav"));
     EXPECT_EQ(ReadTextFile(PerGameDirectory() + "/f01.sav"), "abc");
-
-    if (saved.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
 TEST(PerGameFolder, MakesFoldersOnTheWay) {

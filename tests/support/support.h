@@ -8,6 +8,21 @@
 // test binary ends.
 std::string MakeTempDir();
 
+// Sets an environment variable (unsets it for a null value) for the life of
+// the object, and puts back what it was: a test's own home for the per-game
+// folders, say, that leaves the user's alone.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    std::string name_, old_;
+    bool had_;
+};
+
 // Writes text to a file (host path).
 void WriteTextFile(const std::string& path, const std::string& text);
 

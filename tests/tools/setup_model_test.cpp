@@ -1,7 +1,6 @@
 // The configurator's choices, without its window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -220,13 +219,7 @@ TEST(SetupModel, TheLanguageRowOffersTheGamesLanguagesAndIsKeptInTheSettings) {
     std::string game = MakeTempDir();
     // The settings go into a per-game folder of the scratch folder's own,
     // for this test only.
-    const char* home = std::getenv("XDG_DATA_HOME");
-    struct Restore {
-        std::string value;
-        bool set;
-        ~Restore() { set ? setenv("XDG_DATA_HOME", value.c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
-    } restore{home ? home : "", home != nullptr};
-    setenv("XDG_DATA_HOME", (game + "/data").c_str(), 1);
+    ScopedEnvironment dataHome("XDG_DATA_HOME", (game + "/data").c_str());
     std::filesystem::create_directories(game + "/lang/en");
     WriteTextFile(game + "/lang/en/game.mo", "");
     std::filesystem::create_directories(game + "/lang/fr"); // no catalogue: not offered

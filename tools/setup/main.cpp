@@ -7,7 +7,6 @@
 
 #include "config/engine_config.h"
 #include "platform/files.h"
-#include "platform/host_paths.h"
 #include "platform/install_paths.h"
 #include "tools/setup/setup.h"
 
@@ -99,10 +98,7 @@ int main(int argc, char** argv) {
     }
     // The window, started from a menu, edits the game a bare start plays.
     if (!haveDir && !defaults) gameDir = PlayerGameFolder();
-    if (!SetGameDirectory(gameDir))
-        return Usage((HostPathKindOf(gameDir) != HOST_PATH_MISSING ? "not a folder: "
-                                                                   : "no such game folder: ") +
-                     gameDir);
+    if (!SetGameDirectory(gameDir)) return Usage(GameDirectoryRefusal(gameDir));
     if (defaults) return WriteDefaults();
     return RunSetupWindow();
 }

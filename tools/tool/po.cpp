@@ -10,6 +10,7 @@
 #include "draw/dc.h"
 #include "draw/surface.h"
 #include "game/item_file.h"
+#include "game/items.h"
 #include "game/settings.h"
 #include "lang/language.h"
 #include "lang/po_context.h"
@@ -85,10 +86,14 @@ bool CollectTexts(const std::string& game, std::vector<GameTextEntry>* out, std:
     };
     for (const std::string& file : StoryFiles(game)) {
         std::vector<uint8_t> bytes;
-        if (!ReadBinary(file, &bytes, error)) return false;
+        // A file larger than any story is refused before it is read.
+        if (!ReadHostFile(file, MaxStoryBytes, &bytes)) {
+            *error = file + ": cannot be read, or is larger than a story file";
+            return false;
+        }
         uint32_t header = 0;
         std::list<StoryEvent> events;
-        if (bytes.size() > MaxStoryBytes || !ParseStoryFile(bytes, &header, &events)) {
+        if (!ParseStoryFile(bytes, &header, &events)) {
             *error = file + ": not a well-formed story file";
             return false;
         }
@@ -235,9 +240,10 @@ struct Checker {
             BoxRect box;
             int lineHeight;
         };
-        const Box boxes[] = {{"the item panel", {63, 400, 400, 480}, GameSettings.LineHeight},
-                             {"the shop", {85, 206, 418, 480}, 20},
-                             {"the result panels", {206, 351, 507, 412}, 20}};
+        const Box boxes[] = {
+            {"the item panel", ItemPanelDescriptionBox, GameSettings.LineHeight},
+            {"the shop", ShopDescriptionBox, PanelDescriptionLineHeight},
+            {"the result panels", ResultDescriptionBox, PanelDescriptionLineHeight}};
         for (const Box& b : boxes)
             if (MeasureTextBox(dc, b.box, shown, b.lineHeight, nullptr))
                 problems.push_back(t.context + ": the description does not fit the box of " +
@@ -257,7 +263,7 @@ int Check(const std::string& game, const std::string& catalogue, const std::stri
         if (!PlatformRunProgram("msgfmt", {"--check", "-o", mo, catalogue}, false, nullptr))
             return ToolFail("msgfmt --check refuses " + catalogue);
     }
-    if (!SetGameDirectory(game)) return ToolFail(game + ": not a folder");
+    if (!SetGameDirectory(game)) return ToolFail(GameDirectoryRefusal(game));
     ReadGameSettingsFile();
     bool started = StartLanguage(language, mo);
     if (scratch) RemoveHostTree(mo);
