@@ -3,7 +3,6 @@
 // the walk, gathers whose items follow from the seed, the hours passing,
 // the end of the day at hour 21 and the next day's first event.
 #include "game/random.h"
-#include "game/settings.h"
 #include "tests/screens/map_fixture.h"
 
 using namespace map_test;
@@ -43,14 +42,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(DayFlow, NewGameMapGatherToTheNextMorning) {
     std::string dir = MakeMapFolder(TWO_MORNINGS);
-    // Dialogue pages turn at a click inside the text box.
-    GameSettingsRecord settings{};
-    settings.FontHeight = 16;
-    const int32_t box[4] = {120, 380, 520, 440};
-    std::copy(box, box + 4, settings.TextRect);
-    settings.LineHeight = 20;
-    std::vector<uint8_t> bytes = GameSettingsBytes(settings);
-    WriteTextFile(dir + "/faxsys.tvx", std::string(bytes.begin(), bytes.end()));
+    WriteTestLayout(dir);
     const uint32_t seed = 4242;
     std::string script = R"(until-step TitleStep
 click 300 180

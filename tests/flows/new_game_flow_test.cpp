@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <tuple>
 
-#include "game/settings.h"
 #include "platform/png.h"
-#include "tests/support/support.h"
+#include "tests/story/story_harness.h"
 
 namespace {
 
@@ -114,13 +113,7 @@ event "第一天"
 end
 )");
     // A text box that holds each page whole.
-    GameSettingsRecord settings{};
-    settings.FontHeight = 16;
-    const int32_t box[4] = {120, 380, 520, 440};
-    std::copy(box, box + 4, settings.TextRect);
-    settings.LineHeight = 20;
-    std::vector<uint8_t> bytes = GameSettingsBytes(settings);
-    WriteTextFile(dir + "/faxsys.tvx", std::string(bytes.begin(), bytes.end()));
+    story_test::WriteTestLayout(dir);
     // Lines 8 to 15 turn two pages; line 16 passes the last one and the
     // wait of line 17 sees no page come.
     std::string turn = "hold LSHIFT\nuntil-page\nrelease LSHIFT\nstate -\n";

@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 using namespace demo_flow;
 
 // The first morning has thirteen pages before its choice (after its opening
-// picture), and skipping them all takes fewer frames than Skip gives.
+// picture), and skipping them all takes fewer frames than SkipFrames, a
+// page a frame or so. Skip waits for the choice the skipping stops at.
 constexpr int PagesBeforeChoice = 13;
-const std::string Skip = "frames " + std::to_string(PagesBeforeChoice + 7) + "\n";
+constexpr int SkipFrames = PagesBeforeChoice + 7;
+const std::string Skip = "until-story-step ChoiceStep\n";
 
 int Number(const std::string& state, const char* key) {
     return std::atoi(JsonKey(state, key).c_str());
@@ -65,6 +67,7 @@ TEST_F(SkipFlow, CtrlHeldSkipsThePagesReadBeforeAndStopsAtTheChoice) {
     EXPECT_EQ(JsonKey(s[1], "story_step"), "\"DialogueStep\"");
     // At the choice within a frame or so of each page: it waits there.
     EXPECT_NE(JsonKey(s[2], "choices"), "[]") << s[2];
+    EXPECT_LT(Number(s[2], "frame") - Number(s[1], "frame"), SkipFrames);
     EXPECT_EQ(JsonKey(s[2], "skipping"), "false") << "stopped at the choice";
     EXPECT_EQ(JsonKey(s[3], "choices"), JsonKey(s[2], "choices"));
     EXPECT_EQ(JsonKey(s[3], "story_step"), "\"ChoiceStep\"");

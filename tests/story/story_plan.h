@@ -232,15 +232,11 @@ inline void Script(const std::string& text) {
                 ReleaseKey(code);
         } else if (word == "type") {
             TypeText(line.substr(line.find("type") + 5));
-        } else if (word == "until") {
+        } else if (word == "until" || word == "until-step" || word == "until-story-step") {
             in >> name;
-            AwaitScreen(name);
-        } else if (word == "until-step") {
-            in >> name;
-            AwaitStep(name);
-        } else if (word == "until-story-step") {
-            in >> name;
-            AwaitStoryStep(name);
+            (word == "until"        ? AwaitScreen
+             : word == "until-step" ? AwaitStep
+                                    : AwaitStoryStep)(name, nullptr);
         } else if (word == "until-region") {
             in >> x;
             AwaitRegion(x);
