@@ -101,9 +101,11 @@ void WriteEnglishCatalogue() {
 }
 
 // One frame of a dialogue page in the language given ("" the game's own),
-// drawn in the game font of the original's 18-pixel cell.
-void DialogueFrameIn(benchmark::State& state, const char* language) {
+// drawn in the game font of the original's 18-pixel cell, with the faint
+// menu tab of the hints or without.
+void DialogueFrameIn(benchmark::State& state, const char* language, bool hints = true) {
     SetUpOnce();
+    NewPlayerHints = hints;
     WriteEnglishCatalogue();
     if (!StartLanguage(language)) state.SkipWithError("no such language");
     CreateGameFont(18, Big5FromUtf8("新細明體").c_str());
@@ -122,12 +124,18 @@ void DialogueFrameIn(benchmark::State& state, const char* language) {
     if (*language && !ShownAsUtf8()) state.SkipWithError("not shown in the language");
     DeleteGameFont();
     StopLanguage();
+    NewPlayerHints = true;
 }
 
 void BM_DialogueFrame(benchmark::State& state) {
     DialogueFrameIn(state, "");
 }
 BENCHMARK(BM_DialogueFrame)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DialogueFrameWithoutHints(benchmark::State& state) {
+    DialogueFrameIn(state, "", false);
+}
+BENCHMARK(BM_DialogueFrameWithoutHints)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_DialogueFrameEnglish(benchmark::State& state) {
     DialogueFrameIn(state, "en");

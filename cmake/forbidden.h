@@ -51,6 +51,7 @@
 
 // Processes: PlatformStartProgram, PlatformRunProgram (processes.h).
 #define system(...) YUNMIRA_FORBIDDEN(system) system(__VA_ARGS__)
+#undef popen // MinGW's <cstdio> makes it a name of _popen
 #define popen(...) YUNMIRA_FORBIDDEN(popen) popen(__VA_ARGS__)
 #define exit(...) YUNMIRA_FORBIDDEN(exit) exit(__VA_ARGS__)
 #define _Exit(...) YUNMIRA_FORBIDDEN(_Exit) _Exit(__VA_ARGS__)

@@ -7,12 +7,16 @@ function(yunmira_forbid_machine_calls)
 endfunction()
 
 # Each folder of src/ is one static library made of every .cpp in it (and in
-# its subfolders when RECURSE is given), so adding a file needs no edit here.
-# Only a floor given MACHINE (the platform) may call the system itself.
+# its subfolders when RECURSE is given, but for those EXCLUDE names), so
+# adding a file needs no edit here. Only a floor given MACHINE (the
+# platform) may call the system itself.
 function(yunmira_module name)
-  cmake_parse_arguments(M "RECURSE;MACHINE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "RECURSE;MACHINE" "" "DEPS;EXCLUDE" ${ARGN})
   if(M_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+    foreach(folder ${M_EXCLUDE})
+      list(FILTER sources EXCLUDE REGEX "/${name}/${folder}/")
+    endforeach()
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
   endif()

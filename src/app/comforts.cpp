@@ -2,6 +2,7 @@
 // screenshots.
 #include "app/comforts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -27,19 +28,16 @@
 #include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
+#include "ui/game_panel.h"
 #include "ui/hotregion.h"
+#include "ui/notice.h"
 #include "ui/text.h"
 #include "ui/textentry.h"
 
 ComfortSwitches Comforts;
-std::string ComfortNotice;
-int ComfortNoticeLeft = 0;
 std::string LastScreenshot;
 
 namespace {
-
-constexpr int NoticeMs = 2000;
-constexpr int NoticeRight = 632, NoticeTop = 6, NoticePad = 4;
 
 uint8_t KeysWere[256] = {};
 // The volumes as the settings file holds them.
@@ -50,6 +48,11 @@ bool ShotWanted = false;
 // The part of BackBuffer under the notice, put back after presenting.
 PlatformRect NoticeRect;
 std::vector<uint8_t> UnderNotice;
+
+// The notice's picture, made again when its text or the language changes.
+PanelPicture NoticePicture;
+std::string NoticePictureText;
+unsigned NoticePictureLanguage = 0;
 
 // The developer keys of the game's screens (F, K+Y, K+U, P+U, M, M+N,
 // D+G+6+9, D+G, Left Shift).
@@ -165,33 +168,22 @@ void PutBackUnder() {
 }
 
 void DrawNotice() {
-    PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
-    if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
-    int n = static_cast<int>(ComfortNotice.size()), w = 0, h = 0;
-    PlatformGetTextExtent(dc, ComfortNotice.c_str(), n, &w, &h);
-    PlatformRect r{NoticeRight - w - 2 * NoticePad, NoticeTop, NoticeRight,
-                   NoticeTop + h + 2 * NoticePad};
-    if (r.left < 0) r.left = 0;
-    PlatformReleaseDC(dc);
+    if (NoticePictureText != NoticeText || NoticePictureLanguage != LanguageGeneration()) {
+        NoticePicture = MakeTextPanel(NoticeText, GamePanelLook::Parchment);
+        NoticePictureText = NoticeText;
+        NoticePictureLanguage = LanguageGeneration();
+    }
+    int left = std::max(NoticeRight - NoticePicture.Width, 0);
+    PlatformRect r{left, NoticeTop, std::min(left + NoticePicture.Width, 640),
+                   std::min(NoticeTop + NoticePicture.Height, 480)};
     SaveUnder(r);
-    FillSurface(BackBuffer, &r, 0);
-    dc = PlatformGetDC(BackBuffer);
-    if (!dc) return;
-    if (GameFont) PlatformSelectFont(dc, GameFont);
-    UseShownText(dc);
-    PlatformSetBkMode(dc, TRANSPARENT);
-    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
-    PlatformTextOut(dc, r.left + NoticePad, r.top + NoticePad, ComfortNotice.c_str(), n);
-    PlatformReleaseDC(dc);
+    DrawPanelPicture(BackBuffer, left, NoticeTop, NoticePicture);
 }
 
 void Overlay(bool before) {
     if (!BackBuffer) return;
     if (!before) {
         PutBackUnder();
-        if (!ShotWanted && ComfortNoticeLeft <= 0) PresentOverlay = nullptr;
         return;
     }
     // The picture as shown, without the notice over it.
@@ -199,7 +191,7 @@ void Overlay(bool before) {
         ShotWanted = false;
         WriteScreenshot();
     }
-    if (ComfortNoticeLeft > 0 && !ComfortNotice.empty()) DrawNotice();
+    if (NoticeShowing()) DrawNotice();
 }
 
 void QuickSaveKey() {
@@ -219,9 +211,7 @@ void QuickLoadKey() {
 } // namespace
 
 void ShowComfortNotice(const std::string& shown) {
-    ComfortNotice = shown;
-    ComfortNoticeLeft = NoticeMs;
-    PresentOverlay = Overlay;
+    ShowNotice(shown);
 }
 
 void LoadComfortSettings() {
@@ -237,8 +227,14 @@ void LoadComfortSettings() {
     Comforts.TurnPageAnywhere = Setting("turn-page-anywhere", true);
     DialogueTurnAnywhere = Comforts.TurnPageAnywhere;
     DialogueKeyTurn = false;
+    NewPlayerHints = Setting("hints", true);
+    MenuTabStays = Setting("menu-tab-stays", true);
+    StatusOverlayBacking = Setting("stats-backing", true);
     AutoAdvanceOn = Comforts.AutoAdvanceKey && Setting("auto-advance", false);
     std::memset(KeysWere, 0, sizeof KeysWere);
+    // The notices and screenshots are laid over every picture shown.
+    ClearNotice();
+    PresentOverlay = Overlay;
 }
 
 void LoadVolumeSettings() {
@@ -267,7 +263,7 @@ void KeepChangedVolumes() {
 
 void RunComforts() {
     KeepChangedVolumes();
-    if (ComfortNoticeLeft > 0) ComfortNoticeLeft -= static_cast<int>(FrameTime);
+    CountDownNotice(static_cast<int>(FrameTime));
     bool blocked = TextEntry.Active || GameKeyHeld();
     // On a dialogue page a click or any key but A (which switches it) stops
     // auto-advance; picking a choice, or keys on other screens, do not.
@@ -279,10 +275,7 @@ void RunComforts() {
     // waits for the player.
     if (SkipToggled && !ScreenNow(ScreenSkips)) SkipToggled = false;
     if (!blocked) {
-        if (Comforts.Screenshots && Pressed(DIK_F12)) {
-            ShotWanted = true;
-            PresentOverlay = Overlay;
-        }
+        if (Comforts.Screenshots && Pressed(DIK_F12)) ShotWanted = true;
         OptionsKeyOpensPage(Pressed);
         if (QuickSaveEnabled && Pressed(DIK_F2)) QuickSaveKey();
         if (QuickSaveEnabled && Pressed(DIK_F3)) QuickLoadKey();

@@ -18,6 +18,17 @@
 //   skip 0|1               Ctrl and S (default 1)
 //   skip-unseen 0|1        skipping takes pages not read before too (default 0)
 //
+// and three that are no keys (story/story_screen.h):
+//
+//   hints 0|1              hints for a new player: the menu tab faint, the
+//                          map's closed places dimmed and told of, the
+//                          map's prompt let through (default 1; 0: every
+//                          picture as the original drew it)
+//   menu-tab-stays 0|1     the menu tab comes back after the game menu in
+//                          every event (default 1; 0: as the original)
+//   stats-backing 0|1      the stats held on F stand on a panel, clear of
+//                          the edge (default 1; 0: as the original)
+//
 // A key that is one of the configured hot keys of "system.tvx" stays the hot
 // key's. No key works while the name is being typed or while one of the
 // game's own keys (a hot key or a developer key) is held.
@@ -52,13 +63,7 @@ void RunComforts();
 // open.
 void LoadVolumeSettings();
 
-// The notice drawn in the picture's top right corner ("" when none), and how
-// many more milliseconds it stays. It is a shown text (lang/language.h):
-// Big5 in the game's own language, UTF-8 in a translation.
-extern std::string ComfortNotice;
-extern int ComfortNoticeLeft;
-
-// Shows a notice, made of shown texts (OwnText), for two seconds.
+// Shows a notice (ui/notice.h) of shown texts (OwnText).
 void ShowComfortNotice(const std::string& shown);
 
 // The game path of the last screenshot written ("" when none).

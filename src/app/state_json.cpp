@@ -29,6 +29,7 @@
 #include "story/skip.h"
 #include "story/story_screen.h"
 #include "ui/hotregion.h"
+#include "ui/notice.h"
 
 namespace {
 
@@ -253,8 +254,8 @@ void WriteComforts(JsonObject* o) {
         o->Null("history_last_first");
     }
     o->Bool("auto_advance", AutoAdvanceOn);
-    if (ComfortNoticeLeft > 0 && !ComfortNotice.empty())
-        o->String("notice", ShownUtf8(ComfortNotice));
+    if (NoticeShowing())
+        o->String("notice", ShownUtf8(NoticeText));
     else
         o->Null("notice");
     if (!LastScreenshot.empty())

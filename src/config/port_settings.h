@@ -16,6 +16,9 @@
 //   effects-volume 0..100
 //   video-volume 0..100
 //   turn-page-anywhere 0|1   Space, Enter and a click beside the text turn a page
+//   hints 0|1                hints for a new player on the dialogue and the map
+//   menu-tab-stays 0|1       the menu tab comes back after the game menu
+//   stats-backing 0|1        the stats held on F on a panel
 //   language LL              the language the game is shown in ("" or unset:
 //                            the game's own text; see lang/language.h)
 #pragma once

@@ -33,13 +33,13 @@ int Find(const std::vector<ImageArchiveEntry>& entries, const std::string& name)
 
 } // namespace
 
-ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
-    if (!archivePath || !imageName) return nullptr;
+namespace {
+
+enum class ReadResult { Read, Missing, Damaged, Unknown };
+
+ReadResult ReadImage(const char* archivePath, const char* imageName, ImageRecord* out) {
     int handle = FileOpen(archivePath, FILE_READ);
-    if (handle == FILE_ERROR) {
-        Report(MessageText("%s檔案不存在"), archivePath);
-        return nullptr;
-    }
+    if (handle == FILE_ERROR) return ReadResult::Missing;
     long size = FileSize(handle);
     ImageArchiveSource source;
     source.handle = handle;
@@ -48,8 +48,7 @@ ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
     std::vector<ImageArchiveEntry> entries;
     if (size < 0 || !ReadImageArchiveDirectory(source, &version, &entries)) {
         FileClose(handle);
-        Report(MessageText("%s檔案已損壞"), archivePath);
-        return nullptr;
+        return ReadResult::Damaged;
     }
     std::string name = imageName;
     int found = Find(entries, name);
@@ -62,17 +61,36 @@ ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
     }
     if (found < 0) {
         FileClose(handle);
-        return nullptr;
+        return ReadResult::Unknown;
     }
-    ImageRecord record;
-    bool ok = ReadImageArchiveRecord(source, version, entries[found].Offset, &record);
+    bool ok = ReadImageArchiveRecord(source, version, entries[found].Offset, out);
     FileClose(handle);
-    if (!ok) {
+    return ok ? ReadResult::Read : ReadResult::Damaged;
+}
+
+} // namespace
+
+ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName) {
+    if (!archivePath || !imageName) return nullptr;
+    ImageRecord record;
+    switch (ReadImage(archivePath, imageName, &record)) {
+    case ReadResult::Missing:
+        Report(MessageText("%s檔案不存在"), archivePath);
+        return nullptr;
+    case ReadResult::Damaged:
         Report(MessageText("%s檔案已損壞"), archivePath);
         return nullptr;
+    case ReadResult::Unknown:
+        return nullptr;
+    case ReadResult::Read:
+        break;
     }
     ImageRecords.push_front(std::move(record));
     return &ImageRecords.front();
+}
+
+bool ReadArchiveImage(const char* archivePath, const char* imageName, ImageRecord* out) {
+    return archivePath && imageName && ReadImage(archivePath, imageName, out) == ReadResult::Read;
 }
 
 void FreeImageRecord(ImageRecord* record) {

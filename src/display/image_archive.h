@@ -38,6 +38,11 @@ extern std::list<ImageRecord> ImageRecords;
 // Screens call it for the pictures they blend or copy themselves.
 ImageRecord* LoadImageRecord(const char* archivePath, const char* imageName);
 
+// The same look-up without a message box and without keeping the record:
+// false when the archive is missing or damaged or lacks the image. The
+// port's own panels borrow the game's art with it.
+bool ReadArchiveImage(const char* archivePath, const char* imageName, ImageRecord* out);
+
 // Unlinks and frees one record; null and records not in the list are ignored.
 void FreeImageRecord(ImageRecord* record);
 

@@ -6,6 +6,7 @@
 
 #include "display/blend_ops.h"
 #include "display/display.h"
+#include "draw/blend.h"
 #include "platform/picture.h"
 
 PlatformSurface* SceneSurface = nullptr;
@@ -48,14 +49,7 @@ void ClearSurface(PlatformSurface* surface) {
 }
 
 uint32_t PixelValue(const PlatformSurface* s, int r, int g, int b) {
-    switch (s->layout) {
-    case PixelLayout::RGB565:
-        return static_cast<uint32_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
-    case PixelLayout::RGB555:
-        return static_cast<uint32_t>((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-    default:
-        return static_cast<uint32_t>(r << 16 | g << 8 | b);
-    }
+    return PackPixel(s->layout, r, g, b);
 }
 
 uint32_t SetSourceColorKey(PlatformSurface* surface) {

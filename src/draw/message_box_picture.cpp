@@ -1,8 +1,8 @@
 // message_box_picture.cpp: a message box in the game's own look, drawn into
-// the game's picture: the picture behind it dimmed, a dark panel with a
-// light frame like the game's dialogue panels, the caption above the text
-// in the game's Ming face, and the buttons of the system's box ("OK",
-// "Cancel") as framed cells, the hovered one lit.
+// the game's picture: the picture behind it dimmed, a panel of the game's
+// parchment (draw/panel.h), the caption above the text in the game's Ming
+// face, and the buttons of the system's box (OK, Cancel, in the words the
+// program gives) as framed cells, the hovered one lit.
 #include "draw/message_box_picture.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/dc.h"
+#include "draw/panel.h"
 #include "platform/big5.h"
 #include "platform/font.h"
 #include "platform/message_box.h"
@@ -21,6 +22,13 @@ constexpr int PanelWidth = 420;
 constexpr int TextWidth = PanelWidth - 48;
 constexpr int ButtonWidth = 96, ButtonHeight = 28;
 constexpr int MaxLines = 12;
+
+MessageBoxLook Look;
+
+const PanelArt& Art() {
+    static const PanelArt drawn = DrawnPanelArt();
+    return Look.art ? Look.art() : drawn;
+}
 
 // The box's own font, made on first use and kept for the run.
 PlatformFont* BoxFont() {
@@ -88,23 +96,46 @@ void FillRect(PlatformSurface* s, int x0, int y0, int x1, int y1, uint32_t rgb) 
     }
 }
 
-void Frame(PlatformSurface* s, int x0, int y0, int x1, int y1, uint32_t rgb) {
-    FillRect(s, x0, y0, x1, y0 + 1, rgb);
-    FillRect(s, x0, y1 - 1, x1, y1, rgb);
-    FillRect(s, x0, y0, x0 + 1, y1, rgb);
-    FillRect(s, x1 - 1, y0, x1, y1, rgb);
-}
-
 // The panel's rectangle for a number of text rows.
 void PanelRect(int rows, int lineHeight, int* x0, int* y0, int* x1, int* y1) {
-    int height = 16 + lineHeight + 10 + rows * lineHeight + 16 + ButtonHeight + 16;
+    const int* inset = Art().Inset;
+    int height =
+        inset[1] + 12 + lineHeight + 10 + rows * lineHeight + 16 + ButtonHeight + 12 + inset[3];
     *x0 = (640 - PanelWidth) / 2;
     *x1 = *x0 + PanelWidth;
     *y0 = (480 - height) / 2;
     *y1 = *y0 + height;
 }
 
-const char* const ButtonNames[2] = {"OK", "Cancel"};
+uint32_t Xrgb(ColorRef c) {
+    return static_cast<uint32_t>(c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}
+
+uint32_t Xrgb(const uint8_t rgb[3]) {
+    return static_cast<uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
+}
+
+// A quarter of the way from one colour to another.
+uint32_t Towards(uint32_t from, uint32_t to) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        uint32_t a = from >> shift & 0xFF, b = to >> shift & 0xFF;
+        out |= (a * 3 + b) / 4 << shift;
+    }
+    return out;
+}
+
+// A button cell: its fill, a frame of the ink with its corners rounded off.
+void Button(PlatformSurface* s, const int* b, uint32_t fill, uint32_t frame) {
+    FillRect(s, b[0] + 1, b[1] + 1, b[2] - 1, b[3] - 1, fill);
+    FillRect(s, b[0] + 2, b[1], b[2] - 2, b[1] + 1, frame);
+    FillRect(s, b[0] + 2, b[3] - 1, b[2] - 2, b[3], frame);
+    FillRect(s, b[0], b[1] + 2, b[0] + 1, b[3] - 2, frame);
+    FillRect(s, b[2] - 1, b[1] + 2, b[2], b[3] - 2, frame);
+    for (int x : {b[0] + 1, b[2] - 2})
+        for (int y : {b[1] + 1, b[3] - 2})
+            FillRect(s, x, y, x + 1, y + 1, frame);
+}
 
 } // namespace
 
@@ -160,37 +191,41 @@ bool DrawMessageBox(PlatformSurface* out, const std::string& textUtf8,
     Lines lines = WrapText(dc, textUtf8);
     int x0, y0, x1, y1;
     PanelRect(static_cast<int>(lines.rows.size()), lines.lineHeight, &x0, &y0, &x1, &y1);
-    FillRect(out, x0, y0, x1, y1, 0x1C1830);
-    Frame(out, x0, y0, x1, y1, 0xC8AA6E);
-    Frame(out, x0 + 3, y0 + 3, x1 - 3, y1 - 3, 0x6E5C3C);
+    const PanelArt& art = Art();
+    DrawPanel(out, PlatformRect{x0, y0, x1, y1}, art);
+    uint32_t ink = Xrgb(art.Ink), fill = Xrgb(art.Fill), rule = Towards(Towards(fill, ink), ink);
     // The caption, and a rule under it.
-    int y = y0 + 16;
-    PlatformSetTextColor(dc, PlatformRgb(0xE8, 0xC8, 0x82));
+    int left = x0 + art.Inset[0] + 19, y = y0 + art.Inset[1] + 12;
+    PlatformSetTextColor(dc, art.Accent);
     std::string caption = captionUtf8.substr(0, 180);
-    PlatformTextOut(dc, x0 + 24, y, caption.data(), static_cast<int>(caption.size()));
+    PlatformTextOut(dc, left, y, caption.data(), static_cast<int>(caption.size()));
     y += lines.lineHeight;
-    FillRect(out, x0 + 20, y + 2, x1 - 20, y + 3, 0x6E5C3C);
+    FillRect(out, left - 4, y + 2, x1 - art.Inset[2] - 15, y + 3, rule);
     y += 10;
-    PlatformSetTextColor(dc, PlatformRgb(0xF0, 0xEC, 0xE0));
+    PlatformSetTextColor(dc, art.Ink);
     for (const std::string& row : lines.rows) {
-        if (!row.empty()) PlatformTextOut(dc, x0 + 24, y, row.data(), static_cast<int>(row.size()));
+        if (!row.empty()) PlatformTextOut(dc, left, y, row.data(), static_cast<int>(row.size()));
         y += lines.lineHeight;
     }
     for (int i = 0; i < layout.buttonCount; ++i) {
         const int* b = layout.buttons[i];
         bool lit = i == hovered;
-        FillRect(out, b[0], b[1], b[2], b[3], lit ? 0x6E5C3C : 0x2C2644);
-        Frame(out, b[0], b[1], b[2], b[3], 0xC8AA6E);
-        const char* name = ButtonNames[i];
-        int n = static_cast<int>(std::strlen(name));
+        // A lit button takes a tint of the accent, as the game's do.
+        Button(out, b, lit ? Towards(Xrgb(art.Top), Xrgb(art.Accent)) : Xrgb(art.Top),
+               lit ? Xrgb(art.Accent) : ink);
+        const std::string& name = i == 0 ? Look.ok : Look.cancel;
+        int n = static_cast<int>(name.size());
         int w = 0, h = 0;
-        PlatformGetTextExtent(dc, name, n, &w, &h);
-        PlatformSetTextColor(dc,
-                             lit ? PlatformRgb(0xFF, 0xFF, 0xFF) : PlatformRgb(0xE8, 0xC8, 0x82));
-        PlatformTextOut(dc, (b[0] + b[2] - w) / 2, (b[1] + b[3] - h) / 2, name, n);
+        PlatformGetTextExtent(dc, name.data(), n, &w, &h);
+        PlatformSetTextColor(dc, lit ? art.Accent : art.Ink);
+        PlatformTextOut(dc, (b[0] + b[2] - w) / 2, (b[1] + b[3] - h) / 2, name.data(), n);
     }
     PlatformReleaseDC(dc);
     return true;
+}
+
+void SetMessageBoxLook(const MessageBoxLook& look) {
+    Look = look;
 }
 
 namespace {

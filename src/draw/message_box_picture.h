@@ -6,8 +6,21 @@
 
 #include <string>
 
+#include "draw/panel.h"
 #include "draw/surface.h"
 #include "platform/message_box.h"
+
+// What the program gives the box: the art of its panel (asked for when a box
+// is drawn; null: the drawn parchment) and the words of its two buttons, in
+// UTF-8, in the shown language.
+struct MessageBoxLook {
+    const PanelArt& (*art)() = nullptr;
+    std::string ok = "OK";
+    std::string cancel = "Cancel";
+};
+
+// The look of every box drawn from now on.
+void SetMessageBoxLook(const MessageBoxLook& look);
 
 // Lays out the box of a UTF-8 text and caption with one or two buttons.
 // Returns false when no font can be had to measure the text with.

@@ -1,8 +1,7 @@
-// big5.cpp: Big5 <-> UTF-8 through glibc's iconv "CP950", turned once into
-// tables so that every later conversion is a lookup.
+// big5.cpp: Big5 <-> UTF-8 through code page 950 as glibc's iconv has it
+// (big5_cp950.inc, the same on every system), turned once into tables so
+// that every later conversion is a lookup.
 #include "platform/big5.h"
-
-#include <iconv.h>
 
 #include <array>
 #include <cstring>
@@ -40,26 +39,20 @@ const Tables& GetTables() {
     static std::unique_ptr<Tables> tables;
     if (tables) return *tables;
     tables = std::make_unique<Tables>();
-    iconv_t cd = iconv_open("UTF-32LE", "CP950");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return *tables;
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    static const uint16_t cp950[] = {
+#include "platform/big5_cp950.inc"
+    };
+    size_t at = 0;
+    for (unsigned lead = 0xA1; lead <= 0xF9; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            uint32_t cp = 0;
-            char* inp = in;
-            size_t inLeft = 2;
-            char* outp = reinterpret_cast<char*>(&cp);
-            size_t outLeft = 4;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) &&
-                inLeft == 0 && outLeft == 0) {
-                uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-                tables->toUnicode[code] = cp;
-                tables->fromUnicode.emplace(cp, code); // the first code of a character wins
-            }
+            if (trail > 0x7E && trail < 0xA1) continue;
+            uint32_t cp = cp950[at++];
+            if (cp == 0) continue;
+            uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+            tables->toUnicode[code] = cp;
+            tables->fromUnicode.emplace(cp, code); // the first code of a character wins
         }
     }
-    iconv_close(cd);
     return *tables;
 }
 

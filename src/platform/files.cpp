@@ -3,8 +3,6 @@
 // those of host_files.h.
 #include "platform/files.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -251,6 +249,23 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
             HostRemove(folder + "/" + entry);
 }
 
+// A short random text of letters and digits, for names of temporary files.
+std::string RandomName(size_t length) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static uint64_t state = 0;
+    if (state == 0) state = HostRandomSeed() ^ 0x9E3779B97F4A7C15ull;
+    std::string name;
+    for (size_t i = 0; i < length; ++i) {
+        // splitmix64: names only need to differ, not to be secret; the
+        // exclusive create takes another when one is taken.
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        name += Letters[(z ^ (z >> 31)) % (sizeof Letters - 1)];
+    }
+    return name;
+}
+
 // Makes something new under a temporary name of name in folder: make(temp)
 // is tried on fresh names while the one it was given is taken. True, with
 // *temp the name made, when it succeeds; false when it fails for another
@@ -259,7 +274,7 @@ template <typename Make>
 bool MakeTemporary(const std::string& folder, const std::string& name, Make make,
                    std::string* temp) {
     for (int i = 0; i < TempTries; ++i) {
-        *temp = folder + "/" + name + TempMark + HostRandomName(TempLetters);
+        *temp = folder + "/" + name + TempMark + RandomName(TempLetters);
         if (make(*temp)) return true;
         if (HostEntryKindOf(*temp) == HOST_NONE) return false; // not a clash
     }
@@ -307,11 +322,7 @@ bool ReplaceInFolder(const std::string& folder, const std::string& name, const v
 } // namespace
 
 std::string UserDataDirectory() {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/yunmira";
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/yunmira";
-    return "";
+    return HostUserDataFolder();
 }
 
 bool MakeHostDirectories(const std::string& hostPath) {

@@ -157,6 +157,7 @@ void SetAtomicWriteHook(AtomicWriteHook hook);
 // exists and is not a regular file (a symbolic link, a FIFO, a device) is
 // written through instead of replaced.
 bool ReadHostFile(const std::string& hostPath, size_t maxBytes, std::vector<uint8_t>* out);
+
 bool WriteHostFileAtomic(const std::string& hostPath, const void* data, size_t size);
 
 // Reads the whole of an input that a user names on the command line (a

@@ -1,15 +1,10 @@
-// font.cpp: finding a face through fontconfig, sizing it by CreateFont's
-// rules and rendering its glyphs with FreeType.
-#include <fontconfig/fontconfig.h>
+// font.cpp: a face found by its name (font_lookup.h), sized by CreateFont's
+// rules, its glyphs rendered with FreeType.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,86 +12,29 @@
 
 #include "platform/big5.h"
 #include "platform/font.h"
+#include "platform/font_lookup.h"
+#include "platform/host_files.h"
 #include "platform/message_box.h"
 
 namespace {
-
-// Debian's fonts carry no alias for the Windows Ming faces (fc-match gives
-// DejaVu Sans), so the game brings its own, and two names of its own for the
-// faces of the shown languages: one with the Simplified characters and one
-// made for Latin text.
-const char* const MingRule = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <alias binding="strong"><family>新細明體</family>
-    <prefer><family>AR PL UMing TW</family><family>Noto Serif CJK TC</family></prefer></alias>
-  <alias binding="strong"><family>PMingLiU</family>
-    <prefer><family>AR PL UMing TW</family><family>Noto Serif CJK TC</family></prefer></alias>
-  <alias binding="strong"><family>MingLiU</family>
-    <prefer><family>AR PL UMing TW</family><family>Noto Serif CJK TC</family></prefer></alias>
-  <alias binding="strong"><family>Yunmira Simplified</family>
-    <prefer><family>AR PL UMing CN</family><family>Noto Serif CJK SC</family></prefer></alias>
-  <alias binding="strong"><family>Yunmira Latin</family>
-    <prefer><family>DejaVu Serif</family><family>Noto Serif</family><family>Liberation Serif</family></prefer></alias>
-</fontconfig>
-)";
 
 const int DefaultEm = 16;
 const int LargestEm = 256; // a bad settings file must not ask for a huge face
 
 FT_Library Library = nullptr;
-FcConfig* Config = nullptr;
 bool WarnedNoMing = false;
 PlatformFont* Default = nullptr;
 
 bool StartFonts() {
-    if (Config) return true;
     if (!Library && FT_Init_FreeType(&Library) != 0) {
         Library = nullptr;
         return false;
     }
-    Config = FcInitLoadConfigAndFonts();
-    if (!Config) return false;
-    FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(MingRule), FcTrue);
-    return true;
+    return StartFontLookup();
 }
 
 bool IsMingName(const std::string& utf8) {
     return utf8 == "新細明體" || utf8 == "PMingLiU" || utf8 == "MingLiU";
-}
-
-struct FaceFile {
-    std::string file, family;
-    int index = 0;
-    bool traditionalChinese = false;
-};
-
-bool FindFace(const std::string& familyUtf8, FaceFile* out) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
-    FcConfigSubstitute(Config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(Config, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    int index = 0;
-    FcCharSet* charset = nullptr;
-    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-    if (ok) {
-        out->file = reinterpret_cast<const char*>(file);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
-            out->family = reinterpret_cast<const char*>(family);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out->index = index;
-        // 靈 and 體 exist only in faces that cover Traditional Chinese.
-        out->traditionalChinese =
-            FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
-            FcCharSetHasChar(charset, 0x9748) && FcCharSetHasChar(charset, 0x9AD4);
-    }
-    FcPatternDestroy(match);
-    return ok;
 }
 
 int RoundDiv(long long a, long long b) {
@@ -167,50 +105,6 @@ FontGlyph HollowBox(const PlatformFontMetrics& m) {
     return g;
 }
 
-// FreeType maps a face's file whole by default, and every glyph drawn then
-// keeps the pages around it resident: with a CJK face of 20 MB the process
-// grows by megabytes as new characters appear. Read through a file handle
-// instead, FreeType copies each glyph's bytes out and lets them go.
-unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-                           unsigned long count) {
-    int fd = static_cast<int>(stream->descriptor.value);
-    if (count == 0) return offset <= stream->size ? 0 : 1; // a seek: nonzero fails
-    unsigned long done = 0;
-    while (done < count) {
-        ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<unsigned long>(n);
-    }
-    return done;
-}
-
-void CloseFaceFile(FT_Stream stream) {
-    close(static_cast<int>(stream->descriptor.value));
-    delete stream;
-}
-
-FT_Error OpenStreamedFace(const std::string& file, int index, FT_Face* face) {
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FT_Err_Cannot_Open_Resource;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
-        close(fd);
-        return FT_Err_Cannot_Open_Stream;
-    }
-    auto* stream = new FT_StreamRec{};
-    stream->size = static_cast<unsigned long>(st.st_size);
-    stream->descriptor.value = fd;
-    stream->read = ReadFaceFile;
-    stream->close = CloseFaceFile;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = stream;
-    // FreeType closes the stream (CloseFaceFile) when the face is done, or
-    // when opening it fails.
-    return FT_Open_Face(Library, &args, index, face);
-}
-
 bool RenderGlyph(FT_Face face, FT_UInt index, FontGlyph* out, bool* fromBitmap) {
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
@@ -238,7 +132,45 @@ bool RenderGlyph(FT_Face face, FT_UInt index, FontGlyph* out, bool* fromBitmap) 
     return true;
 }
 
+// FreeType maps a face's file whole by default, and every glyph drawn then
+// keeps the pages around it resident: with a CJK face of 20 MB the process
+// grows by megabytes as new characters appear. Read through a file handle
+// instead, FreeType copies each glyph's bytes out and lets them go.
+unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+    int handle = static_cast<int>(stream->descriptor.value);
+    if (count == 0) return offset <= stream->size ? 0 : 1; // a seek: nonzero fails
+    long n = HostReadAt(handle, offset, buffer, static_cast<long>(count));
+    return n < 0 ? 0 : static_cast<unsigned long>(n);
+}
+
+void CloseFaceFile(FT_Stream stream) {
+    HostClose(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
 } // namespace
+
+FT_Error OpenStreamedFace(FT_Library library, const std::string& file, int index, FT_Face* face) {
+    int handle = HostOpenRegular(file, true, FILE_READ);
+    if (handle < 0) return FT_Err_Cannot_Open_Resource;
+    long size = HostSize(handle);
+    if (size <= 0) {
+        HostClose(handle);
+        return FT_Err_Cannot_Open_Stream;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->size = static_cast<unsigned long>(size);
+    stream->descriptor.value = handle;
+    stream->read = ReadFaceFile;
+    stream->close = CloseFaceFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    // FreeType closes the stream (CloseFaceFile) when the face is done, or
+    // when opening it fails.
+    return FT_Open_Face(library, &args, index, face);
+}
 
 PlatformFont* PlatformCreateFont(int height, const char* faceBig5) {
     if (!StartFonts()) {
@@ -260,7 +192,7 @@ PlatformFont* PlatformCreateFont(int height, const char* faceBig5) {
             "Yunmira", MB_OK);
     }
     FT_Face face = nullptr;
-    if (OpenStreamedFace(found.file, found.index, &face) != 0) {
+    if (OpenStreamedFace(Library, found.file, found.index, &face) != 0) {
         PlatformMessageBox(MessageText("字型檔無法讀取。"), "Yunmira", MB_OK);
         return nullptr;
     }
@@ -301,8 +233,7 @@ PlatformFontMetrics PlatformGetFontMetrics(PlatformFont* font) {
 }
 
 bool PlatformAddFontFile(const char* hostPath) {
-    if (!StartFonts()) return false;
-    return FcConfigAppFontAddFile(Config, reinterpret_cast<const FcChar8*>(hostPath)) == FcTrue;
+    return StartFonts() && AddFontFileToLookup(hostPath);
 }
 
 namespace {

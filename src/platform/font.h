@@ -1,11 +1,14 @@
 // font.h: fonts found by face name and their glyphs, in the manner of GDI.
 //
-// A font is found by face name through fontconfig and drawn by FreeType. The
-// Ming face names the game asks for ("新細明體", "PMingLiU", "MingLiU") map to
-// AR PL UMing TW, then Noto Serif CJK TC, by a rule loaded from memory when the
-// first font is made; the same rule maps "Yunmira Simplified" to AR PL UMing
-// CN, then Noto Serif CJK SC, and "Yunmira Latin" to DejaVu Serif, the faces
-// of the shown languages. Heights follow CreateFont: positive = cell height,
+// A font is found by face name (font_lookup.h: through fontconfig; on
+// Windows among the installed fonts, then the faces shipped beside the
+// program) and drawn by FreeType. The Ming face names the game asks for
+// ("新細明體", "PMingLiU", "MingLiU") map to AR PL UMing TW, then Noto Serif
+// CJK TC, by a rule loaded from memory when the first font is made (on
+// Windows to Windows' own PMingLiU and MingLiU first, then Microsoft
+// JhengHei); the same rule maps "Yunmira Simplified" to AR PL UMing CN, then
+// Noto Serif CJK SC, and "Yunmira Latin" to DejaVu Serif, the faces of the
+// shown languages. Heights follow CreateFont: positive = cell height,
 // negative = character (em) height, 0 = a default of 16 pixels em. The pixel
 // size is requested as a nominal size so that a face's embedded bitmap strikes
 // (AR PL UMing has 11 to 16 px) are used where one matches.

@@ -1,6 +1,9 @@
 // host_files.h: the operating system's file calls that files.cpp builds the
 // game's file rules on, each small enough to be written again for another
-// system. Paths are host paths (UTF-8); a handle is what files.h hands out.
+// system: posix/host_files.cpp and windows/host_files.cpp, one of which the
+// build takes. Paths are host paths (UTF-8, '/' between components; on
+// Windows they begin with the drive, "C:/Games/..."); a handle is what
+// files.h hands out.
 // Nothing here knows of game folders: the resolver and the writers in
 // files.cpp decide what may be read and where a file may go.
 #pragma once
@@ -61,6 +64,9 @@ long HostRead(int handle, void* buffer, long size);
 long HostWrite(int handle, const void* buffer, long size);
 long HostSeek(int handle, long offset, int origin); // origin as FileOrigin
 long HostSize(int handle);
+// Reads up to size bytes at offset, for a handle that is only read this way
+// (the font files): where its position is afterwards is not said.
+long HostReadAt(int handle, uint64_t offset, void* buffer, long size);
 // Puts the file's data on the disk.
 bool HostFlush(int handle);
 // False when the last writes could not be completed.
@@ -84,5 +90,12 @@ void HostFlushFolder(const std::string& folder);
 // link), the only kind of leftover the writers may remove.
 bool HostOwnRegularFile(const std::string& path);
 
-// A short random text of letters and digits, for names of temporary files.
-std::string HostRandomName(size_t length);
+// The folder that holds the per-game folders: $XDG_DATA_HOME/yunmira, or
+// ~/.local/share/yunmira when it is unset; on Windows $XDG_DATA_HOME/yunmira
+// too where it is set, else the user's application data folder,
+// %APPDATA%/Yunmira (SDL_GetPrefPath). "" when there is none.
+std::string HostUserDataFolder();
+
+// A number that differs from process to process and from run to run, that
+// the names of temporary files start from.
+uint64_t HostRandomSeed();

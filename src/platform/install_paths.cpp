@@ -2,14 +2,12 @@
 // played last.
 #include "platform/install_paths.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host_files.h"
+#include "platform/processes.h"
 
 #ifndef YUNMIRA_DATA_DIR
 #define YUNMIRA_DATA_DIR "/usr/local/share/yunmira"
@@ -22,19 +20,10 @@ namespace {
 
 constexpr const char* LastGameName = "last-game";
 
-std::string ProgramFolder() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "";
-    std::string path(buf, static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
 // The folder with symbolic links and dots resolved, "" when it does not exist.
 std::string RealFolder(const std::string& path) {
-    char real[PATH_MAX];
-    return !path.empty() && realpath(path.c_str(), real) ? std::string(real) : std::string();
+    std::string real;
+    return !path.empty() && HostCanonicalPath(path, &real) ? real : std::string();
 }
 
 bool IsUnder(const std::string& path, const std::string& folder) {
@@ -45,13 +34,13 @@ bool IsUnder(const std::string& path, const std::string& folder) {
 }
 
 bool HasEntry(const std::string& dir, const char* name) {
-    return access((dir + "/" + name).c_str(), F_OK) == 0;
+    return HostEntryKindOf(dir + "/" + name) != HOST_NONE;
 }
 
 } // namespace
 
 bool UnderInstalledPrefix(const std::string& hostPath) {
-    std::string bin = ProgramFolder();
+    std::string bin = PlatformProgramDirectory();
     if (bin.size() > 4 && bin.compare(bin.size() - 4, 4, "/bin") == 0 &&
         IsUnder(hostPath, RealFolder(bin.substr(0, bin.size() - 4))))
         return true;
@@ -73,15 +62,18 @@ namespace {
 // program, BUILD/NAME beside a built one (build/src/yunmira), then the one of
 // the prefix the program was built for.
 std::string ProgramDataFolder(const std::string& name, bool (*fits)(const std::string&)) {
-    std::string bin = ProgramFolder();
+    std::string bin = PlatformProgramDirectory();
     const std::string candidates[] = {
-        bin.empty() ? "" : bin + "/../share/yunmira/" + name,
-        bin.empty() ? "" : bin + "/../" + name,
+        bin + "/../share/yunmira/" + name,
+        bin + "/../" + name,
+        bin + "/" + name, // the Windows zip: the programs beside their folders
         std::string(YUNMIRA_DATA_DIR) + "/" + name,
     };
     for (const std::string& c : candidates) {
-        char real[PATH_MAX];
-        if (!c.empty() && realpath(c.c_str(), real) && (!fits || fits(real))) return real;
+        std::string real;
+        if (HostCanonicalPath(c, &real) && HostTargetKindOf(real) == HOST_FOLDER &&
+            (!fits || fits(real)))
+            return real;
     }
     return "";
 }
@@ -111,8 +103,7 @@ std::string LastGameDirectory() {
     std::string path(bytes.begin(), bytes.end());
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
         path.pop_back();
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    if (path.empty() || HostTargetKindOf(path) != HOST_FOLDER) return "";
     return path;
 }
 

@@ -14,7 +14,9 @@
 #include "lang/language.h"
 #include "platform/big5.h"
 #include "screens/screens.h"
+#include "story/story_screen.h"
 #include "ui/hotregion.h"
+#include "ui/snapshot.h"
 #include "ui/text.h"
 
 namespace {
@@ -70,14 +72,16 @@ void OpenMap(int map, const char* archive, const char* music, ScreenProc step) {
     for (int i = 0; i < count; ++i)
         if (!PlaceShown(map, i, GameState.DayCount, GameState.Hour))
             HotRegionTable[i] = HotRegion{};
+    if (NewPlayerHints) DimClosedPlaces(map);
     StepProc = step;
     DrawProc = MapDraw;
 }
 
 // A place's hot region has the place's index on its map; an entry without
 // a picture is a place not shown.
-void MapStep(const MapPlace* places, int count) {
+void MapStep(int map, const MapPlace* places, int count) {
     HitTestRegions(MousePos.x, MousePos.y, count);
+    if (MouseLeftClick && HoverIndex < 0 && NewPlayerHints) TellWhenPlaceOpens(map);
     if (!MouseLeftClick || HoverIndex < 0 || HoverIndex >= count) return;
     if (!HotRegionTable[HoverIndex].Image) return;
     CurrentPlace = places[HoverIndex].Name;
@@ -109,12 +113,18 @@ int WherePrompt() {
     PromptTimer = 0;
     if (ScreenBackground)
         BlitSurfaceFast(ComposeSurface, 0, 0, ScreenBackground, nullptr, DDBLTFAST_WAIT);
-    if (ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明")))
-        BlendRecord(115, 325, panel, nullptr);
+    ImageRecord* panel = LoadImageRecord("img\\propget.im4", B5("採集物品說明"));
+    if (NewPlayerHints) {
+        // The fox first, the prompt's panel over it.
+        BlitSurfaceFast(BackBuffer, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
+        DrawFoxFigure();
+        CopyBackBufferTo(ComposeSurface);
+    }
+    if (panel) BlendRecord(115, 325, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     BlitSurfaceFast(BackBuffer, 0, 0, SceneSurface, nullptr, DDBLTFAST_WAIT);
     DrawDayCount();
-    DrawFoxFigure();
+    if (!NewPlayerHints) DrawFoxFigure();
     DrawHourSign(BackBuffer, 541, 357);
     if (PlatformDC* dc = PlatformGetDC(BackBuffer)) {
         PlatformSetBkMode(dc, TRANSPARENT);
@@ -132,6 +142,8 @@ int WherePrompt() {
 int PromptWait() {
     PromptTimer += FrameTime;
     if (MouseLeftClick || PromptTimer >= 2000) SetScreen(MapFrame);
+    // With the hints the click that ends the prompt is the map's as well.
+    if (MouseLeftClick && NewPlayerHints) return MapFrame();
     PresentFrame();
     return 0;
 }
@@ -164,12 +176,12 @@ int MapDraw() {
 }
 
 int Map1Step() {
-    MapStep(Map1Places(), Map1PlaceCount);
+    MapStep(1, Map1Places(), Map1PlaceCount);
     return 0;
 }
 
 int Map2Step() {
-    MapStep(Map2Places(), Map2PlaceCount);
+    MapStep(2, Map2Places(), Map2PlaceCount);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "screens/screens.h"
 #include "story/story_screen.h"
+#include "ui/game_panel.h"
 #include "ui/hotregion.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
@@ -68,27 +69,20 @@ void AskQuickLoad() {
         std::copy(std::begin(HotRegionTable), std::end(HotRegionTable), SavedRegions);
         SavedHover = HoverIndex;
     }
-    // The question opens over the picture last shown.
+    // The question opens over the picture last shown, in a box of its own
+    // above the yes/no panel.
     CopyBackBufferTo(ComposeSurface);
     ShowYesNo(QuickLoadYes, QuickLoadNo);
+    PanelPicture question = MakeTextPanel(OwnText("讀取快速存檔？"), GamePanelLook::Parchment);
+    int panelWidth = GamePanelArt(GamePanelLook::Parchment).Width;
+    int centre = panelWidth > 0 ? YesNoPanelX + panelWidth / 2 : 320;
+    DrawPanelPicture(SceneSurface, centre - question.Width / 2, YesNoPanelY - 3 - question.Height,
+                     question);
     StepProc = YesNoStep;
     DrawProc = QuickLoadDraw;
     SetScreen(FrameProc);
 }
 
 int QuickLoadDraw() {
-    YesNoDraw();
-    PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return 0;
-    PlatformSetBkMode(dc, TRANSPARENT);
-    UseShownText(dc);
-    const char* text = OwnText("讀取快速存檔？");
-    int n = static_cast<int>(std::strlen(text)), w = 0, h = 0;
-    PlatformGetTextExtent(dc, text, n, &w, &h);
-    PlatformSetTextColor(dc, PlatformRgb(0, 0, 0));
-    PlatformTextOut(dc, 321 - w / 2, 75, text, n);
-    PlatformSetTextColor(dc, PlatformRgb(255, 255, 255));
-    PlatformTextOut(dc, 320 - w / 2, 74, text, n);
-    PlatformReleaseDC(dc);
-    return 0;
+    return YesNoDraw();
 }

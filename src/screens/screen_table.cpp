@@ -30,7 +30,7 @@ const ScreenRecord ScreenTable[] = {
     SCREEN(DialogueStep, ScreenDialoguePage | ScreenQuickSave | ScreenQuickLoad | ScreenHistory |
                              ScreenSkips | ScreenWaitsForPlayer),
     SCREEN(DialogueDraw, ScreenDrawsDialogue),
-    SCREEN(ChoiceStep, ScreenWaitsForPlayer),
+    SCREEN(ChoiceStep, ScreenHistory | ScreenWaitsForPlayer),
     SCREEN(ChoiceDraw, 0),
     SCREEN(LargePictureStep, 0),
     // Menu-like screens, the title and the yes/no dialog.

@@ -62,9 +62,11 @@ int Quit();
 // Installed by the name entry's OK: a new game, then its first event.
 int StartNewGame();
 
-// The yes/no dialog over the picture in ComposeSurface: the caller then sets
-// StepProc to YesNoStep and DrawProc to YesNoDraw; a click on "是" or "否"
-// installs yesProc or noProc as StepProc.
+// The yes/no dialog over the picture in ComposeSurface, its panel at
+// (YesNoPanelX, YesNoPanelY): the caller then sets StepProc to YesNoStep and
+// DrawProc to YesNoDraw; a click on "是" or "否" installs yesProc or noProc
+// as StepProc.
+constexpr int YesNoPanelX = 199, YesNoPanelY = 99;
 void ShowYesNo(ScreenProc yesProc, ScreenProc noProc);
 int YesNoStep();
 int YesNoDraw();
@@ -136,6 +138,14 @@ int Map2Step();
 int WalkStart();
 int WalkStep();
 int ArriveAtPlace();
+
+// The map's hints for a new player (screens/map_hints.cpp, with
+// NewPlayerHints of story/story_screen.h): the places of the map (1 or 2)
+// that are not open now dimmed in ScreenBackground, where their labels lie;
+// and, for a click that found no open place, a notice of one line saying
+// when the closed place under the pointer opens (false when there is none).
+void DimClosedPlaces(int map);
+bool TellWhenPlaceOpens(int map);
 // The map's draw for the first frame of a gathering entered straight from a
 // loaded game: nothing yet to show.
 int DrawNothing();
@@ -409,7 +419,8 @@ int ResumeLoadedGame();
 // on the current screen; returns 1 when it was written (a failed write has
 // shown its message). AskQuickLoad, on a dialogue page or the title, asks
 // with the game's yes/no dialog and loads on yes; no goes back to where it
-// was asked. QuickLoadDraw is the question's draw procedure, QuickLoadYes
+// was asked; the question stands in a box of the game's parchment above the
+// dialog. QuickLoadDraw is the question's draw procedure, QuickLoadYes
 // and QuickLoadNo the steps of its answers.
 bool QuickSaveExists();
 int QuickSave();
@@ -467,7 +478,7 @@ enum ScreenTrait : uint32_t {
     ScreenQuickSave = 1u << 4,
     // Quick load may be asked for here.
     ScreenQuickLoad = 1u << 5,
-    // The dialogue history may be opened here.
+    // The dialogue history may be opened here (a dialogue page, a choice).
     ScreenHistory = 1u << 6,
     // A menu over MenuCaller, the screen it was opened from.
     ScreenMenuOverCaller = 1u << 7,

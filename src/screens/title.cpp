@@ -172,7 +172,7 @@ void ShowYesNo(ScreenProc yesProc, ScreenProc noProc) {
     ImageRecord* panel = LoadImageRecord(YesNoImages, B5("是否底"));
     LoadIfEmpty(&DialogButtonImages[0], YesNoImages, "是");
     LoadIfEmpty(&DialogButtonImages[1], YesNoImages, "否");
-    if (panel) BlendRecord(199, 99, panel, nullptr);
+    if (panel) BlendRecord(YesNoPanelX, YesNoPanelY, panel, nullptr);
     BlitSurfaceFast(SceneSurface, 0, 0, ComposeSurface, nullptr, DDBLTFAST_WAIT);
     ClearHotRegions();
     SetHotRegion(0, DialogButtonImages[0], yesProc, 226, 181, 1, 1);

@@ -1,9 +1,12 @@
 // dialogue.cpp: dialogue pages with the fox's name filled in, and the menu
 // button beside them.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "display/display.h"
+#include "display/surfaces.h"
+#include "draw/blend.h"
 #include "draw/dc.h"
 #include "game/game_state.h"
 #include "game/screen_images.h"
@@ -35,8 +38,42 @@ bool SkipToggled = false;
 bool SkipUnseen = false;
 bool DialogueTurnAnywhere = true;
 bool DialogueKeyTurn = false;
+bool NewPlayerHints = true;
+bool MenuTabStays = true;
 
 namespace {
+
+// How much of the menu tab shows while the pointer is not on it (of 256).
+constexpr int FaintTab = 96;
+
+// The faint tab over the scene under it, made again when the scene or the
+// tab changes: a frame then costs a copy.
+std::unique_ptr<PlatformSurface> FaintTabPicture;
+uint64_t FaintTabScene = 0;
+const void* FaintTabImage = nullptr;
+
+// Right after the scene was copied to BackBuffer: the tab where it stands.
+void DrawFaintTab(const HotRegion& tab) {
+    auto* image = static_cast<const PlatformSurface*>(tab.Image);
+    PlatformSurface* picture = FaintTabPicture.get();
+    bool fresh = picture && SceneSurface && FaintTabScene == SceneSurface->version &&
+                 FaintTabImage == tab.Image && picture->width == image->width &&
+                 picture->height == image->height && picture->layout == BackBuffer->layout;
+    if (!fresh) {
+        FaintTabPicture.reset(CreateSurface(image->width, image->height, BackBuffer->layout));
+        picture = FaintTabPicture.get();
+        PlatformRect under{tab.X, tab.Y, tab.X + image->width, tab.Y + image->height};
+        if (!picture ||
+            BlitSurfaceFast(picture, 0, 0, BackBuffer, &under, DDBLTFAST_WAIT) != DD_OK) {
+            FaintTabPicture.reset();
+            return;
+        }
+        BlendSurfaceFaint(picture, 0, 0, image, FaintTab);
+        FaintTabScene = SceneSurface ? SceneSurface->version : 0;
+        FaintTabImage = tab.Image;
+    }
+    BlitSurfaceFast(BackBuffer, tab.X, tab.Y, picture, nullptr, DDBLTFAST_WAIT);
+}
 
 // The seen pages' key of the text shown, the number of its page shown now,
 // whether that page has been shown (and so marked seen) and whether it had
@@ -147,7 +184,11 @@ void ShowDialogueText(const char* text, const char* storyText) {
 }
 
 int DialogueDraw() {
-    if (HoverIndex == 1) DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    const HotRegion& tab = HotRegionTable[1];
+    if (HoverIndex == 1)
+        DrawRegionCell(1, 0, DDBLTFAST_WAIT | DDBLTFAST_SRCCOLORKEY);
+    else if (NewPlayerHints && tab.ImageIsSurface && tab.Image)
+        DrawFaintTab(tab);
     if (!DialoguePage) return 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return 0;
@@ -236,6 +277,6 @@ int ReturnFromMenu() {
     ClearHotRegions();
     HoverIndex = -1;
     RegisterTextBox();
-    if (MenuButtonAllowed) RegisterMenuButton();
+    if (MenuButtonAllowed || MenuTabStays) RegisterMenuButton();
     return 0;
 }

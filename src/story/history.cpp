@@ -17,6 +17,7 @@
 #include "platform/rect.h"
 #include "story/story_screen.h"
 #include "ui/game_font.h"
+#include "ui/game_panel.h"
 #include "ui/snapshot.h"
 #include "ui/text.h"
 
@@ -112,24 +113,16 @@ void Dim(PlatformSurface* s, PlatformRect r) {
     }
 }
 
-void Frame(PlatformSurface* s, const PlatformRect& r, uint32_t value) {
-    const PlatformRect sides[4] = {{r.left, r.top, r.right, r.top + 1},
-                                   {r.left, r.bottom - 1, r.right, r.bottom},
-                                   {r.left, r.top, r.left + 1, r.bottom},
-                                   {r.right - 1, r.top, r.right, r.bottom}};
-    for (const PlatformRect& side : sides)
-        FillSurface(s, &side, value);
-}
-
 bool MakeBackdrop() {
     if (!Backdrop) Backdrop = CreateScreenSurface();
     if (!Backdrop || !BackBuffer) return false;
     CopyBackBufferTo(Backdrop);
     Dim(Backdrop, PlatformRect{0, 0, 640, 480});
-    Dim(Backdrop, Panel);
-    Dim(Backdrop, Panel);
-    Frame(Backdrop, Panel, PixelValue(Backdrop, 200, 200, 220));
-    FillSurface(Backdrop, &Track, PixelValue(Backdrop, 60, 60, 80));
+    // The panel is the dialogue box's, opaque where the entries lie: nothing
+    // of the page behind shows through beside them.
+    DrawGamePanel(Backdrop, Panel, GamePanelLook::Dialogue);
+    const uint8_t* fill = GamePanelArt(GamePanelLook::Dialogue).Fill;
+    FillSurface(Backdrop, &Track, PixelValue(Backdrop, fill[0] / 2, fill[1] / 2, fill[2] / 2));
     return true;
 }
 
@@ -200,7 +193,10 @@ void Draw() {
     int top = 0, h = 0;
     Thumb(&top, &h);
     PlatformRect thumb{Track.left + 1, top, Track.right - 1, top + h};
-    FillSurface(BackBuffer, &thumb, PixelValue(BackBuffer, 180, 180, 210));
+    const uint8_t* fill = GamePanelArt(GamePanelLook::Dialogue).Fill;
+    FillSurface(
+        BackBuffer, &thumb,
+        PixelValue(BackBuffer, (fill[0] + 255) / 2, (fill[1] + 255) / 2, (fill[2] + 255) / 2));
     PlatformDC* dc = PlatformGetDC(BackBuffer);
     if (!dc) return;
     PlatformSetBkMode(dc, TRANSPARENT);

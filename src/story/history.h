@@ -1,7 +1,8 @@
 // history.h: the dialogue history, a comfort of the port's own: every
 // dialogue page of the current game day as it was shown, and the choices
-// made, kept in memory and shown in a panel over a dimmed picture of the
-// screen. The game's own screens never read it.
+// made, kept in memory and shown in a panel of the dialogue box's look over
+// a dimmed picture of the screen, on a dialogue page or a choice page. The
+// game's own screens never read it.
 //
 // While HistoryEnabled is false nothing is recorded and the panel cannot be
 // opened, so the story screen runs as it always did.

@@ -108,6 +108,20 @@ uint32_t AutoAdvanceDelay(const char* page, const char* rest);
 extern bool DialogueTurnAnywhere;
 extern bool DialogueKeyTurn;
 
+// The port's hints for a new player (the setting "hints", on by default):
+// the menu tab is drawn faint while the pointer is not on it; the map dims
+// the places not open now and says when they open, lets the click that
+// ends its prompt go through and draws the fox under the prompt
+// (screens/map.cpp). Off, every picture is the original's.
+extern bool NewPlayerHints;
+
+// The setting "menu-tab-stays" (on by default): the menu tab comes back
+// with the page when the game menu closes, in every event. Off, as the
+// original did, it comes back only in the events that start with it (not in
+// the shops', the task board's and the villagers' talks) until the next
+// dialogue text.
+extern bool MenuTabStays;
+
 // Given to the game menu as the screen to come back to during a dialogue.
 int ReturnFromMenu();
 
@@ -143,5 +157,9 @@ int StoryVideoWait();
 int StoryVideoFinished();
 
 // While F is held on story screens and in the workroom: the six stats in
-// green at the top left of BackBuffer.
+// green at the top left of BackBuffer. With StatusOverlayBacking (the
+// setting "stats-backing", on by default) they stand a little in from the
+// edge on a panel of the dialogue box's look; off, straight on the picture
+// at its left edge, as the original drew them.
 void DrawStatusOverlay();
+extern bool StatusOverlayBacking;

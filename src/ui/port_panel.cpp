@@ -56,13 +56,18 @@ void DrawPanelText(PlatformSurface* surface, int x, int y, const char* shown, Co
     PlatformReleaseDC(dc);
 }
 
-int PanelTextWidth(const char* shown) {
+void PanelTextSize(const char* shown, int* width, int* height) {
+    *width = *height = 0;
     PlatformDC* dc = PlatformGetDC(BackBuffer);
-    if (!dc) return 0;
+    if (!dc) return;
     if (GameFont) PlatformSelectFont(dc, GameFont);
     UseShownText(dc);
-    int w = 0, h = 0;
-    PlatformGetTextExtent(dc, shown, static_cast<int>(std::strlen(shown)), &w, &h);
+    PlatformGetTextExtent(dc, shown, static_cast<int>(std::strlen(shown)), width, height);
     PlatformReleaseDC(dc);
+}
+
+int PanelTextWidth(const char* shown) {
+    int w = 0, h = 0;
+    PanelTextSize(shown, &w, &h);
     return w;
 }

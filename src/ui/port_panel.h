@@ -30,3 +30,6 @@ void DrawPanelText(PlatformSurface* surface, int x, int y, const char* shown, Co
 
 // The width of such a text in the game's font (0 without a context).
 int PanelTextWidth(const char* shown);
+
+// Its width and height (0 and 0 without a context).
+void PanelTextSize(const char* shown, int* width, int* height);

@@ -153,6 +153,23 @@ TEST_F(Archive, MissingArchiveIsReported) {
     EXPECT_EQ(Messages(), before + 2);
 }
 
+// The quiet look-up of the port's panels: no message for a missing or a
+// damaged archive, and the record it reads is kept in no list.
+TEST_F(Archive, AQuietReadSaysNothingAndKeepsNothing) {
+    size_t before = Messages();
+    ImageRecord r;
+    EXPECT_FALSE(ReadArchiveImage("img\\none.im4", "a", &r));
+    Write({1, 2, 3});
+    EXPECT_FALSE(ReadArchiveImage("img\\test.im4", "a", &r));
+    Write(WriteImageArchive(false, {Image("a", 2, 1, 9)}));
+    EXPECT_FALSE(ReadArchiveImage("img\\test.im4", "b", &r));
+    ASSERT_TRUE(ReadArchiveImage("img\\test.im4", "a.bmp", &r));
+    EXPECT_EQ(r.Width, 2);
+    EXPECT_EQ(r.Pixels, Image("a", 2, 1, 9).Pixels);
+    EXPECT_TRUE(ImageRecords.empty());
+    EXPECT_EQ(Messages(), before);
+}
+
 TEST_F(Archive, SurfaceIsTransparentWhereverItsPixelEqualsTheTopLeft) {
     // On 5-6-5, (250, 3, 2) converts to the same 0xF800 as the red corner.
     ImageArchiveImage im = Image("red", 3, 1, 0);

@@ -125,16 +125,29 @@ class DemoCopy : public ::testing::Test {
         return StateLines(r.out);
     }
 
-    // The copy's per-game folder, made, and the port's settings file in it.
+    // The copy's per-game folder as the game binary names it, made. The
+    // binary may be another system's program (tests/windows/wine_test.sh
+    // plays the Windows one under Wine, which names the folder after the
+    // Windows form of the game's path), so it is asked.
     std::string PerGame() {
+        RunResult r = RunProgram(GameBinary(), {"--paths", game});
+        const std::string key = "per-game folder: ";
+        size_t at = r.out.find(key);
+        EXPECT_NE(at, std::string::npos) << r.out << r.err;
+        if (at == std::string::npos) return "";
+        at += key.size();
+        std::string folder = r.out.substr(at, r.out.find('\n', at) - at);
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+    // A file of the per-game folder, named by the function that names it
+    // in this process.
+    std::string PerGameFile(std::string (*name)()) {
         SetGameDirectory(game);
-        std::filesystem::create_directories(PerGameDirectory());
-        return PerGameDirectory();
+        std::string here = name();
+        return PerGame() + here.substr(PerGameDirectory().size());
     }
-    std::string SettingsPath() {
-        PerGame();
-        return PortSettingsPath();
-    }
+    std::string SettingsPath() { return PerGameFile(PortSettingsPath); }
     void WriteSettings(const std::string& text) { WriteTextFile(SettingsPath(), text); }
 
     // Each test's own home for the per-game folders, put back after it.

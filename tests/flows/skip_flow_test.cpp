@@ -46,10 +46,7 @@ class SkipFlow : public demo_flow::DemoCopy {
         EXPECT_EQ(Number(s[0], "seen_pages"), PagesBeforeChoice);
         EXPECT_EQ(JsonKey(s[0], "skipping"), "false");
     }
-    std::string SeenFile() {
-        PerGame();
-        return SeenPagesPath();
-    }
+    std::string SeenFile() { return PerGameFile(SeenPagesPath); }
 };
 
 } // namespace

@@ -327,25 +327,42 @@ TEST(StoryFlow, EnterStoryCleanWithNothingRunningLeavesTheStory) {
     EXPECT_GE(mapped, 0) << "the map of the fox's place";
 }
 
-TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {
-    for (int allowed : {0, 1}) {
+// The tab while the pointer is elsewhere: the picture with the hints off, a
+// faint tab over it with them on. Back from the game menu it is there in an
+// event started without it only while menu-tab-stays is on.
+TEST(StoryFlow, MenuButtonShowsFaintOrOnlyWhileHoveredAndComesBackByTheRules) {
+    struct Case {
+        int flag;
+        bool hints, stays;
+    } cases[] = {{0, false, false}, {1, false, false}, {0, true, true}, {1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "flag " << c.flag << ", hints " << c.hints << ", stays " << c.stays);
         // A folder of its own for each run: a run keeps its folder's
         // one-copy lock.
         std::string dir = MakeGameFolder({Picture("bg", 640, 480, 0x0A, 0x1E, 0xC8)});
-        static int flag;
-        flag = allowed;
+        static Case now;
+        now = c;
         static const int x = MENU_BUTTON_X + 5, y = MENU_BUTTON_Y + 5;
+        static const uint32_t button = 0x090909;
         int back = -1;
         AwaitStoryStep("DialogueStep");
         Then([] {
             // The dialogue registers the button whatever the flag.
             EXPECT_NE(HotRegionTable[1].Image, nullptr);
-            EXPECT_EQ(Pixel(x, y), BG);
+            uint32_t away = Pixel(x, y);
+            if (now.hints) {
+                EXPECT_NE(away, BG);
+                EXPECT_NE(away, button);
+                EXPECT_LT(away >> 16, BG >> 16) << "the button's colour, faint";
+            } else {
+                EXPECT_EQ(away, BG);
+            }
         });
         MoveTo(x, y);
         Await("hover", "1");
         Then([] {
-            EXPECT_EQ(Pixel(x, y), 0x090909u) << "the button's own colour";
+            EXPECT_EQ(Pixel(x, y), button) << "the button's own colour";
             // As the game menu closes back into the dialogue.
             SetScreen(ReturnFromMenu);
         });
@@ -354,17 +371,22 @@ TEST(StoryFlow, MenuButtonShowsOnlyWhileHoveredAndComesBackByTheFlag) {
         Frames(1);
         Mark(&back);
         RunPlan(dir, [] {
+            // (The game's start has read the settings.)
+            NewPlayerHints = now.hints;
+            MenuTabStays = now.stays;
             ASSERT_TRUE(
                 StartEvent(MakeEvent("menu", {{CMD_SET_PICTURE1, Text("bg")}, ShowText("看")}),
-                           nullptr, Returned, flag));
+                           nullptr, Returned, now.flag));
             SetScreen(EnterStory);
         });
+        bool tab = c.flag == 1 || c.stays;
         EXPECT_EQ(Key(back, "screen"), "\"StoryScreen\"");
         EXPECT_EQ(Key(back, "story_step"), "\"DialogueStep\"");
         EXPECT_EQ(Key(back, "dialogue"), "\"看\"");
-        EXPECT_EQ(Key(back, "regions").find("{\"index\":1,") != std::string::npos, flag == 1);
-        EXPECT_EQ(Key(back, "hover"), flag == 1 ? "1" : "-1");
+        EXPECT_EQ(Key(back, "regions").find("{\"index\":1,") != std::string::npos, tab);
+        EXPECT_EQ(Key(back, "hover"), tab ? "1" : "-1");
     }
+    NewPlayerHints = MenuTabStays = true;
 }
 
 namespace {

@@ -81,13 +81,13 @@ if command -v man >/dev/null; then
     MANWIDTH=80 man -l "$prefix/share/man/man6/$m.6" 2>&1 >/dev/null | grep . && fail "$m.6 has troff warnings"
   done
   # The game's manual lists its keys, each with what it does, and names the
-  # page-turning option, the dialogue's keys and where screenshots go.
+  # page-turning and hints options, the dialogue's keys and where screenshots go.
   keys=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null | sed -n '/^KEYS/,/^OPTIONS/p')
   for k in Esc F5 F6 "Left Shift" "F " "Space, Enter" "Wheel up, Page Up" F2 F3 F12 "A " Alt+Enter K+Y "M, M+N" P+U D+G; do
     grep -q "^ *$k" <<<"$keys" || fail "the manual's KEYS section lacks $k"
   done
   page=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null)
-  for w in turn-page-anywhere "Space or" "screenshots/YYYYMMDD-HHMMSS.png"; do
+  for w in turn-page-anywhere hints "Space or" "screenshots/YYYYMMDD-HHMMSS.png"; do
     grep -q -- "$w" <<<"$page" || fail "the manual does not name $w"
   done
 fi

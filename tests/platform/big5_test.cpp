@@ -36,3 +36,28 @@ TEST(Big5, CharacterLengthNeverPassesTheEnd) {
     EXPECT_EQ(Big5CharLength("\xC6"), 1); // lead byte right before the zero
     EXPECT_EQ(Big5CharLength("A"), 1);
 }
+
+TEST(Big5, TheWholeCodePageGivesTheSameCharactersOnEverySystem) {
+    // A digest of every two-byte code's UTF-8 and of its way back, the same
+    // wherever the program is built (this test runs on Windows too).
+    uint32_t h = 2166136261u;
+    auto mix = [&h](const std::string& s) {
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 16777619u;
+        }
+    };
+    int characters = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            std::string utf8 = Utf8FromBig5(std::string_view(pair, 2));
+            if (utf8.compare(0, 3, "\xEF\xBF\xBD") == 0) continue;
+            ++characters;
+            mix(utf8);
+            mix(Big5FromUtf8(utf8));
+        }
+    }
+    EXPECT_EQ(characters, 13911);
+    EXPECT_EQ(h, 1157871603u);
+}

@@ -6,6 +6,7 @@
 #include "display/figure_file.h"
 #include "game/gather_file.h"
 #include "game/item_file.h"
+#include "game/random.h"
 #include "tests/screens/screens_harness.h"
 
 namespace map_test {
@@ -147,6 +148,25 @@ inline void GatherAndClickAway(int* result = nullptr) {
 inline std::string Gather() {
     return ScriptClick(GATHER_X, GATHER_Y) + "until-step GatherResultStep\n" + ScriptClick(10, 10) +
            "until-step GatherStep\n";
+}
+
+// A story with no event of the map's places.
+inline const char* const NO_EVENTS = R"(header 0
+event "別處"
+  place "無處"
+  ShowText "無"
+end
+)";
+
+// Map 1 opened with the fox at place (null: none) at the hour of day
+// dayCount, the random generator started from seed.
+inline void StartOnMap(const char* place, int hour, int dayCount, uint32_t seed = 1) {
+    CurrentPlace = place ? B5(place) : nullptr;
+    GameState.Hour = hour;
+    GameState.DayCount = dayCount;
+    GameState.Day = dayCount;
+    SeedRandom(seed);
+    SetScreen(OpenMap1);
 }
 
 inline std::string MakeMapFolder(const std::string& story) {

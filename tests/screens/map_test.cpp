@@ -14,24 +14,8 @@ using namespace map_test;
 
 namespace {
 
-const char* const NO_EVENTS = R"(header 0
-event "別處"
-  place "無處"
-  ShowText "無"
-end
-)";
-
 std::string Q(const char* utf8) {
     return std::string("\"") + utf8 + "\"";
-}
-
-void StartOnMap(const char* place, int hour, int dayCount, uint32_t seed = 1) {
-    CurrentPlace = place ? B5(place) : nullptr;
-    GameState.Hour = hour;
-    GameState.DayCount = dayCount;
-    GameState.Day = dayCount;
-    SeedRandom(seed);
-    SetScreen(OpenMap1);
 }
 
 uint32_t PixelAt(int x, int y) {

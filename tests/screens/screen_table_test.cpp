@@ -31,7 +31,8 @@ TEST(ScreenTable, WhereTheGameIsComesFromTheScreenAndTheStepsItRuns) {
         {StoryScreen, nullptr, DialogueStep, DialogueDraw,
          ScreenRunsStory | ScreenDialoguePage | ScreenQuickSave | ScreenQuickLoad | ScreenHistory |
              ScreenDrawsDialogue | ScreenSkips | ScreenWaitsForPlayer},
-        {StoryScreen, TitleStep, ChoiceStep, ChoiceDraw, ScreenRunsStory | ScreenWaitsForPlayer},
+        {StoryScreen, TitleStep, ChoiceStep, ChoiceDraw,
+         ScreenRunsStory | ScreenHistory | ScreenWaitsForPlayer},
         {FrameProc, TitleStep, DialogueStep, nullptr, ScreenRunsMenu | ScreenQuickLoad},
         {WorkroomFrame, RefineStep, nullptr, nullptr, ScreenRunsMenu | ScreenRefining},
         {LevelUpNotice, RefineStep, DialogueStep, DialogueDraw, 0},

@@ -194,6 +194,11 @@ inline void HoldKey(int code) {
 inline void ReleaseKey(int code) {
     Then([=] { PlatformScriptKey(code, false); });
 }
+// The wheel turned n notches, seen by the next frame, as the script's
+// "wheel".
+inline void TurnWheel(int n) {
+    Then([=] { PlatformScriptWheel(n); });
+}
 inline void TypeText(const std::string& utf8) {
     Then([=] {
         for (unsigned char c : Big5FromUtf8(utf8, nullptr))
@@ -202,7 +207,7 @@ inline void TypeText(const std::string& utf8) {
 }
 
 // Adds an input script's lines to the plan, in the automation script's
-// words: click, rclick, move, frames, hold, release, type and the waits
+// words: click, rclick, move, frames, hold, release, type, wheel and the waits
 // until, until-step, until-story-step, until-region and until-page (their
 // frame limits are the plan's own). Sequences that several tests share are
 // written once this way, for these tests and for the game binary's scripts.
@@ -230,6 +235,9 @@ inline void Script(const std::string& text) {
                 HoldKey(code);
             else
                 ReleaseKey(code);
+        } else if (word == "wheel") {
+            in >> x;
+            TurnWheel(x);
         } else if (word == "type") {
             TypeText(line.substr(line.find("type") + 5));
         } else if (word == "until" || word == "until-step" || word == "until-story-step") {

@@ -166,8 +166,13 @@ TEST(SetupModel, TheComfortsSwitchAndAHotKeyOnTheirKeyIsShown) {
     EXPECT_EQ(SetupRowValue(s, RowScreenshots), B5("開"));
     SetupClickRow(&s, RowQuickSave, 1);
     EXPECT_EQ(SetupRowValue(s, RowQuickSave), B5("關"));
+    // The hints: on, or off for the original's pictures.
+    EXPECT_EQ(SetupRowValue(s, RowHints), B5("開"));
+    SetupClickRow(&s, RowHints, 1);
+    EXPECT_FALSE(s.hints);
+    EXPECT_EQ(SetupRowValue(s, RowHints), B5("關（原作的畫面）"));
     SetupDefaults(&s);
-    EXPECT_TRUE(s.history && s.quickSave && s.screenshots);
+    EXPECT_TRUE(s.history && s.quickSave && s.screenshots && s.hints);
     EXPECT_EQ(s.autoAdvance, 1);
 }
 
@@ -238,8 +243,10 @@ TEST(SetupModel, TheLanguageRowOffersTheGamesLanguagesAndIsKeptInTheSettings) {
     SetupClickRow(&s, RowLanguage, -1);
     EXPECT_EQ(s.language, "zh_CN");
     EXPECT_EQ(SetupRowLabel(RowLanguage), B5("語言"));
+    SetupClickRow(&s, RowHints, 1);
     ASSERT_TRUE(SetupSavePort(s));
     EXPECT_EQ(PortSetting("language"), "zh_CN");
+    EXPECT_EQ(PortSetting("hints"), "0") << "the hints' row is kept beside it";
     // A language kept that the folder no longer has stays offered.
     SetPortSetting("language", "de");
     SetupLoadPort(&s);

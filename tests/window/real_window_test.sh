@@ -60,7 +60,8 @@ main_window=$(windows | head -1)
 geometry=$(xdotool getwindowgeometry "$main_window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = "1280x960" ] || fail "window is $geometry, expected 1280x960 (factor 2 on 1920x1440)"
 
-# The box's panel, left of its text: picture (115, 240) at 2x from (320, 240).
+# The box's panel, left of its text: picture (115, 240) at 2x from (320, 240),
+# the drawn parchment (this game has no pictures of its own).
 panel() { "$colour" 551,721; }
 answer() {  # key boxes-so-far
   "$send_close" "$main_window"
@@ -68,8 +69,8 @@ answer() {  # key boxes-so-far
     [ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -ge "$2" ] && break
     sleep 0.1
   done
-  for _ in $(seq 50); do [ "$(panel)" = "1c1830" ] && break; sleep 0.1; done
-  [ "$(panel)" = "1c1830" ] || fail "no \"Quit?\" box in the window (the panel shows $(panel))"
+  for _ in $(seq 50); do [ "$(panel)" = "f7e7ce" ] && break; sleep 0.1; done
+  [ "$(panel)" = "f7e7ce" ] || fail "no \"Quit?\" box in the window (the panel shows $(panel))"
   [ "$(windows | wc -l)" -eq 1 ] || fail "the box opened a window of its own"
   xdotool windowfocus "$main_window" 2>/dev/null || true
   sleep 0.2
@@ -78,7 +79,7 @@ answer() {  # key boxes-so-far
 
 answer Escape 1
 sleep 0.5
-[ "$(panel)" != "1c1830" ] || fail "the box stayed after Cancel"
+[ "$(panel)" != "f7e7ce" ] || fail "the box stayed after Cancel"
 kill -0 $game_pid 2>/dev/null || fail "the game ended after Cancel"
 [ "$(grep -c "message: Yunmira: Quit?" "$work/game.log")" -eq 1 ] ||
   fail "expected one \"Quit?\" box after one close request"

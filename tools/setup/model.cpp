@@ -104,6 +104,7 @@ void SetupDefaults(SetupState* state) {
     state->waitingOptionsKey = false;
     state->musicVolume = state->effectsVolume = state->videoVolume = 100;
     state->turnPageAnywhere = true;
+    state->hints = true;
     state->language.clear();
 }
 
@@ -125,6 +126,7 @@ void SetupLoadPort(SetupState* state) {
     state->effectsVolume = KeptVolume("effects-volume");
     state->videoVolume = KeptVolume("video-volume");
     state->turnPageAnywhere = PortSettingInt("turn-page-anywhere", 1) != 0;
+    state->hints = PortSettingInt("hints", 1) != 0;
     state->languages = {""};
     for (const std::string& code : AvailableLanguages())
         state->languages.push_back(code);
@@ -153,6 +155,7 @@ bool SetupSavePort(const SetupState& state) {
     SetPortSetting("effects-volume", std::to_string(state.effectsVolume));
     SetPortSetting("video-volume", std::to_string(state.videoVolume));
     SetPortSetting("turn-page-anywhere", state.turnPageAnywhere ? "1" : "0");
+    SetPortSetting("hints", state.hints ? "1" : "0");
     SetPortSetting("language", state.language);
     return SavePortSettings();
 }
@@ -204,6 +207,8 @@ void SetupClickRow(SetupState* state, int row, int step) {
         state->waitingOptionsKey = true;
     } else if (row == RowTurnPage) {
         state->turnPageAnywhere = !state->turnPageAnywhere;
+    } else if (row == RowHints) {
+        state->hints = !state->hints;
     } else if (row == RowLanguage && !state->languages.empty()) {
         auto n = static_cast<int>(state->languages.size());
         auto at = static_cast<int>(
@@ -249,6 +254,7 @@ std::string SetupRowLabel(int row) {
     if (row == RowOptionsKey) return OwnText("選項頁的鍵");
     if (row == RowLanguage) return OwnText("語言");
     if (row == RowTurnPage) return OwnText("翻頁 (空白鍵/Enter/點畫面)");
+    if (row == RowHints) return OwnText("新手提示 (選單標籤、地圖)");
     int i = row - RowHotKey0;
     return OwnText("熱鍵") + std::to_string(i + 1) + " (" + OwnText(HotKeyUse[i]) + ")";
 }
@@ -304,6 +310,8 @@ std::string SetupRowValue(const SetupState& state, int row) {
     if (row == RowTurnPage)
         return ComfortValue(state, row, state.turnPageAnywhere,
                             state.turnPageAnywhere ? nullptr : OwnTextMark("只點文字"));
+    if (row == RowHints)
+        return OwnText(state.hints ? OwnTextMark("開") : OwnTextMark("關（原作的畫面）"));
     if (row == RowOptionsKey) {
         if (state.waitingOptionsKey) return OwnText("請按一個鍵…");
         const char* name = DikName(state.optionsKey);

@@ -31,6 +31,7 @@ struct SetupState {
     // The volumes of the music, the effects and the videos' sound, 0..100.
     int musicVolume = 100, effectsVolume = 100, videoVolume = 100;
     bool turnPageAnywhere = true; // Space, Enter and a click beside the text turn a page
+    bool hints = true;            // hints for a new player (the menu tab, the map)
     // The language the game is shown in: "" for its own text, else a code
     // of AvailableLanguages (lang/language.h).
     std::string language;
@@ -57,6 +58,7 @@ enum SetupRow {
     RowOptionsKey,
     RowLanguage,
     RowTurnPage,
+    RowHints,
     RowCount,
 };
 

@@ -27,7 +27,8 @@
 namespace {
 
 constexpr int Width = 640, Height = 480;
-// Twenty-seven rows of 15 pixels, the status line and the buttons below.
+// Twenty-eight rows of 15 pixels under the title and the status line, and
+// the buttons below.
 constexpr int RowTop = 28, RowStep = 15, RowLeft = 40, RowRight = 600, ValueLeft = 280;
 constexpr int ButtonTop = 450, ButtonHeight = 26, ButtonWidth = 120;
 constexpr int ButtonLefts[3] = {100, 260, 420};
@@ -92,7 +93,7 @@ void Draw(PlatformSurface* s, PlatformDC* dc, const SetupState& state, int mx, i
         Text(dc, ButtonLefts[i] + (ButtonWidth - w) / 2, ButtonTop + (ButtonHeight - h) / 2, label,
              PlatformRgb(255, 255, 255));
     }
-    if (!status.empty()) Text(dc, RowLeft, ButtonTop - 15, status, PlatformRgb(160, 255, 160));
+    if (!status.empty()) Text(dc, ValueLeft, 12, status, PlatformRgb(160, 255, 160));
 }
 
 // The devices the player slots may get, as the game lists them.

@@ -8,6 +8,7 @@
 
 namespace {
 
+#ifdef SDL_VIDEO_DRIVER_X11
 // Xlib is SDL's, loaded when SDL opened the display; the game does not link
 // it itself.
 void* Xlib() {
@@ -15,7 +16,6 @@ void* Xlib() {
     return xlib;
 }
 
-#ifdef SDL_VIDEO_DRIVER_X11
 ::Window X11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -20,8 +20,8 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/host_processes.h"
 #include "platform/processes.h"
-#include "platform/start.h"
 
 uint64_t HostMonotonicNs() {
     timespec ts;
@@ -81,18 +81,12 @@ std::string PlatformProgramDirectory() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-bool PlatformStartProgram(const char* programName, const std::vector<std::string>& args) {
+std::string HostProgramFile(const char* programName) {
     std::string path = PlatformProgramDirectory() + "/" + programName;
-    if (access(path.c_str(), X_OK) != 0) return false;
-    if (PlatformIsHeadless()) {
-        // A headless run opens no windows of its own nor of other programs:
-        // the start is only reported.
-        std::string line = "start: " + std::string(programName);
-        for (const std::string& a : args)
-            line += " " + a;
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return true;
-    }
+    return access(path.c_str(), X_OK) == 0 ? path : "";
+}
+
+bool HostStartDetached(const std::string& path, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : args)

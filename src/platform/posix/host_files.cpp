@@ -1,4 +1,4 @@
-// host_files_posix.cpp: the file calls of host_files.h on a POSIX system.
+// host_files.cpp: the file calls of host_files.h on a POSIX system.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -141,6 +141,21 @@ long HostSize(int handle) {
     return static_cast<long>(st.st_size);
 }
 
+long HostReadAt(int handle, uint64_t offset, void* buffer, long size) {
+    if (handle < 0 || size < 0) return FILE_ERROR;
+    long total = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (total < size) {
+        ssize_t n = pread(handle, p + total, static_cast<size_t>(size - total),
+                          static_cast<off_t>(offset + static_cast<uint64_t>(total)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FILE_ERROR;
+        if (n == 0) break;
+        total += n;
+    }
+    return total;
+}
+
 bool HostFlush(int handle) {
     return fsync(handle) == 0;
 }
@@ -175,23 +190,17 @@ bool HostOwnRegularFile(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
 }
 
-std::string HostRandomName(size_t length) {
-    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static uint64_t state = 0;
-    if (state == 0) {
-        timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        state = (static_cast<uint64_t>(ts.tv_sec) << 30) ^ static_cast<uint64_t>(ts.tv_nsec) ^
-                (static_cast<uint64_t>(getpid()) << 16) ^ 0x9E3779B97F4A7C15ull;
-    }
-    std::string name;
-    for (size_t i = 0; i < length; ++i) {
-        // splitmix64: names only need to differ, not to be secret; the
-        // exclusive create takes another when one is taken.
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        name += Letters[(z ^ (z >> 31)) % (sizeof Letters - 1)];
-    }
-    return name;
+std::string HostUserDataFolder() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/yunmira";
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/yunmira";
+    return "";
+}
+
+uint64_t HostRandomSeed() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (static_cast<uint64_t>(ts.tv_sec) << 30) ^ static_cast<uint64_t>(ts.tv_nsec) ^
+           (static_cast<uint64_t>(getpid()) << 16);
 }
