@@ -55,12 +55,13 @@ struct Command {
 };
 
 // What an "until" waits for: the current screen, the menu's step, the story
-// screen's step, a hot region registered.
-enum UntilKind { UntilScreen, UntilStep, UntilStoryStep, UntilRegion };
+// screen's step, a hot region registered, a dialogue page put up since the
+// last press.
+enum UntilKind { UntilScreen, UntilStep, UntilStoryStep, UntilRegion, UntilPage };
 const char* const UntilWords[] = {"until", "until-step", "until-story-step", "until-region"};
-const char* const UntilWhat[] = {"screen", "step", "story step", "region"};
+const char* const UntilWhat[] = {"screen", "step", "story step", "region", "page"};
 
-// The kind of an "until" word, or -1.
+// The kind of an "until" word that names what it waits for, or -1.
 int UntilKindOf(const std::string& word) {
     for (int kind = UntilScreen; kind <= UntilRegion; ++kind)
         if (word == UntilWords[kind]) return kind;
@@ -73,6 +74,8 @@ size_t Next = 0;
 int FramesLeft = 0;
 bool UntilActive = false;
 int UntilFrames = 0;
+// The dialogue pages put up when a button or key last went down.
+uint32_t PagesAtPress = 0;
 bool Ended = false;
 int ExitCode = 0;
 bool Loaded = false;
@@ -171,6 +174,12 @@ bool ParseLine(const std::string& raw, int line) {
         if (!need(1)) return false;
         if (!ParseInt(args[0], 1, 1000, &n)) return Fail(line, "frame time must be 1..1000");
         push(Op::FrameLength, n);
+    } else if (word == "until-page") {
+        if (args.size() > 1) return Fail(line, word + " [N]");
+        n = 10000;
+        if (args.size() == 1 && !ParseInt(args[0], 0, 100000000, &n))
+            return Fail(line, "bad frame count");
+        push(Op::Until, n, UntilPage);
     } else if (int kind = UntilKindOf(word); kind >= 0) {
         if (args.size() != 1 && args.size() != 2)
             return Fail(line, word + (kind == UntilRegion ? " INDEX [N]" : " NAME [N]"));
@@ -231,9 +240,11 @@ void Execute(const Command& c) {
         PlatformScriptMouse(c.a, c.b);
         break;
     case Op::Button:
+        if (c.b) PagesAtPress = DialoguePagesShown;
         PlatformScriptButton(c.a, c.b != 0);
         break;
     case Op::Key:
+        if (c.b) PagesAtPress = DialoguePagesShown;
         PlatformScriptKey(c.a, c.b != 0);
         break;
     case Op::Type:
@@ -279,9 +290,15 @@ void Execute(const Command& c) {
 bool UntilReached() {
     const Command& c = Commands[Next - 1];
     if (c.b == UntilRegion) return HotRegionInUse(c.c);
+    if (c.b == UntilPage) return DialoguePagesShown != PagesAtPress;
     ScreenProc proc = CurrentScreenProc;
-    if (c.b == UntilStep) proc = StepProc;
-    // The story screen's step, as the state JSON shows it: only on that screen.
+    // A step is reached when a screen runs it: the menu's step while a
+    // menu-like screen is current (not one left behind by the last menu, nor
+    // one set for a screen that has not begun yet)...
+    if (c.b == UntilStep)
+        proc = ScreenTraitsOf(CurrentScreenProc) & ScreenRunsMenu ? StepProc : nullptr;
+    // ...and the story screen's step, as the state JSON shows it, only on
+    // that screen.
     if (c.b == UntilStoryStep)
         proc = ScreenTraitsOf(CurrentScreenProc) & ScreenRunsStory ? StoryStepProc : nullptr;
     const char* name = ProcName(proc);
@@ -299,8 +316,9 @@ bool ScriptBeforeFrame() {
             }
             const Command& c = Commands[Next - 1];
             if (UntilFrames >= c.a) {
-                std::fprintf(stderr, "%s:%d: %s %s not reached after %d frames\n",
-                             ScriptPath.c_str(), c.line, UntilWhat[c.b], c.text.c_str(), c.a);
+                std::fprintf(stderr, "%s:%d: %s%s%s not reached after %d frames\n",
+                             ScriptPath.c_str(), c.line, UntilWhat[c.b], c.text.empty() ? "" : " ",
+                             c.text.c_str(), c.a);
                 End(3);
                 return false;
             }

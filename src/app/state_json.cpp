@@ -100,6 +100,7 @@ void WriteStory(JsonObject* o) {
         o->Null("dialogue");
         o->Null("dialogue_page");
     }
+    o->Number("pages_shown", DialoguePagesShown);
     o->Key("choices");
     std::string* out = o->out;
     *out += '[';

@@ -29,6 +29,7 @@
 char DialogueBuffer[DIALOGUE_SHOWN_BUFFER_BYTES];
 const char* DialoguePage = nullptr;
 const char* DialogueRest = nullptr;
+uint32_t DialoguePagesShown = 0;
 bool AutoAdvanceOn = false;
 uint32_t AutoAdvanceElapsed = 0;
 int AutoAdvanceSpeed = AUTO_ADVANCE_NORMAL;
@@ -184,6 +185,7 @@ void ShowDialogueText(const char* storyText, const std::string& context) {
     ClearHotRegions();
     DialoguePage = DialogueBuffer;
     DialogueRest = nullptr;
+    ++DialoguePagesShown;
     NoteNewDialogue();
     AutoAdvanceElapsed = 0;
     HoverIndex = -1;
@@ -299,6 +301,7 @@ int DialogueStep() {
     DialoguePage = DialogueRest;
     ++PageNumber;
     PageShown = false;
+    ++DialoguePagesShown;
     return 0;
 }
 

@@ -34,6 +34,10 @@ extern char DialogueBuffer[DIALOGUE_SHOWN_BUFFER_BYTES];
 // stopped (null when the text is finished).
 extern const char* DialoguePage;
 extern const char* DialogueRest;
+// How many dialogue pages have been put up since the program started: a new
+// text's first page or a page turned (not one shown again after the menu or
+// the history). The automation waits for the next one by it.
+extern uint32_t DialoguePagesShown;
 
 // Fixed places on the 640 x 480 screen.
 constexpr int DIALOGUE_BOX_X = 160, DIALOGUE_BOX_Y = 346;

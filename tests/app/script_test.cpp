@@ -25,6 +25,8 @@ TEST(Script, BadLinesExitTwoNamingFileAndLine) {
         {"until-story-step", "until-story-step NAME [N]"},
         {"until-region 64", "region index must be 0..63"},
         {"until-region 1 2 3", "until-region INDEX [N]"},
+        {"until-page 1 2", "until-page [N]"},
+        {"until-page soon", "bad frame count"},
         {"quit now", "\"quit\" takes 0 arguments"},
     };
     std::string game = MakeTempDir();

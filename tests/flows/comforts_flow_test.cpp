@@ -24,7 +24,7 @@ using namespace demo_flow;
 
 // Each test has a copy of the demo and a home of its own for the per-game
 // folders, so that the port's settings start from their defaults.
-class ComfortsFlow : public demo_flow::DemoCopy {};
+class ComfortsFlow : public DemoCopy {};
 
 // The number of entries of the state's history, and entry i's text.
 size_t HistorySize(const std::string& state) {
@@ -39,15 +39,15 @@ size_t HistorySize(const std::string& state) {
 
 TEST_F(ComfortsFlow, TheHistoryListsTheDaysPagesAndTheChoiceAndClosesOntoThePage) {
     std::string shots = MakeTempDir();
-    std::string script = std::string(NewGame) + Repeat(TurnPage, 13) + FirstOption + "state -\n";
+    std::string script = NewGame + FirstMorning + "state -\n";
     // The wheel up opens it at its end; further up than its top stays at
     // the top; down as far goes back to its end, and once more down closes
     // it. A right click closes it too; the page then goes on.
-    script += "wheel 1\nframes 2\nstate -\nshot " + shots + "/history.png\n";
+    script += "wheel 1\nuntil HistoryScreen\nframes 1\nstate -\nshot " + shots + "/history.png\n";
     script += "wheel 20\nframes 2\nstate -\nwheel -20\nframes 2\nstate -\n";
-    script += "wheel -1\nframes 2\nstate -\n";
-    script += "wheel 2\nframes 2\nrclick 100 100\nframes 2\nstate -\n" + std::string(TurnPage) +
-              "state -\n";
+    script += "wheel -1\nuntil StoryScreen\nstate -\n";
+    script += "wheel 2\nuntil HistoryScreen\nrclick 100 100\nuntil StoryScreen\nstate -\n" +
+              TurnPage + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 7u) << err;
 
@@ -98,13 +98,14 @@ TEST_F(ComfortsFlow, TheHistoryKeepsTheLastThreeHundredEntriesAndScrollsByWheelA
     ASSERT_EQ(built.exitCode, 0) << built.err;
 
     // Left Shift turns a page every other frame (the game's own key).
-    std::string script = std::string(NewGame) + "hold LSHIFT\nuntil StoryScreen 10\nframes 700\n" +
-                         "release LSHIFT\nframes 2\nstate -\n" + FirstOption + "state -\n";
-    script += "wheel 1\nframes 2\nstate -\nwheel 3\nframes 2\nstate -\n";
+    std::string script = Title + NamedFox + "until-page\n" +
+                         "hold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" +
+                         "state -\n" + FirstOption + "state -\n";
+    script += "wheel 1\nuntil HistoryScreen\nstate -\nwheel 3\nframes 2\nstate -\n";
     // The scroll bar's top end takes it to the first entry, the bottom end to
     // the last panel-full; Esc is a hot key (quit) and so does not close it.
     script += "click 584 41\nframes 2\nstate -\nclick 584 439\nframes 2\nstate -\n";
-    script += "answer cancel\n" + Press("ESC") + "state -\nwheel -1\nframes 2\nstate -\n";
+    script += "answer cancel\n" + Press("ESC") + "state -\nwheel -1\nuntil StoryScreen\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 8u) << err;
 
@@ -133,11 +134,12 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
     // F2 on the third page; the game goes on to the choice; F3, "否" goes
     // back to the page; F3, "是" loads: the morning starts again as saved,
     // its opening picture first.
-    std::string script = std::string(NewGame) + Repeat(TurnPage, 2) + Press("F2") + "state -\n" +
-                         Repeat(TurnPage, 11) + FirstOption + "state -\n" + Press("F3") +
-                         "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
-                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" +
-                         "click 320 240\nframes 3\nstate -\n";
+    std::string script =
+        NewGame + Repeat(TurnPage, 2) + Press("F2") + "state -\n" + Repeat(TurnPage, 10) +
+        TurnToTheChoice + FirstOption + "state -\n" + Press("F3") +
+        "until-step YesNoStep\nstate -\n" + "click 355 186\nuntil StoryScreen\nstate -\n" +
+        Press("F3") + "until-step YesNoStep\nclick 231 186\nuntil-story-step LargePictureStep\n" +
+        "click 320 240\nuntil-page\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
 
@@ -171,7 +173,7 @@ TEST_F(ComfortsFlow, QuickSaveAndQuickLoadGoThroughTheSlotsCodeAndTouchNoSlot) {
 }
 
 TEST_F(ComfortsFlow, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing) {
-    std::vector<std::string> s = Run(std::string(NewGame) + Press("F3") + "state -\n");
+    std::vector<std::string> s = Run(NewGame + Press("F3") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"沒有快速存檔\"");
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
@@ -180,12 +182,11 @@ TEST_F(ComfortsFlow, QuickLoadWithoutAQuickSaveSaysSoAndAsksNothing) {
 TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
     std::string shots = MakeTempDir();
     // Not on the name entry, nor while a key of the game's own (F) is held.
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                         "3\nclick 300 180\nframes 3\n" +
-                         Press("F12") +
-                         "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
-                         "hold F\nframes 1\n" + Press("F12") + "release F\nframes 3\n" + "shot " +
-                         shots + "/before.png\n" + Press("F12") + "state -\n";
+    std::string script = Title + "click 300 180\nuntil-step NameStep\n" + Press("F12") +
+                         "type 小白\nclick 450 185\nuntil-story-step LargePictureStep\n" +
+                         "click 320 240\nuntil-page\nhold F\nframes 1\n" + Press("F12") +
+                         "release F\nframes 3\n" + "shot " + shots + "/before.png\n" +
+                         Press("F12") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 1u) << err;
     std::vector<fs::path> files;
@@ -212,7 +213,7 @@ TEST_F(ComfortsFlow, F12WritesThePictureAsShownIntoScreenshots) {
 // takes none of them.
 TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
     std::vector<std::string> s =
-        Run(std::string(NewGame) + Press("F12") + Press("F12") + Press("F12") + "state -\n");
+        Run(NewGame + Press("F12") + Press("F12") + Press("F12") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(game + "/screenshots"))
@@ -227,7 +228,7 @@ TEST_F(ComfortsFlow, F12SavesEveryTimeAndNeverThroughALinkOut) {
     std::string outside = MakeTempDir();
     fs::remove_all(game + "/screenshots");
     fs::create_symlink(outside, game + "/screenshots");
-    s = Run(std::string(NewGame) + Press("F12") + "state -\n");
+    s = Run(NewGame + Press("F12") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "\"無法儲存截圖\"");
     EXPECT_TRUE(fs::is_empty(outside));
@@ -247,8 +248,8 @@ TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
         {"en", "\"Auto-advance: on (the setting could not be saved)\""},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> s = Run(std::string(NewGame) + Press("A") + "state -\n",
-                                         {"--seed", "7", "--lang", c.language});
+        std::vector<std::string> s =
+            Run(NewGame + Press("A") + "state -\n", {"--seed", "7", "--lang", c.language});
         ASSERT_EQ(s.size(), 1u) << err;
         EXPECT_EQ(JsonKey(s[0], "notice"), c.notice) << c.language;
     }
@@ -256,7 +257,7 @@ TEST_F(ComfortsFlow, AnAutoAdvanceSwitchThatCannotBeKeptSaysSo) {
 
 TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt) {
     // Page 1 has 37 characters: 1500 + 37 x 80 = 4460 ms, the 298th frame.
-    std::string script = std::string(NewGame) + "state -\nhold A\nframes 1\nrelease A\n" +
+    std::string script = NewGame + "state -\nhold A\nframes 1\nrelease A\n" +
                          "frames 295\nstate -\nframes 3\nstate -\n" +
                          "click 50 50\nframes 2\nstate -\nframes 600\nstate -\n";
     std::vector<std::string> s = Run(script);
@@ -279,11 +280,15 @@ TEST_F(ComfortsFlow, AutoAdvanceTurnsThePageOnTheVirtualClockUntilAClickStopsIt)
 // dialogue page as a click on its text does; the menu tab keeps its click.
 // Switched off, only a click on the text turns it, as the original did.
 TEST_F(ComfortsFlow, PagesTurnWithSpaceEnterAndAClickOnThePicture) {
-    std::string script = std::string(NewGame) + "state -\n" + Press("SPACE") + "state -\n" +
-                         Press("ENTER") + "state -\nclick 300 100\nframes 3\nstate -\n";
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "turn-page-anywhere 1" : "turn-page-anywhere 0");
         if (!on) WriteSettings("turn-page-anywhere 0\n");
+        // On, each input turns the page it is given on; off, the page still
+        // waits a few frames later.
+        std::string script = NewGame + "state -\n";
+        for (const char* input : {"hold SPACE\nframes 1\nrelease SPACE\n",
+                                  "hold ENTER\nframes 1\nrelease ENTER\n", "click 300 100\n"})
+            script += input + std::string(on ? "until-page\n" : "frames 3\n") + "state -\n";
         std::vector<std::string> s = Run(script);
         ASSERT_EQ(s.size(), 4u) << err;
         for (size_t i = 1; i < s.size(); ++i) {
@@ -296,14 +301,14 @@ TEST_F(ComfortsFlow, PagesTurnWithSpaceEnterAndAClickOnThePicture) {
         }
     }
     // The menu tab opens the game menu.
-    std::vector<std::string> m = Run(std::string(NewGame) + "click 560 358\nframes 3\nstate -\n");
+    std::vector<std::string> m = Run(NewGame + "click 560 358\nuntil GameMenuFrame\nstate -\n");
     ASSERT_EQ(m.size(), 1u) << err;
     EXPECT_EQ(JsonKey(m[0], "screen"), "\"GameMenuFrame\"");
 }
 
 TEST_F(ComfortsFlow, AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart) {
     WriteSettings("auto-advance 1\n");
-    std::vector<std::string> s = Run(std::string(NewGame) + "state -\nframes 300\nstate -\n");
+    std::vector<std::string> s = Run(NewGame + "state -\nframes 300\nstate -\n");
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "auto_advance"), "true");
     EXPECT_NE(JsonKey(s[1], "dialogue_page"), JsonKey(s[0], "dialogue_page"));
@@ -311,8 +316,8 @@ TEST_F(ComfortsFlow, AutoAdvanceKeptOnInTheSettingsTurnsPagesFromTheStart) {
 
 TEST_F(ComfortsFlow, SwitchedOffTheKeysDoNothingAndNothingIsKept) {
     WriteSettings("history 0\nquick-save 0\nscreenshots 0\nauto-advance-key 0\n");
-    std::string script = std::string(NewGame) + TurnPage + "wheel 1\nframes 2\nstate -\n" +
-                         Press("F2") + Press("F12") + Press("A") + "frames 400\nstate -\n";
+    std::string script = NewGame + TurnPage + "wheel 1\nframes 2\nstate -\n" + Press("F2") +
+                         Press("F12") + Press("A") + "frames 400\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
@@ -331,7 +336,7 @@ TEST_F(ComfortsFlow, AComfortsKeyThatIsAHotKeyStaysTheHotKeys) {
     config[ConfigEngineBlockOffset + BlockHotKeysOffset + 2] = static_cast<char>(DIK_F12);
     WriteTextFile(game + "/system.tvx", config);
     std::string script =
-        std::string(NewGame) + Press("F2") + Press("F12") + "state -\n" + Press("A") + "state -\n";
+        NewGame + Press("F2") + Press("F12") + "state -\n" + Press("A") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "notice"), "null");
@@ -353,11 +358,12 @@ TEST(ComfortsScript, TheWheelTakesANonZeroNumberOfNotches) {
 }
 
 TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
-    ASSERT_EQ(Run(std::string(NewGame) + Press("F2")).size(), 0u) << err;
+    ASSERT_EQ(Run(NewGame + Press("F2")).size(), 0u) << err;
     ASSERT_TRUE(fs::exists(game + "/quick.sav"));
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n" +
-                         Press("F3") + "state -\nclick 355 186\nframes 3\nstate -\n" + Press("F3") +
-                         "click 231 186\nframes 2\nuntil StoryScreen 30\nframes 3\n" + "state -\n";
+    std::string script =
+        Title + Press("F3") + "until-step YesNoStep\nstate -\n" +
+        "click 355 186\nuntil-step TitleStep\nstate -\n" + Press("F3") +
+        "until-step YesNoStep\nclick 231 186\nuntil-story-step LargePictureStep\n" + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "step"), "\"YesNoStep\"");
@@ -368,8 +374,8 @@ TEST_F(ComfortsFlow, QuickLoadFromTheTitleAsksAndNoKeepsTheTitle) {
 }
 
 TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
-    std::string script = std::string(NewGame) + "click 560 358\nframes 3\n" + Press("F2") +
-                         "state -\nrclick 100 100\nframes 3\nstate -\n";
+    std::string script = NewGame + ToTheGameMenu + Press("F2") +
+                         "state -\nrclick 100 100\nuntil StoryScreen\nstate -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"GameMenuFrame\"");
@@ -384,10 +390,8 @@ TEST_F(ComfortsFlow, QuickSaveWorksOnTheGameMenuOpenedFromTheDialogue) {
 TEST_F(ComfortsFlow, TheQuickSaveIsTheFileSlotZeroGetsOnTheSamePage) {
     // Slot 0 through the menu button, the game menu's "讀取", the system
     // menu's "遊戲存檔"; back on the page, F2.
-    std::string script = std::string(NewGame) + TurnPage +
-                         "click 560 358\nframes 3\nclick 580 307\nframes 3\n"
-                         "click 240 190\nframes 3\nclick 40 92\nframes 3\nstate -\n" +
-                         Press("F2") + "state -\n";
+    std::string script = NewGame + TurnPage + ToTheSaveScreen +
+                         "click 40 92\nuntil StoryScreen\nstate -\n" + Press("F2") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "story_step"), "\"DialogueStep\"") << s[0];

@@ -3,7 +3,6 @@
 // the walk, gathers whose items follow from the seed, the hours passing,
 // the end of the day at hour 21 and the next day's first event.
 #include "game/random.h"
-#include "game/settings.h"
 #include "tests/screens/map_fixture.h"
 
 using namespace map_test;
@@ -43,41 +42,32 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(DayFlow, NewGameMapGatherToTheNextMorning) {
     std::string dir = MakeMapFolder(TWO_MORNINGS);
-    // Dialogue pages turn at a click inside the text box.
-    GameSettingsRecord settings{};
-    settings.FontHeight = 16;
-    const int32_t box[4] = {120, 380, 520, 440};
-    std::copy(box, box + 4, settings.TextRect);
-    settings.LineHeight = 20;
-    std::vector<uint8_t> bytes = GameSettingsBytes(settings);
-    WriteTextFile(dir + "/faxsys.tvx", std::string(bytes.begin(), bytes.end()));
+    WriteTestLayout(dir);
     const uint32_t seed = 4242;
-    std::string script = R"(frames 5
+    std::string script = R"(until-step TitleStep
 click 300 180
-frames 3
+until-step NameStep
 type 小狐
-frames 2
 click 440 180
-until StoryScreen 300
+until-page
 state -
-frames 5
 click 320 400
-until PromptWait 300
+until PromptWait
 state -
 click 10 10
-frames 2
+until MapFrame
 state -
 click 521 91
-frames 3
+until-step WalkStep
 state -
-frames 75
+until-step GatherStep
 state -
 )";
     // Seven gathers take the day from hour 7 to hour 21.
     for (int i = 0; i < 7; ++i)
-        script += "click 231 186\nframes 3\nstate -\nclick 10 10\nframes 3\n";
-    script +=
-        "until EndOfDayWait 50\nstate -\nclick 10 10\nuntil StoryScreen 300\nframes 5\nstate -\n";
+        script += ScriptClick(GATHER_X, GATHER_Y) + "until-step GatherResultStep\nstate -\n" +
+                  ScriptClick(10, 10) + (i < 6 ? "until-step GatherStep\n" : "");
+    script += "until EndOfDayWait\nstate -\nclick 10 10\nuntil-page\nstate -\n";
 
     RunResult r = RunHeadless(dir, script, {"--seed", std::to_string(seed)});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

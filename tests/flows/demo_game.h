@@ -1,5 +1,7 @@
 // demo_game.h: what the flows on the demo game share: a copy of the build's
-// demo, and the state lines of a headless run's output.
+// demo, the script fragments of its first minutes, each waiting for the
+// milestone its input is meant for, and the state lines of a headless run's
+// output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,16 +27,28 @@ inline const std::string& DemoGame(std::string* error) {
     return game;
 }
 
-// Script fragments on the demo: a new game of the fox "小白" up to its first
-// dialogue page, the morning's opening picture clicked away; a click on the
-// dialogue's text box; the first option row of a Select; a key pressed and
-// let go.
-inline const char* const NewGame =
-    "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\nclick 300 180\n"
-    "frames 3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
-    "click 320 240\nframes 3\n";
-inline const char* const TurnPage = "click 300 400\nframes 3\n";
-inline const char* const FirstOption = "click 300 395\nframes 3\n";
+// Script fragments on the demo. Each input waits for the milestone it is
+// meant for, never for a number of frames, so that a transition that takes
+// a frame longer changes nothing.
+
+// The opening video clicked away: the title's buttons.
+inline const std::string Title = "until VideoClickWait\nclick 320 240\nuntil-step TitleStep\n";
+// From the title's buttons: "靈狐誕生", the fox named "小白" and OK.
+inline const std::string NamedFox =
+    "click 300 180\nuntil-step NameStep\ntype 小白\nclick 450 185\n";
+// Then day 1's morning with its opening picture clicked away: its first
+// dialogue page.
+inline const std::string NameTheFox =
+    NamedFox + "until-story-step LargePictureStep\nclick 320 240\nuntil-page\n";
+// A new game up to its first dialogue page.
+inline const std::string NewGame = Title + NameTheFox;
+// A click on the dialogue's text box, up to the page it turns to.
+inline const std::string TurnPage = "click 300 400\nuntil-page\n";
+// The last page before a Select turned: its rows.
+inline const std::string TurnToTheChoice = "click 300 400\nuntil-story-step ChoiceStep\n";
+// The first option row of a Select, up to its branch's first page.
+inline const std::string FirstOption = "click 300 395\nuntil-page\n";
+// A key pressed for a frame and let go.
 inline std::string Press(const std::string& key) {
     return "hold " + key + "\nframes 1\nrelease " + key + "\nframes 2\n";
 }
@@ -46,6 +60,34 @@ inline std::string Repeat(const std::string& s, int n) {
         out += s;
     return out;
 }
+
+// Day 1's morning from its first page: twelve pages more, the choice, its
+// first row (the dew errand) and that branch's first page.
+inline const std::string FirstMorning = Repeat(TurnPage, 12) + TurnToTheChoice + FirstOption;
+// Then the branch's second page, the den's two and the last word, and the
+// event's end: map 1 with its prompt clicked away.
+inline const std::string ToTheMap =
+    Repeat(TurnPage, 4) + "click 300 400\nuntil PromptWait\nclick 10 10\nuntil MapFrame\n";
+// On the map: a click on the place at (x, y), the walk there, its gathering
+// menu; "採集" and its result; "離開", the map again with its prompt
+// clicked away.
+inline std::string Walk(int x, int y) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nuntil-step GatherStep\n";
+}
+inline std::string Gather() {
+    return "click 259 196\nuntil-step GatherResultStep\n";
+}
+inline std::string Leave() {
+    return "click 383 196\nuntil PromptWait\nclick 10 10\nuntil MapFrame\n";
+}
+// From a dialogue page: the menu button, the game menu; its "讀取", the
+// system menu; its "遊戲存檔" or "遊戲取檔", the slots.
+inline const std::string ToTheGameMenu = "click 560 358\nuntil GameMenuFrame\n";
+inline const std::string ToTheSystemMenu = ToTheGameMenu + "click 580 307\nuntil SystemMenuFrame\n";
+inline const std::string ToTheSaveScreen =
+    ToTheSystemMenu + "click 250 190\nuntil SaveScreenStep\n";
+inline const std::string ToTheLoadScreen =
+    ToTheSystemMenu + "click 370 190\nuntil LoadScreenStep\n";
 
 // The JSON lines that the script's "state -" commands wrote.
 inline std::vector<std::string> StateLines(const std::string& out) {

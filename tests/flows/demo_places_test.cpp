@@ -10,40 +10,11 @@
 
 namespace {
 
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
-// The opening video clicked away, then day 1's morning: its opening
-// picture, its pages turned by the held Shift and the first row of its
-// choice.
-const char* const MORNING = R"(until VideoClickWait 5
-click 320 240
-until FrameProc 10
-frames 3
-click 300 180
-frames 3
-type 小白
-frames 3
-click 450 185
-until StoryScreen 30
-frames 3
-click 320 240
-hold LSHIFT
-frames 30
-release LSHIFT
-click 300 395
-frames 3
-hold LSHIFT
-frames 10
-release LSHIFT
-until PromptWait 100
-click 10 10
-frames 3
-)";
-
-// Pages turned by the held Shift until the screen comes back.
-std::string Pages(const char* screen) {
-    return std::string("hold LSHIFT\nuntil ") + screen + " 100\nrelease LSHIFT\nframes 3\n";
+// Pages turned by the held Shift until the wait is over.
+std::string Pages(const std::string& wait) {
+    return "hold LSHIFT\n" + wait + "\nrelease LSHIFT\n";
 }
 
 } // namespace
@@ -52,26 +23,30 @@ TEST(DemoPlaces, TheDenTheShopAndTheHotSpring) {
     std::string error;
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
-    std::string script = MORNING;
-    script += "hold K\nhold Y\n";
-    for (int i = 0; i < 11; ++i)
-        script += "click 630 470\nframes 1\n";
-    script += "release K\nrelease Y\nframes 2\n";
+    // Day 1's morning: its opening picture, its pages turned by the held
+    // Shift and the first row of its choice, to the map.
+    std::string script = NewGame + Pages("until-story-step ChoiceStep") + FirstOption +
+                         Pages("until PromptWait") + "click 10 10\nuntil MapFrame\n";
+    // The day count raised to 12 with K and Y held, a click on no place
+    // each.
+    script +=
+        "hold K\nhold Y\n" + Repeat("click 630 470\n", 11) + "release K\nrelease Y\nframes 1\n";
     // The den: its first fire (a picture and pages), then on a second visit
     // the workroom, then 離開 (the map shows the places of day 12).
-    script += "click 240 200\nframes 80\nclick 320 240\n" + Pages("PromptWait") +
-              "click 10 10\nframes 3\nclick 240 200\nframes 80\nstate -\nclick 60 35\n"
-              "until PromptWait 100\nclick 10 10\nframes 3\n";
+    script += "click 240 200\nuntil-story-step LargePictureStep\nclick 320 240\n" +
+              Pages("until PromptWait") + "click 10 10\nuntil MapFrame\n" +
+              "click 240 200\nuntil-step WorkroomStep\nstate -\nclick 60 35\nuntil PromptWait\n" +
+              "click 10 10\nuntil MapFrame\n";
     // 幻異寶居: the greeting, 買個東西, the first good, 是, 離開, the farewell.
-    script += "click 100 215\nframes 80\n" + Pages("ShopFrame") +
-              "state -\n"
-              "click 231 186\nframes 3\nmove 40 85\nframes 3\nstate -\nclick 40 85\nframes 3\n"
-              "click 236 190\nframes 3\nstate -\nclick 297 159\nuntil StoryScreen 30\nframes 3\n" +
-              Pages("PromptWait") + "state -\nclick 10 10\nframes 3\n";
+    script += "click 100 215\nuntil-page\n" + Pages("until-step ShopStep") + "state -\n" +
+              "click 231 186\nuntil-step BuyStep\nmove 40 85\nframes 3\nstate -\n" +
+              "click 40 85\nuntil-step YesNoStep\nclick 236 190\nuntil-step BuyStep\nstate -\n" +
+              "click 297 159\nuntil-page\n" + Pages("until PromptWait") + "state -\n" +
+              "click 10 10\nuntil MapFrame\n";
     // The hot spring: the greeting, 接受任務, the offer, 是, the reply.
-    script += "click 365 378\nframes 80\n" + Pages("TaskFrame") +
-              "state -\nclick 254 138\nuntil StoryScreen 30\nframes 3\n" + Pages("TaskFrame") +
-              "state -\nclick 236 190\nuntil StoryScreen 30\nframes 3\nstate -\n";
+    script += "click 365 378\nuntil-page\n" + Pages("until-step TaskStep") + "state -\n" +
+              "click 254 138\nuntil-page\n" + Pages("until-step YesNoStep") + "state -\n" +
+              "click 236 190\nuntil-page\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

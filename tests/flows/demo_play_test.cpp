@@ -18,8 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
 struct Rect {
     int index = -1, x = 0, y = 0, right = 0, bottom = 0;
@@ -73,63 +72,36 @@ void CountChanges(const Picture& a, const Picture& b, const Rect& r, int* inside
         }
 }
 
-// The title, the name, and day 1's morning with its opening picture clicked
-// away: its first page.
-const char* const START = R"(until VideoClickWait 5
-click 320 240
-until FrameProc 10
-frames 3
-click 300 180
-frames 3
-type 小白
-frames 3
-click 450 185
-until StoryScreen 30
-frames 3
-click 320 240
-frames 3
-state -
-)";
-
 } // namespace
 
 TEST(DemoPlay, TitleToTheSecondMorning) {
     std::string error;
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
-    std::string script = START;
+    std::string script = NewGame + "state -\n";
     // Day 1's morning: its pages in the text box, then the choice; the held
     // Shift turns a page as a click would.
-    script += "click 300 400\nframes 3\nclick 300 400\nframes 3\nstate -\n"
-              "click 300 400\nframes 3\nclick 300 400\nframes 3\n"
-              "hold LSHIFT\nframes 1\nrelease LSHIFT\nframes 3\nstate -\n"
-              "click 300 400\nframes 3\nstate -\n";
+    script += Repeat(TurnPage, 2) + "state -\n" + Repeat(TurnPage, 2) +
+              "hold LSHIFT\nuntil-page\nrelease LSHIFT\nstate -\n" + TurnPage + "state -\n";
     // Seven more pages (the name's meaning, the gift of spring water, the
     // hours) reach the Select.
-    for (int i = 0; i < 7; ++i)
-        script += "click 300 400\nframes 3\n";
-    script += "state -\n"
+    script += Repeat(TurnPage, 6) + TurnToTheChoice + "state -\n" +
               // The first row of the Select: the dew errand.
-              "click 300 395\nframes 3\nstate -\n";
+              FirstOption + "state -\n";
     // The branch's second page, the den's two and the last word.
-    for (int i = 0; i < 5; ++i)
-        script += "click 300 400\nframes 3\n";
-    script += "until PromptWait 100\nstate -\n"
+    script += Repeat(TurnPage, 4) + "click 300 400\nuntil PromptWait\nstate -\n" +
               // The map; 蹇山, the walk, one gather and back.
-              "click 10 10\nframes 3\nclick 564 114\nframes 80\nstate -\n"
-              "click 259 196\nframes 3\nstate -\nclick 10 10\nframes 3\n"
-              "click 383 196\nframes 3\nclick 10 10\nframes 3\n"
+              "click 10 10\nuntil MapFrame\n" + Walk(564, 114) + "state -\n" + Gather() +
+              "state -\nclick 10 10\nuntil-step GatherStep\n" + Leave() +
               // 長老家外 from hour 9: the errand's picture and pages, then
               // gathers there.
-              "click 358 99\nframes 80\nstate -\nclick 300 400\nframes 3\n";
-    for (int i = 0; i < 6; ++i)
-        script += "click 300 400\nframes 3\n";
-    script += "until PromptWait 100\nstate -\n"
-              "click 10 10\nframes 3\nclick 358 99\nframes 80\nstate -\n";
+              "click 358 99\nuntil-story-step LargePictureStep\nstate -\n" +
+              "click 300 400\nuntil-page\n" + Repeat(TurnPage, 5) +
+              "click 300 400\nuntil PromptWait\nstate -\nclick 10 10\nuntil MapFrame\n" +
+              Walk(358, 99) + "state -\n";
     for (int i = 0; i < 5; ++i)
-        script += "click 259 196\nframes 3\nclick 10 10\nframes 3\n";
-    script += "until EndOfDayWait 50\nstate -\nclick 10 10\nuntil StoryScreen 300\nframes 5\n"
-              "state -\n";
+        script += Gather() + "click 10 10\n" + (i < 4 ? "until-step GatherStep\n" : "");
+    script += "until EndOfDayWait\nstate -\nclick 10 10\nuntil-page\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
@@ -225,13 +197,12 @@ item "露水" 2
 )");
     RunResult r = RunProgram(ToolBinary(), {"save", "build", dir + "/slot.txt", game + "/f03.sav"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
-                         "click 300 220\nuntil LoadScreenStep 10\n"
-                         "frames 2\nstate -\nshot " +
-                         dir +
-                         "/load.png\nclick 550 440\nuntil FrameProc 10\nframes 3\nstate -\n"
-                         "click 300 220\nuntil LoadScreenStep 10\nframes 2\n"
-                         "click 40 305\nuntil StoryScreen 30\nframes 5\nstate -\n";
+    // The load screen drawn once, its exit, the load screen again and the
+    // slot.
+    std::string script = Title + "click 300 220\nuntil LoadScreenStep\nframes 1\nstate -\nshot " +
+                         dir + "/load.png\nclick 550 440\nuntil FrameProc\nuntil-step TitleStep\n" +
+                         "state -\nclick 300 220\nuntil LoadScreenStep\n" +
+                         "click 40 305\nuntil-page\nstate -\n";
     r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     std::vector<std::string> s = StateLines(r.out);
@@ -262,22 +233,18 @@ TEST(DemoPlay, TitleAndMapDrawTheHoverHighlight) {
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
     std::string dir = MakeTempDir();
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                         "3\nmove 320 186\nframes 3\nstate -\nshot " +
-                         dir + "/title_hover.png\nmove 600 20\nframes 3\nstate -\nshot " + dir +
+    // The hover is drawn in the frames after the mouse moves.
+    std::string script = Title + "move 320 186\nframes 3\nstate -\nshot " + dir +
+                         "/title_hover.png\nmove 600 20\nframes 3\nstate -\nshot " + dir +
                          "/title_plain.png\n";
-    script += std::string(START).substr(
-        std::string("until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\n").size());
     // Through the morning to the map (the held Shift turns the pages, the
     // first row chosen), then to hour 9 when 長老家外 shows.
-    script += "hold LSHIFT\nframes 30\nrelease LSHIFT\nclick 300 395\nframes 3\nhold LSHIFT\n"
-              "frames 10\nrelease LSHIFT\n"
-              "until PromptWait 100\nclick 10 10\nframes 3\nclick 564 114\nframes 80\n"
-              "click 259 196\nframes 3\nclick 10 10\nframes 3\nclick 383 196\nframes 3\n"
-              "click 10 10\nframes 3\n"
-              "move 358 99\nframes 3\nstate -\nshot " +
-              dir + "/map_hover.png\nmove 630 470\nframes 3\nstate -\nshot " + dir +
-              "/map_plain.png\n";
+    script += NameTheFox + "state -\nhold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" +
+              FirstOption + "hold LSHIFT\nuntil PromptWait\nrelease LSHIFT\nclick 10 10\n" +
+              "until MapFrame\n" + Walk(564, 114) + Gather() +
+              "click 10 10\nuntil-step GatherStep\n" + Leave() +
+              "move 358 99\nframes 3\nstate -\nshot " + dir +
+              "/map_hover.png\nmove 630 470\nframes 3\nstate -\nshot " + dir + "/map_plain.png\n";
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     std::vector<std::string> s = StateLines(r.out);
@@ -331,16 +298,17 @@ TEST(DemoPlay, OpeningVideoSkippedThenTheGalleryFullSizeAndBack) {
     seen[2 * 12 * 4] = 1; // "EE001", group "向", place 0
     WriteTextFile(game + "/image.see", seen);
     std::string dir = MakeTempDir();
-    std::string script = "frames 15\nstate -\nshot " + dir + "/video1.png\nframes 15\nshot " + dir +
-                         "/video2.png\n"
-                         "click 320 240\nframes 2\nstate -\n"
-                         "frames 3\nclick 320 260\nframes 4\nstate -\n"
-                         "click 80 192\nframes 4\nstate -\n"
-                         "click 280 100\nframes 3\nstate -\nshot " +
-                         dir +
-                         "/full.png\n"
-                         "click 300 300\nframes 3\nstate -\n"
-                         "click 90 435\nframes 3\nstate -\n";
+    // The clip's pictures half a second apart; then the title, the gallery,
+    // group 向 (whose first thumbnail is region 11), the picture full size
+    // and drawn once, back to the page and the title.
+    std::string script = "until VideoClickWait\nframes 15\nstate -\nshot " + dir +
+                         "/video1.png\nframes 15\nshot " + dir + "/video2.png\n" +
+                         "click 320 240\nuntil-step TitleStep\nstate -\n" +
+                         "click 320 260\nuntil-step GalleryStep\nstate -\n" +
+                         "click 80 192\nuntil-region 11\nstate -\n" +
+                         "click 280 100\nuntil-step GalleryViewStep\nframes 1\nstate -\nshot " +
+                         dir + "/full.png\n" + "click 300 300\nuntil-step GalleryStep\nstate -\n" +
+                         "click 90 435\nuntil-step TitleStep\nstate -\n";
     RunResult r = RunHeadless(game, script, {"--seed", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> s = StateLines(r.out);
@@ -376,12 +344,11 @@ TEST(DemoPlay, TheInputMethodComposesOnlyInTheNameEntry) {
     const std::string& game = DemoGame(&error);
     ASSERT_EQ(error, "");
     std::string dir = MakeTempDir();
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes "
-                         "3\nstate -\ncompose 小\nstate -\n"
-                         "click 300 180\nframes 3\nshot " +
-                         dir + "/plain.png\ncompose 小白\nframes 1\nstate -\nshot " + dir +
-                         "/composing.png\ntype 小白\nframes 1\nstate -\n"
-                         "click 450 185\nuntil StoryScreen 30\nframes 3\nstate -\n";
+    std::string script = Title + "state -\ncompose 小\nstate -\n" +
+                         "click 300 180\nuntil-step NameStep\nframes 1\nshot " + dir +
+                         "/plain.png\ncompose 小白\nframes 1\nstate -\nshot " + dir +
+                         "/composing.png\ntype 小白\nframes 1\nstate -\n" +
+                         "click 450 185\nuntil StoryScreen\nstate -\n";
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
     std::vector<std::string> s = StateLines(r.out);

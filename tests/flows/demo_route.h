@@ -119,19 +119,21 @@ inline int RouteOption(int day, const std::vector<int>& route) {
 // The rest of a day after its morning: seven talks with the elder at
 // 長老家內 on map 1 (255, 18), the last one, at 戌, its evening, ending the
 // day; from day 21 the cave 明夷仙洞二 (7, 198) of map 2 leads to map 1
-// first, without time. Each wait gives up after wait frames; shot (script
-// lines) runs at the day's first prompt.
+// first, without time. Each click waits for the screen it is meant for,
+// each wait giving up after wait frames; shot (script lines) runs at the
+// day's first prompt.
 inline std::string RestOfDay(int day, int wait = 300, const std::string& shot = "") {
     std::string until = " " + std::to_string(wait) + "\n";
-    std::string prompt = "until PromptWait" + until + "click 10 10\nframes 2\n";
-    std::string s = "until PromptWait" + until + shot + "click 10 10\nframes 2\n";
+    std::string map = "click 10 10\nuntil MapFrame" + until;
+    std::string prompt = "until PromptWait" + until + map;
+    std::string s = "until PromptWait" + until + shot + map;
     if (day >= 21) s += Click(50, 225) + prompt;
     for (int visit = 0; visit < 7; ++visit) {
         s += Click(300, 45);
         if (visit < 6)
             s += prompt;
         else
-            s += "until EndOfDayWait" + until + "frames 2\nclick 10 10\nuntil StoryScreen" + until;
+            s += "until EndOfDayWait" + until + "click 10 10\nuntil StoryScreen" + until;
     }
     return s;
 }

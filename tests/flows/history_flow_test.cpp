@@ -3,13 +3,12 @@
 // closes it, Esc closes it only while Esc is no hot key), and its panel,
 // which hides the page behind it where it lists its entries and opens on a
 // choice too, the choice waiting when it closes.
-#include "tests/story/story_harness.h"
+#include "tests/story/story_plan.h"
 
 #include <algorithm>
 
 #include "input/dik.h"
 #include "input/input.h"
-#include "platform/input.h"
 #include "platform/picture.h"
 #include "screens/screens.h"
 #include "story/history.h"
@@ -27,8 +26,11 @@ void Start(const std::vector<Cmd>& commands) {
     SetScreen(EnterStory);
 }
 
-void Key(int code, bool down) {
-    PlatformScriptKey(code, down);
+// The key pressed until the screen is the named one, then let go.
+void PressUntil(int code, const std::string& screen, int* at = nullptr) {
+    HoldKey(code);
+    AwaitScreen(screen, at);
+    ReleaseKey(code);
 }
 
 // The colours of row y of the picture shown, from x0 to x1: how many there
@@ -47,38 +49,24 @@ size_t ColoursOfRow(const std::vector<uint8_t>& rgba, int y, int x0, int x1) {
 
 TEST(HistoryKeys, PageUpOpensPageDownPastTheEndAndEscCloseIt) {
     std::string dir = MakeGameFolder({});
-    static std::vector<ScreenProc> screens;
-    static std::vector<std::string> pages;
-    screens.clear();
-    pages.clear();
     static uint8_t escHotKey = 0;
-    RunStory(dir, {[] { Start({ShowText("第一頁[BN]第二頁")}); },
-                   [](int frame) {
-                       screens.push_back(CurrentScreenProc);
-                       pages.push_back(DialoguePage ? DialoguePage : "");
-                       if (frame == 3) Key(DIK_PRIOR, true);
-                       if (frame == 4) Key(DIK_PRIOR, false);
-                       if (frame == 6) Key(DIK_NEXT, true);
-                       if (frame == 7) Key(DIK_NEXT, false);
-                       if (frame == 9) Key(DIK_PRIOR, true);
-                       if (frame == 10) {
-                           Key(DIK_PRIOR, false);
-                           escHotKey = HotKeys[4];
-                           HotKeys[4] = DIK_F9;
-                       }
-                       if (frame == 12) Key(DIK_ESCAPE, true);
-                       if (frame == 13) Key(DIK_ESCAPE, false);
-                       if (frame == 15) HotKeys[4] = escHotKey;
-                   },
-                   16});
-    ASSERT_GE(screens.size(), 16u);
-    EXPECT_EQ(screens[3], StoryScreen);
-    EXPECT_EQ(screens[4], HistoryScreen) << "Page Up opens it";
-    EXPECT_EQ(screens[6], HistoryScreen);
-    EXPECT_EQ(screens[7], StoryScreen) << "Page Down at the end closes it";
-    EXPECT_EQ(screens[10], HistoryScreen);
-    EXPECT_EQ(screens[13], StoryScreen) << "Esc closes it once it is no hot key";
-    EXPECT_EQ(pages[13], pages[3]) << "the page waits where it was";
+    int page = -1, opened = -1, closed = -1, again = -1, escaped = -1;
+    AwaitStoryStep("DialogueStep", &page);
+    PressUntil(DIK_PRIOR, "HistoryScreen", &opened);
+    PressUntil(DIK_NEXT, "StoryScreen", &closed);
+    PressUntil(DIK_PRIOR, "HistoryScreen", &again);
+    Then([] {
+        escHotKey = HotKeys[4];
+        HotKeys[4] = DIK_F9;
+    });
+    PressUntil(DIK_ESCAPE, "StoryScreen", &escaped);
+    Then([] { HotKeys[4] = escHotKey; });
+    RunPlan(dir, [] { Start({ShowText("第一頁[BN]第二頁")}); });
+    EXPECT_GT(opened, page) << "Page Up opens it";
+    EXPECT_GT(closed, opened) << "Page Down at the end closes it";
+    EXPECT_GT(escaped, again) << "Esc closes it once it is no hot key";
+    EXPECT_EQ(Key(escaped, "dialogue_page"), Key(page, "dialogue_page"))
+        << "the page waits where it was";
     ASSERT_EQ(DialogueHistory.size(), 1u);
     EXPECT_EQ(Utf8FromBig5(DialogueHistory[0].Text), "第一頁");
 }
@@ -86,16 +74,13 @@ TEST(HistoryKeys, PageUpOpensPageDownPastTheEndAndEscCloseIt) {
 TEST(HistoryPanel, ItsEntriesStandOnThePanelWithNothingOfThePageBehind) {
     std::string dir = MakeGameFolder({});
     static std::vector<uint8_t> page, panel;
-    RunStory(dir, {[] { Start({ShowText("一二三四五六七八九十一二三四五六七八九十")}); },
-                   [](int frame) {
-                       if (frame == 3) {
-                           page = PlatformLastPictureRgba();
-                           PlatformScriptKey(DIK_PRIOR, true);
-                       }
-                       if (frame == 4) PlatformScriptKey(DIK_PRIOR, false);
-                       if (frame == 6) panel = PlatformLastPictureRgba();
-                   },
-                   7});
+    // The page as drawn; the panel once it has drawn itself.
+    AwaitStoryStep("DialogueStep");
+    Then([] { page = PlatformLastPictureRgba(); });
+    PressUntil(DIK_PRIOR, "HistoryScreen");
+    Frames(1);
+    Then([] { panel = PlatformLastPictureRgba(); });
+    RunPlan(dir, [] { Start({ShowText("一二三四五六七八九十一二三四五六七八九十")}); });
     ASSERT_EQ(panel.size(), 640u * 480 * 4);
     const int* r = GameSettings.TextRect;
     // The page's own text, in the text box.
@@ -117,43 +102,30 @@ TEST(HistoryPanel, ItsEntriesStandOnThePanelWithNothingOfThePageBehind) {
 
 TEST(HistoryPanel, OpensOnAChoiceWhichStillWaitsWhenItCloses) {
     std::string dir = MakeGameFolder({});
-    static std::vector<ScreenProc> screens, steps;
-    screens.clear();
-    steps.clear();
-    RunStory(dir, {[] {
-                       Start({ShowText("問之前"),
-                              {CMD_SELECT, Text("")},
-                              {CMD_OPTION, Text("甲")},
-                              SetFlag(5, 1),
-                              {CMD_END_OPTION, {}},
-                              {CMD_OPTION, Text("乙")},
-                              SetFlag(6, 1),
-                              {CMD_END_OPTION, {}},
-                              {CMD_END_SELECT, {}}});
-                   },
-                   [](int frame) {
-                       screens.push_back(CurrentScreenProc);
-                       steps.push_back(StoryStepProc);
-                       if (frame == 3) {
-                           PlatformScriptMouse(300, 400);
-                           PlatformScriptButton(0, true);
-                       }
-                       if (frame == 4) PlatformScriptButton(0, false);
-                       if (frame == 7) PlatformScriptWheel(1);
-                       if (frame == 10) PlatformScriptButton(1, true);
-                       if (frame == 11) PlatformScriptButton(1, false);
-                       if (frame == 14) {
-                           PlatformScriptMouse(121, 381);
-                           PlatformScriptButton(0, true);
-                       }
-                       if (frame == 15) PlatformScriptButton(0, false);
-                   },
-                   18});
-    ASSERT_GE(screens.size(), 18u);
-    EXPECT_EQ(steps[7], ChoiceStep);
-    EXPECT_EQ(screens[9], HistoryScreen) << "the wheel opens it on the choice";
-    EXPECT_EQ(screens[12], StoryScreen) << "a right click closes it";
-    EXPECT_EQ(steps[12], ChoiceStep) << "the choice waits";
+    int choice = -1, opened = -1, closed = -1;
+    AwaitStoryStep("DialogueStep");
+    ClickAt(300, 400);
+    AwaitStoryStep("ChoiceStep", &choice);
+    TurnWheel(1);
+    AwaitScreen("HistoryScreen", &opened);
+    RightClickAt(300, 400);
+    AwaitScreen("StoryScreen", &closed);
+    ClickAt(121, 381);
+    AwaitThat([] { return CurrentScreenProc == Returned; }, "the event's return screen");
+    RunPlan(dir, [] {
+        Start({ShowText("問之前"),
+               {CMD_SELECT, Text("")},
+               {CMD_OPTION, Text("甲")},
+               SetFlag(5, 1),
+               {CMD_END_OPTION, {}},
+               {CMD_OPTION, Text("乙")},
+               SetFlag(6, 1),
+               {CMD_END_OPTION, {}},
+               {CMD_END_SELECT, {}}});
+    });
+    EXPECT_GT(opened, choice) << "the wheel opens it on the choice";
+    EXPECT_GT(closed, opened) << "a right click closes it";
+    EXPECT_EQ(Key(closed, "story_step"), "\"ChoiceStep\"") << "the choice waits";
     EXPECT_EQ(StoryFlags[5], 1) << "and is then made";
     EXPECT_EQ(StoryFlags[6], 0);
     ASSERT_EQ(DialogueHistory.size(), 2u);

@@ -14,8 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
 bool IsRegular(const std::string& path) {
     return fs::symlink_status(path).type() == fs::file_type::regular;
@@ -50,14 +49,10 @@ TEST(HostileFolderFlow, FifosAndALinkOutAreNeitherReadNorWrittenThrough) {
 
     // The load screen from the title, then a new game: slot 0 saved from
     // its first dialogue page, and a quick save.
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
-                         "click 300 220\nuntil LoadScreenStep 10\nframes 2\nstate -\n"
-                         "click 540 435\nuntil FrameProc 10\nframes 3\n"
-                         "click 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\n"
-                         "until StoryScreen 30\nframes 3\nclick 320 240\nframes 3\n"
-                         "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 250 190\n"
-                         "until SaveScreenStep 10\nframes 2\nclick 100 100\nuntil StoryScreen 10\n"
-                         "frames 3\nhold F2\nframes 1\nrelease F2\nframes 3\nstate -\n";
+    std::string script = Title + "click 300 220\nuntil LoadScreenStep\nstate -\n" +
+                         "click 540 435\nuntil FrameProc\nuntil-step TitleStep\n" + NameTheFox +
+                         ToTheSaveScreen + "click 100 100\nuntil StoryScreen\n" + Press("F2") +
+                         "state -\n";
     std::string scriptPath = MakeTempDir() + "/script.txt";
     WriteTextFile(scriptPath, script);
     RunResult r = RunProgram("/usr/bin/timeout", {"60", GameBinary(), "--headless", "--seed", "7",

@@ -11,28 +11,20 @@
 
 namespace {
 
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
-
-std::string Click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
+using namespace demo_flow;
 
 // A new game named 小白 at its first page, the morning's opening picture
 // clicked away; to be saved, it goes on through the first morning's pages
-// (which give 清泉水) to its choice, takes the first row (which sets flag 1)
-// and waits on the page after it. Then through the dialogue's menu button
-// and the system menu into the save screen or the load screen, slot 0.
+// (which give 清泉水, passed with Left Shift) to its choice, takes the first
+// row (which sets flag 1) and waits on the page after it. Then through the
+// dialogue's menu button and the system menu into the save screen or the
+// load screen, slot 0: back on the page saved, or at the start of the
+// loaded event, its opening picture.
 std::string ToSlot(bool save) {
-    std::string s =
-        "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes 3\n"
-        "type 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n" +
-        Click(320, 240) + "frames 3\n";
-    if (save)
-        s += "hold LSHIFT\nframes 20\nrelease LSHIFT\nframes 2\n" + Click(200, 395) + "frames 3\n";
-    return s + Click(560, 358) + "frames 3\n" + Click(580, 308) + "frames 3\n" +
-           Click(save ? 259 : 382, 196) + "frames 3\n" + Click(140, 105) +
-           "until StoryScreen 100\nframes 3\nstate -\n";
+    std::string s = NewGame;
+    if (save) s += "hold LSHIFT\nuntil-story-step ChoiceStep\nrelease LSHIFT\n" + FirstOption;
+    return s + (save ? ToTheSaveScreen : ToTheLoadScreen) + "click 140 105\n" +
+           (save ? "until StoryScreen\n" : "until-story-step LargePictureStep\n") + "state -\n";
 }
 
 TEST(LanguageFlow, ASaveMadeInEnglishLoadsInSimplifiedChineseAndInTheOriginal) {

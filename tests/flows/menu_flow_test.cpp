@@ -17,8 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
 // A copy of the demo whose item table has 18 more items (without icons) in
 // front of the twelve: 30 items, six rows, one row to scroll.
@@ -58,28 +57,26 @@ TEST(MenuFlow, FromTheDialogueThroughEveryPageAndBack) {
     ASSERT_EQ(error, "");
     std::string game = DemoWithThirtyItems(demo);
     std::string shots = MakeTempDir();
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
-                         "click 300 180\nframes 3\ntype 小白\n"
-                         "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
-                         "click 320 240\nframes 3\nstate -\n";
-    // (The morning's opening picture clicked away.) The menu button, then the status screen and its
-    // "離開".
-    script += "click 560 358\nframes 3\nstate -\n"
-              "click 580 240\nframes 3\nstate -\nshot " +
-              shots + "/status.png\nclick 40 25\nframes 3\nstate -\n";
-    // The item list: one row down, the mouse on the first cell, "離開".
-    script += "click 580 263\nframes 3\nstate -\nclick 305 305\nframes 3\nmove 50 72\nframes 2\n"
-              "state -\nshot " +
-              shots + "/items.png\nclick 310 355\nframes 3\nstate -\n";
-    // The book (day 1: first stage only) and its "離開".
-    script += "click 580 286\nframes 4\nstate -\nshot " + shots +
-              "/book.png\nclick 580 435\nframes 3\nstate -\n";
+    // (The morning's opening picture clicked away.) The menu button, then the
+    // status screen, drawn once, and its "離開".
+    std::string script = NewGame + "state -\n";
+    script += ToTheGameMenu +
+              "state -\nclick 580 240\nuntil StatusFrame\nframes 1\nstate -\nshot " + shots +
+              "/status.png\nclick 40 25\nuntil GameMenuFrame\nstate -\n";
+    // The item list shown: one row down, the mouse on the first cell, "離開".
+    script += "click 580 263\nuntil ItemListFrame\nframes 1\nstate -\nclick 305 305\nframes 3\n"
+              "move 50 72\nframes 2\nstate -\nshot " +
+              shots + "/items.png\nclick 310 355\nuntil GameMenuFrame\nstate -\n";
+    // The book (day 1: first stage only), drawn once, and its "離開".
+    script += "click 580 286\nuntil BookFrame1\nframes 1\nstate -\nshot " + shots +
+              "/book.png\nclick 580 435\nuntil GameMenuFrame\nstate -\n";
     // The sound options: music off, music on; right clicks to the dialogue,
     // whose page a click then turns.
-    script += "click 580 330\nframes 3\nstate -\nclick 285 235\nframes 2\nstate -\n"
+    script += "click 580 330\nuntil SoundOptionsFrame\nstate -\nclick 285 235\nframes 2\nstate -\n"
               "click 250 235\nframes 2\nstate -\nclick 400 235\nframes 2\nstate -\n"
-              "rclick 100 100\nframes 3\nstate -\n"
-              "rclick 100 100\nframes 3\nstate -\nclick 300 400\nframes 3\nstate -\n";
+              "rclick 100 100\nuntil GameMenuFrame\nstate -\n"
+              "rclick 100 100\nuntil StoryScreen\nstate -\n" +
+              TurnPage + "state -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

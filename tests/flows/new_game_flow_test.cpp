@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "platform/png.h"
-#include "tests/support/support.h"
+#include "tests/story/story_harness.h"
 
 namespace {
 
@@ -35,22 +35,8 @@ void Pack(const std::string& dir, const std::string& archive,
     ASSERT_EQ(r.exitCode, 0) << r.err;
 }
 
-std::string GameFolder() {
-    std::string dir = MakeTempDir();
-    WriteDefaultSystemTvx(dir);
-    Pack(dir, "img/start.im4",
-         {{"開始遊戲底圖", 640, 480},
-          {"靈狐誕生", 100, 30},
-          {"繼續修煉", 100, 30},
-          {"翻閱繪捲", 100, 30},
-          {"回主頁面", 100, 30},
-          {"姓名", 300, 120},
-          {"確定", 60, 30}});
-    Pack(dir, "img/story.im4", {{"對話框底", 320, 100}, {"eye", 40, 20}});
-    Pack(dir, "img/day.im4", {{"天數標準尺寸", 90, 50}, {"數字", 120, 19}});
-    Pack(dir, "story/story.im4", {{"家", 640, 480}});
-    std::string source = MakeTempDir() + "/story.txt";
-    WriteTextFile(source, R"(header 0
+// The first event of day one greets the fox by its name.
+const char* const GREETING = R"(header 0
 event "第一天"
   place "長老家內"
   month 3
@@ -65,7 +51,24 @@ event "第二天"
   day 2
   ShowText "不是今天"
 end
-)");
+)";
+
+std::string GameFolder(const char* story = GREETING) {
+    std::string dir = MakeTempDir();
+    WriteDefaultSystemTvx(dir);
+    Pack(dir, "img/start.im4",
+         {{"開始遊戲底圖", 640, 480},
+          {"靈狐誕生", 100, 30},
+          {"繼續修煉", 100, 30},
+          {"翻閱繪捲", 100, 30},
+          {"回主頁面", 100, 30},
+          {"姓名", 300, 120},
+          {"確定", 60, 30}});
+    Pack(dir, "img/story.im4", {{"對話框底", 320, 100}, {"eye", 40, 20}});
+    Pack(dir, "img/day.im4", {{"天數標準尺寸", 90, 50}, {"數字", 120, 19}});
+    Pack(dir, "story/story.im4", {{"家", 640, 480}});
+    std::string source = MakeTempDir() + "/story.txt";
+    WriteTextFile(source, story);
     std::filesystem::create_directories(dir + "/story");
     RunResult r = RunProgram(ToolBinary(), {"sty", "compile", source, dir + "/story/story.sty"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -78,19 +81,9 @@ end
 TEST(NewGameFlow, TheNameTypedInChineseIsSpokenInTheFirstEvent) {
     std::string dir = GameFolder();
     std::string title = MakeTempDir() + "/title.json";
-    RunResult r = RunHeadless(dir, "until FrameProc 5\n"
-                                   "frames 2\n"
-                                   "state " +
-                                       title +
-                                       "\n"
-                                       "click 300 180\n"
-                                       "frames 2\n"
-                                       "type 小白\n"
-                                       "frames 2\n"
-                                       "click 440 180\n"
-                                       "until StoryScreen 20\n"
-                                       "frames 2\n"
-                                       "state -\n");
+    RunResult r = RunHeadless(dir, "until-step TitleStep\nstate " + title +
+                                       "\nclick 300 180\nuntil-step NameStep\ntype 小白\n"
+                                       "click 440 180\nuntil-page\nstate -\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string before = ReadTextFile(title);
     EXPECT_EQ(JsonKey(before, "step"), "\"TitleStep\"");
@@ -103,4 +96,56 @@ TEST(NewGameFlow, TheNameTypedInChineseIsSpokenInTheFirstEvent) {
     EXPECT_EQ(JsonKey(r.out, "hour"), "5");
     EXPECT_EQ(JsonKey(r.out, "money"), "500");
     EXPECT_EQ(JsonKey(r.out, "messages"), "[]") << r.err;
+}
+
+// A script waits for the next dialogue page: one turned within a text and
+// one of the next text, each turned by Left Shift; past the event's last
+// page none comes and the wait gives up with exit code 3.
+TEST(NewGameFlow, UntilPageWaitsForThePageAPressTurnedTo) {
+    std::string dir = GameFolder(R"(header 0
+event "第一天"
+  place "長老家內"
+  month 3
+  day 1
+  hours 5 7
+  ShowText "第一頁[BN]第二頁"
+  ShowText "第三頁"
+end
+)");
+    // A text box that holds each page whole.
+    story_test::WriteTestLayout(dir);
+    // Lines 8 to 15 turn two pages; line 16 passes the last one and the
+    // wait of line 17 sees no page come.
+    std::string turn = "hold LSHIFT\nuntil-page\nrelease LSHIFT\nstate -\n";
+    RunResult r = RunHeadless(dir, "until-step TitleStep\nclick 300 180\nuntil-step NameStep\n"
+                                   "type 小白\nclick 440 180\nuntil-page\nstate -\n" +
+                                       turn + turn + "hold LSHIFT\nuntil-page 50\n");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find(":17: page not reached after 50 frames"), std::string::npos) << r.err;
+    std::vector<std::string> s;
+    for (size_t at = 0; at < r.out.size();) {
+        size_t end = r.out.find('\n', at);
+        s.push_back(r.out.substr(at, end - at));
+        at = end == std::string::npos ? r.out.size() : end + 1;
+    }
+    ASSERT_EQ(s.size(), 3u) << r.out;
+    EXPECT_EQ(JsonKey(s[0], "dialogue_page"), "\"第一頁[BN]第二頁\"");
+    EXPECT_EQ(JsonKey(s[1], "dialogue_page"), "\"第二頁\"");
+    EXPECT_EQ(JsonKey(s[2], "dialogue_page"), "\"第三頁\"");
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(JsonKey(s[i], "pages_shown"), std::to_string(i + 1)) << i;
+}
+
+// A step is reached only while a menu-like screen runs it: the load
+// screen, a screen of its own, leaves the title's last step behind, and a
+// wait for that step gives up.
+TEST(NewGameFlow, UntilStepWaitsForAStepAScreenRuns) {
+    std::string dir = GameFolder();
+    RunResult r = RunHeadless(dir, "until-step TitleStep\nclick 300 215\nuntil LoadScreenStep\n"
+                                   "state -\nuntil-step OpenLoadScreen 20\n");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find(":5: step OpenLoadScreen not reached after 20 frames"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(JsonKey(r.out, "screen"), "\"LoadScreenStep\"");
+    EXPECT_EQ(JsonKey(r.out, "step"), "\"OpenLoadScreen\"") << "the title's last step";
 }

@@ -50,10 +50,12 @@ TEST_F(OptionsFlow, TheGameUnderThePageStandsStillAndGoesOnAsItStood) {
     // the game ran underneath.
     WriteSettings("auto-advance 1\n");
     std::string shots = MakeTempDir();
-    std::string script = std::string(NewGame) + "state -\nshot " + shots + "/before.png\n" +
-                         Press("F1") + "state -\nframes 400\nstate -\n" + Press("F1") +
-                         "state -\nshot " + shots + "/after.png\n" + Press("F1") +
-                         "rclick 50 50\nframes 2\nstate -\n";
+    // Open for 400 frames: auto-advance would have turned the page by then.
+    std::string script = NewGame + "state -\nshot " + shots + "/before.png\n" + Press("F1") +
+                         "until OptionsPage\nstate -\nframes 400\nstate -\n" + Press("F1") +
+                         "until StoryScreen\nframes 1\nstate -\nshot " + shots + "/after.png\n" +
+                         Press("F1") + "until OptionsPage\nrclick 50 50\nuntil StoryScreen\n" +
+                         "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 5u) << err;
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"OptionsPage\"");
@@ -68,12 +70,12 @@ TEST_F(OptionsFlow, TheGameUnderThePageStandsStillAndGoesOnAsItStood) {
 }
 
 TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
-    std::string script = std::string(NewGame) + Press("F1") + Forward(Scale) + Forward(Scale) +
-                         Forward(FullScreen) + Forward(Speed) + Forward(SkipUnseen) +
-                         Forward(History) + Forward(QuickSave) + Back(Music) + Back(Music) +
-                         Back(Effects) + Back(Video) + Forward(Video) + Back(Video) +
-                         Forward(Language) + "frames 2\nstate -\n" + Press("F1") +
-                         "wheel 1\nframes 2\nstate -\n" + Press("F2") + "state -\n";
+    std::string script =
+        NewGame + Press("F1") + "until OptionsPage\n" + Forward(Scale) + Forward(Scale) +
+        Forward(FullScreen) + Forward(Speed) + Forward(SkipUnseen) + Forward(History) +
+        Forward(QuickSave) + Back(Music) + Back(Music) + Back(Effects) + Back(Video) +
+        Forward(Video) + Back(Video) + Forward(Language) + "frames 2\nstate -\n" + Press("F1") +
+        "until StoryScreen\nwheel 1\nframes 2\nstate -\n" + Press("F2") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
@@ -90,7 +92,7 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     // The language at once: the page being read is the translation's.
     EXPECT_NE(JsonKey(s[1], "dialogue_page").find("fluffy"), std::string::npos) << s[1];
     // The next run starts with them.
-    std::vector<std::string> next = Run(std::string(NewGame) + "state -\n");
+    std::vector<std::string> next = Run(NewGame + "state -\n");
     ASSERT_EQ(next.size(), 1u) << err;
     EXPECT_EQ(JsonKey(next[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
     EXPECT_NE(JsonKey(next[0], "dialogue_page").find("fluffy"), std::string::npos) << next[0];
@@ -173,7 +175,7 @@ TEST_F(OptionsFlow, AChoiceWaitingForItsClickIsMadeAgainInTheNewLanguage) {
 TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {
     WriteSettings("options-key F9\n");
     std::vector<std::string> s =
-        Run(std::string(NewGame) + Press("F1") + "state -\n" + Press("F9") + "state -\n");
+        Run(NewGame + Press("F1") + "state -\n" + Press("F9") + "until OptionsPage\nstate -\n");
     ASSERT_EQ(s.size(), 2u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
     EXPECT_EQ(JsonKey(s[1], "screen"), "\"OptionsPage\"");
@@ -182,7 +184,7 @@ TEST_F(OptionsFlow, TheSettingsKeyOpensItAndAHotKeyOnItOpensNothing) {
     std::string config = ReadTextFile(game + "/system.tvx");
     config[ConfigEngineBlockOffset + BlockHotKeysOffset + 1] = static_cast<char>(DIK_F1);
     WriteTextFile(game + "/system.tvx", config);
-    s = Run(std::string(NewGame) + Press("F1") + "state -\n");
+    s = Run(NewGame + Press("F1") + "state -\n");
     ASSERT_EQ(s.size(), 1u) << err;
     EXPECT_EQ(JsonKey(s[0], "screen"), "\"StoryScreen\"");
 }

@@ -4,7 +4,6 @@
 // spring, its item bought at a shop, the task handed in and its reward,
 // every random draw predicted from the seed.
 #include "game/random.h"
-#include "game/settings.h"
 #include "tests/screens/places_fixture.h"
 
 using namespace places_test;
@@ -28,13 +27,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(PlacesFlow, GatherRefineAcceptBuyAndHandIn) {
     std::string dir = MakePlacesFolder();
     WritePlaceItems(dir, 1);
-    GameSettingsRecord settings{};
-    settings.FontHeight = 16;
-    const int32_t box[4] = {120, 380, 520, 440};
-    std::copy(box, box + 4, settings.TextRect);
-    settings.LineHeight = 20;
-    std::vector<uint8_t> bytes = GameSettingsBytes(settings);
-    WriteTextFile(dir + "/faxsys.tvx", std::string(bytes.begin(), bytes.end()));
+    WriteTestLayout(dir);
 
     // The draws, in the order the game takes them.
     const uint32_t seed = 20261218;

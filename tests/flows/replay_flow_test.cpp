@@ -41,8 +41,7 @@ std::string UntilStoryStep(const char* step) {
 // trial with its four pictures, the ending video, the title again. "state -"
 // at every choice (after it is shown) and at the title.
 std::string Playthrough(bool holdCtrl) {
-    std::string s = "frames 2\nclick 10 10\nuntil FrameProc 100\nframes 3\nclick 300 180\nframes "
-                    "3\ntype 小白\nframes 3\nclick 450 185\nuntil StoryScreen 30\nframetime 100\n";
+    std::string s = Title + NamedFox + "until StoryScreen\nframetime 100\n";
     if (holdCtrl) s += "hold LCTRL\n";
     for (int day = 1; day <= 31; ++day) {
         for (const MorningWait& w : MorningWaits(MorningName(day), RouteOption(day, Route))) {

@@ -1,5 +1,5 @@
 // Saving and loading in the demo game through the game binary, headless:
-// day 1's dialogue on its second page, the menu button, "讀取", "遊戲存檔"
+// day 1's dialogue on its third page, the menu button, "讀取", "遊戲存檔"
 // and slot 0, back in the dialogue on the same page; a page on, then the
 // menu again, "遊戲取檔" and slot 0: the event starts again from its first
 // page with the game as it was saved.
@@ -13,8 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
 } // namespace
 
@@ -26,21 +25,13 @@ TEST(SaveFlow, SavedInADialogueThroughTheMenuAndLoadedFromItsStart) {
     fs::copy(demo, game, fs::copy_options::recursive);
     for (const char* f : {"f00.sav", "f00.sav.bak", "f10.sav"})
         fs::remove(game + "/" + f);
-    std::string script = "until VideoClickWait 5\nclick 320 240\nuntil FrameProc 10\nframes 3\n"
-                         "click 300 180\nframes 3\ntype 小白\n"
-                         "frames 3\nclick 450 185\nuntil StoryScreen 30\nframes 3\n"
-                         "click 320 240\nframes 3\nclick 300 400\nframes 3\n"
-                         "click 300 400\nframes 3\nstate -\n";
-    // The morning's opening picture clicked away, two pages on. The menu
-    // button, "讀取", "遊戲存檔", slot 0.
-    script += "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 250 190\n"
-              "until SaveScreenStep 10\nframes 2\nstate -\nclick 100 100\nuntil StoryScreen 10\n"
-              "frames 3\nstate -\n";
-    // A page on, then "遊戲取檔" and slot 0.
-    script += "click 300 400\nframes 3\nstate -\n"
-              "click 560 358\nframes 3\nclick 580 307\nframes 3\nclick 370 190\n"
-              "until LoadScreenStep 10\nframes 2\nstate -\nclick 100 100\nuntil StoryScreen 30\n"
-              "frames 5\nclick 320 240\nframes 3\nstate -\n";
+    std::string script = NewGame + Repeat(TurnPage, 2) + "state -\n";
+    // The menu button, "讀取", "遊戲存檔", slot 0.
+    script += ToTheSaveScreen + "state -\nclick 100 100\nuntil StoryScreen\nstate -\n";
+    // A page on, then "遊戲取檔" and slot 0: the event from its start, its
+    // opening picture clicked away, its first page.
+    script += TurnPage + "state -\n" + ToTheLoadScreen + "state -\nclick 100 100\n" +
+              "until-story-step LargePictureStep\nclick 320 240\nuntil-page\nstate -\n";
 
     RunResult r = RunHeadless(game, script, {"--seed", "7"});
     ASSERT_EQ(r.exitCode, 0) << r.err << r.out;

@@ -1,11 +1,10 @@
 // A game folder made with the content tools (story script compiled by
 // "sty compile", pictures packed from PNG files by "im4 pack"), its story
 // file loaded as the resident events, and an event run on the story screen
-// through the headless main loop; the state JSON is checked between frames.
-#include "tests/story/story_harness.h"
+// through the headless main loop; the state JSON is checked at the
+// milestones of the run.
+#include "tests/story/story_plan.h"
 
-#include "app/state_json.h"
-#include "platform/input.h"
 #include "platform/png.h"
 #include "screens/screens.h"
 
@@ -65,10 +64,6 @@ void StartCompiled(const char* name) {
     SetScreen(EnterStoryClean);
 }
 
-struct Seen {
-    std::vector<std::string> json; // the state before each frame
-};
-
 } // namespace
 
 TEST(StoryScript, AMorningEventRunsThroughItsChoicesAndBranches) {
@@ -102,44 +97,34 @@ event "早上"
   EndIf
 end
 )");
-    static Seen seen;
-    seen.json.clear();
-    RunStory(dir, {[] {
-                       std::strcpy(GameState.FoxName, B5u("小白").c_str());
-                       StartCompiled("早上");
-                   },
-                   [](int frame) {
-                       seen.json.push_back(StateJson());
-                       if (frame == 4) PlatformScriptMouse(200, 400);
-                       if (frame == 4 || frame == 8) PlatformScriptButton(0, true);
-                       if (frame == 5 || frame == 9) PlatformScriptButton(0, false);
-                       // Row 2: "休息", a branch without EndOption.
-                       if (frame == 8) PlatformScriptMouse(200, 425);
-                   },
-                   20});
-    const std::vector<std::string>& j = seen.json;
-    ASSERT_GE(j.size(), 20u);
-    // EnterStoryClean, EnterStory, then the first frame of the story.
-    EXPECT_EQ(JsonKey(j[3], "screen"), "\"StoryScreen\"");
-    EXPECT_EQ(JsonKey(j[3], "money"), "550");
-    EXPECT_EQ(JsonKey(j[3], "running_event"), "\"早上\"");
-    EXPECT_EQ(JsonKey(j[3], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(JsonKey(j[3], "dialogue"), "\"早安，小白。小白今天好嗎？\"");
-    EXPECT_EQ(JsonKey(j[3], "flags").substr(0, 12), "[0,0,0,0,0,7");
-    // The click of frame 4 passes the page: the choice waits from frame 5 on.
-    EXPECT_EQ(JsonKey(j[6], "story_step"), "\"ChoiceStep\"");
-    EXPECT_EQ(JsonKey(j[6], "choices"), "[\"今天要做什麼？\",\"去採集\",\"休息\",\"睡覺\"]");
-    EXPECT_EQ(JsonKey(j[6], "dialogue"), "null");
+    int talk = -1, choice = -1, rest = -1;
+    AwaitStoryStep("DialogueStep", &talk);
+    ClickAt(200, 400);
+    AwaitStoryStep("ChoiceStep", &choice);
+    ClickAt(200, 425); // row 2: "休息", a branch without EndOption
+    AwaitNextPage(&rest);
+    RunPlan(dir, [] {
+        std::strcpy(GameState.FoxName, B5u("小白").c_str());
+        StartCompiled("早上");
+    });
+    EXPECT_EQ(Key(talk, "screen"), "\"StoryScreen\"");
+    EXPECT_EQ(Key(talk, "money"), "550");
+    EXPECT_EQ(Key(talk, "running_event"), "\"早上\"");
+    EXPECT_EQ(Key(talk, "dialogue"), "\"早安，小白。小白今天好嗎？\"");
+    EXPECT_EQ(Key(talk, "flags").substr(0, 12), "[0,0,0,0,0,7");
+    // The click passes the page: the choice waits.
+    EXPECT_EQ(Key(choice, "choices"), "[\"今天要做什麼？\",\"去採集\",\"休息\",\"睡覺\"]");
+    EXPECT_EQ(Key(choice, "dialogue"), "null");
     // "休息" runs on into the branch of "睡覺", then the nested IF of the
     // Else branch.
-    EXPECT_EQ(JsonKey(j[10], "story_step"), "\"DialogueStep\"");
-    EXPECT_EQ(JsonKey(j[10], "dialogue"), "\"睡飽了\"");
-    EXPECT_EQ(JsonKey(j[10], "mana"), "5");
-    EXPECT_EQ(JsonKey(j[10], "choices"), "[]");
+    EXPECT_EQ(Key(rest, "story_step"), "\"DialogueStep\"");
+    EXPECT_EQ(Key(rest, "dialogue"), "\"睡飽了\"");
+    EXPECT_EQ(Key(rest, "mana"), "5");
+    EXPECT_EQ(Key(rest, "choices"), "[]");
     EXPECT_EQ(StoryFlags[12], 0);
     EXPECT_EQ(StoryFlags[13], 1);
-    EXPECT_EQ(JsonKey(j[10], "sin"), "0");
-    EXPECT_EQ(JsonKey(j[10], "messages"), JsonKey(j[0], "messages")) << "no message box";
+    EXPECT_EQ(Key(rest, "sin"), "0");
+    EXPECT_EQ(Key(rest, "messages"), Key(0, "messages")) << "no message box";
 }
 
 TEST(StoryScript, AMissingEndIfIsReportedAndTheEventGoesOn) {
@@ -150,8 +135,10 @@ event "沒結尾"
   SetFlag 21 1
 end
 )");
-    static std::string last;
-    RunStory(dir, {[] { StartCompiled("沒結尾"); }, [](int) { last = StateJson(); }, 5});
+    int end = -1;
+    AwaitThat([] { return CurrentScreenProc == Returned; }, "the event's return screen", &end);
+    RunPlan(dir, [] { StartCompiled("沒結尾"); });
+    std::string last = end >= 0 ? States[end] : "";
     EXPECT_EQ(JsonKey(last, "screen"), "null") << "the test's return screen has no name";
     std::string m = JsonKey(last, "messages");
     const std::string box = "{\"caption\":\"Yunmira\",\"text\":\"找不到ELSE或ENDIF\"}]";

@@ -18,18 +18,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using demo_flow::DemoGame;
-using demo_flow::StateLines;
+using namespace demo_flow;
 
-// The opening video for 40 frames, clicked away; the title's music for 60.
-const char* const TITLE = "until VideoClickWait 5\nframes 40\nclick 320 240\nuntil FrameProc 10\n"
+// The opening video heard for 40 frames, clicked away; the title's music
+// for 60.
+const std::string TITLE = "until VideoClickWait 5\nframes 40\nclick 320 240\nuntil FrameProc 10\n"
                           "frames 60\nstate -\n";
 // A new game, its opening picture clicked away, its first page, the game
 // menu's sound options.
-const char* const SOUND_OPTIONS = "click 300 180\nframes 3\ntype 小白\nframes 3\nclick 450 185\n"
-                                  "until StoryScreen 30\nframes 3\nclick 320 240\nframes 17\n"
-                                  "click 560 358\nframes 3\n"
-                                  "click 580 330\nuntil SoundOptionsFrame 10\nframes 2\n";
+const std::string SOUND_OPTIONS = "until-step TitleStep\n" + NameTheFox + ToTheGameMenu +
+                                  "click 580 330\nuntil SoundOptionsFrame\n";
 // Five clicks on the music's button down, or on its label (which does
 // nothing), then a while of music.
 std::string FiveClicks(int x) {
@@ -72,13 +70,11 @@ class VolumeFlow : public demo_flow::DemoCopy {
 } // namespace
 
 TEST_F(VolumeFlow, TheMusicsVolumeIsHeardAtOnceAndKeptForTheNextRun) {
-    std::vector<std::string> a =
-        Heard(TITLE + std::string(SOUND_OPTIONS) + FiveClicks(MusicLabel), "a");
+    std::vector<std::string> a = Heard(TITLE + SOUND_OPTIONS + FiveClicks(MusicLabel), "a");
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(JsonKey(a[1], "volumes"), "{\"music\":100,\"effects\":100,\"video\":100}");
     EXPECT_FALSE(fs::exists(SettingsPath())) << "nothing changed, nothing written";
-    std::vector<std::string> c =
-        Heard(TITLE + std::string(SOUND_OPTIONS) + FiveClicks(MusicDown), "c");
+    std::vector<std::string> c = Heard(TITLE + SOUND_OPTIONS + FiveClicks(MusicDown), "c");
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(JsonKey(c[1], "volumes"), "{\"music\":50,\"effects\":100,\"video\":100}");
     EXPECT_NE(ReadTextFile(SettingsPath()).find("music-volume 50\n"), std::string::npos);

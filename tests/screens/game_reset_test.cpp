@@ -40,10 +40,10 @@ std::string MakeFolder() {
 // The keys of the state JSON that live for the whole run, or are the sound
 // device's, or the game folder's (the pages read in any game of it): they
 // are left out of the comparison.
-const char* const WholeRun[] = {"frame",      "shown",         "messages",       "slots",
-                                "music",      "music_playing", "sounds_playing", "music_on",
-                                "effects_on", "video",         "auto_advance",   "notice",
-                                "screenshot", "text_input",    "composition",    "seen_pages"};
+const char* const WholeRun[] = {
+    "frame",          "shown",      "messages",    "slots",      "music",        "music_playing",
+    "sounds_playing", "music_on",   "effects_on",  "video",      "auto_advance", "notice",
+    "screenshot",     "text_input", "composition", "seen_pages", "pages_shown"};
 
 // The state JSON's keys that one game and the screens hold, one per line.
 std::string GameKeys(const std::string& json) {

@@ -103,20 +103,22 @@ TEST(GameMenu, EachButtonOpensItsPageWithTheButtonSound) {
     std::string dir = MakeMenuFolder(3);
     struct Case {
         int y;
-        const char* page;
+        const char* page;  // the page's set-up
+        const char* frame; // the screen that runs it
         int leaveX, leaveY, button;
     };
-    static const Case cases[] = {{STATUS_Y, "StatusOpen", STATUS_LEAVE_X, STATUS_LEAVE_Y, 0},
-                                 {ITEMS_Y, "ItemListOpen", PANEL_LEAVE_X, PANEL_LEAVE_Y, 0},
-                                 {BOOK_Y, "OpenBook", BOOK_LEAVE_X, BOOK_LEAVE_Y, 0},
-                                 {SYSTEM_Y, "SystemMenu", 100, 100, 1},
-                                 {SOUND_Y, "SoundOptions", 100, 100, 1}};
+    static const Case cases[] = {
+        {STATUS_Y, "StatusOpen", "StatusFrame", STATUS_LEAVE_X, STATUS_LEAVE_Y, 0},
+        {ITEMS_Y, "ItemListOpen", "ItemListFrame", PANEL_LEAVE_X, PANEL_LEAVE_Y, 0},
+        {BOOK_Y, "OpenBook", "BookFrame1", BOOK_LEAVE_X, BOOK_LEAVE_Y, 0},
+        {SYSTEM_Y, "SystemMenu", "SystemMenuFrame", 100, 100, 1},
+        {SOUND_Y, "SoundOptions", "SoundOptionsFrame", 100, 100, 1}};
     int opened[5], back[5];
     for (int i = 0; i < 5; ++i) {
         AwaitScreen("GameMenuFrame");
         ClickAt(MENU_X, cases[i].y);
         AwaitScreen(cases[i].page, &opened[i]);
-        Frames(2);
+        AwaitScreen(cases[i].frame);
         ClickAt(cases[i].leaveX, cases[i].leaveY, cases[i].button);
         AwaitScreen("GameMenuFrame", &back[i]);
     }

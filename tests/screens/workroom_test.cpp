@@ -258,7 +258,9 @@ TEST(Workroom, SevenHoursFromHour15EndTheDay) {
 TEST(Workroom, TheLevelUpNoticeComesBeforeTheResultPage) {
     std::string dir = MakePlacesFolder();
     int notice = -1, back = -1, after = -1;
-    Refine(&notice);
+    AwaitStep("WorkroomStep");
+    ClickAt(20, 200);
+    AwaitScreen("LevelUpNotice", &notice);
     AwaitScreen("LevelUpWait");
     ClickAt(300, 300);
     AwaitScreen("WorkroomFrame", &back);

@@ -46,6 +46,14 @@ class Runner : public ::testing::Test {
         StoryStepProc = EventRunner;
         StoryStepProc();
     }
+    // The story screen's steps after a wait is over, as its frames would run
+    // them, until the event waits for the player again or has ended.
+    void RunOn() {
+        for (int call = 0; call < 100 && RunningEvent() && StoryStepProc != ChoiceStep &&
+                           StoryStepProc != DialogueStep;
+             ++call)
+            StoryStepProc();
+    }
     std::vector<std::string> Messages() { return MessagesSince(firstMessage); }
     // The flags 10..19 that are set, as a list of numbers.
     std::vector<int> Marks() {
@@ -287,8 +295,8 @@ TEST_F(Runner, SelectRegistersRowsAndAClickRunsTheBranch) {
         MouseLeftClick = 1;
         ChoiceStep();
         MouseLeftClick = 0;
-        EXPECT_EQ(StoryStepProc, EventRunner);
-        StoryStepProc();
+        EXPECT_NE(StoryStepProc, ChoiceStep) << "the choice is made";
+        RunOn();
         EXPECT_EQ(Marks(), (std::vector<int>{11, 12}));
         EXPECT_EQ(CurrentScreenProc, Returned);
     }
@@ -308,7 +316,7 @@ TEST_F(Runner, ABranchWithoutEndOptionRunsIntoTheNext) {
     MouseLeftClick = 1;
     ChoiceStep();
     MouseLeftClick = 0;
-    StoryStepProc();
+    RunOn();
     EXPECT_EQ(Marks(), (std::vector<int>{10, 11, 12}));
 }
 

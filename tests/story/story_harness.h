@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,19 @@ inline void SetTestLayout() {
     GameSettings.LineHeight = 20;
     GameSettings.Picture2Pos[0] = 300;
     GameSettings.Picture2Pos[1] = 100;
+}
+
+// The test layout's text box and lines written as dir's game settings
+// ("faxsys.tvx"), for runs of the game binary, whose pages then turn at a
+// click inside the box.
+inline void WriteTestLayout(const std::string& dir) {
+    GameSettingsRecord settings{};
+    settings.FontHeight = 16;
+    const int32_t box[4] = {120, 380, 520, 440};
+    std::copy(box, box + 4, settings.TextRect);
+    settings.LineHeight = 20;
+    std::vector<uint8_t> bytes = GameSettingsBytes(settings);
+    WriteTextFile(dir + "/faxsys.tvx", std::string(bytes.begin(), bytes.end()));
 }
 
 // Items by name with their Mana bonus, written as "prop.pro" and loaded.
@@ -203,6 +217,9 @@ inline void RunStory(const std::string& dir, StoryRun run) {
     SetFrameHook(detail::Hook);
     RunGame();
     SetFrameHook(nullptr);
+    // A folder whose one-copy lock an earlier run of this process holds
+    // never starts: a run without a frame would check nothing.
+    EXPECT_GE(detail::LastDriven, 0) << "the game never ran on " << dir;
     ReleaseScreenImages();
     ResetStoryEngine();
     PlatformStop();
