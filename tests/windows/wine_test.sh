@@ -128,9 +128,8 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 # headless run did; then the close box asks "Quit?" in a box drawn inside
 # the game's window (no window of its own), on the parchment cut from the
 # demo's yes/no panel, and Return (OK) ends the game with exit code 0. The
-# window names the renderer it chose, which must be
-# SDL's own: OpenGL is Mesa's llvmpipe here, drawn on the processor, or
-# missing.
+# window names the renderer it chose, which must be SDL's own: OpenGL is
+# Mesa's llvmpipe here, drawn on the processor, or missing.
 title_and_quit() {
   local name=$1 window="" geometry x y shown panel code
   shift
