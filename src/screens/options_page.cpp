@@ -105,6 +105,14 @@ void StepQuickSave(int) {
     Keep("quick-save", QuickSaveEnabled ? "1" : "0");
 }
 
+std::string HintsValue() {
+    return OnOff(NewPlayerHints);
+}
+void StepHints(int) {
+    NewPlayerHints = !NewPlayerHints;
+    Keep("hints", NewPlayerHints ? "1" : "0");
+}
+
 // The volumes are kept by the comforts in the next frame.
 template <VolumeKind Kind> std::string VolumeValue() {
     return std::to_string(Volume(Kind));
@@ -149,6 +157,7 @@ const OptionRow Rows[] = {
     {OwnTextMark("也略過沒讀過的"), SkipUnseenValue, StepSkipUnseen},
     {OwnTextMark("對話記錄"), HistoryValue, StepHistory},
     {OwnTextMark("快速存檔"), QuickSaveValue, StepQuickSave},
+    {OwnTextMark("新手提示"), HintsValue, StepHints},
     {OwnTextMark("音樂音量"), VolumeValue<VOLUME_MUSIC>, StepVolume<VOLUME_MUSIC>},
     {OwnTextMark("音效音量"), VolumeValue<VOLUME_EFFECTS>, StepVolume<VOLUME_EFFECTS>},
     {OwnTextMark("影片音量"), VolumeValue<VOLUME_VIDEO>, StepVolume<VOLUME_VIDEO>},

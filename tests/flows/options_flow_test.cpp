@@ -23,14 +23,26 @@ namespace fs = std::filesystem;
 using namespace demo_flow;
 
 // A click on row r of the page: its value (a step forward) or its back
-// arrow. The rows are 26 pixels apart from 121.
+// arrow. The rows are 26 pixels apart from 108.
 std::string Forward(int r) {
-    return "click 420 " + std::to_string(121 + 26 * r + 10) + "\nframes 2\n";
+    return "click 420 " + std::to_string(108 + 26 * r + 10) + "\nframes 2\n";
 }
 std::string Back(int r) {
-    return "click 310 " + std::to_string(121 + 26 * r + 10) + "\nframes 2\n";
+    return "click 310 " + std::to_string(108 + 26 * r + 10) + "\nframes 2\n";
 }
-enum { Scale, FullScreen, Speed, SkipUnseen, History, QuickSave, Music, Effects, Video, Language };
+enum {
+    Scale,
+    FullScreen,
+    Speed,
+    SkipUnseen,
+    History,
+    QuickSave,
+    Hints,
+    Music,
+    Effects,
+    Video,
+    Language
+};
 
 // Where the history panel begins its fourth entry when the first three are
 // the first morning's first pages.
@@ -73,15 +85,15 @@ TEST_F(OptionsFlow, EachRowChangesItsOptionAtOnceAndKeepsIt) {
     std::string script =
         NewGame + Press("F1") + "until OptionsPage\n" + Forward(Scale) + Forward(Scale) +
         Forward(FullScreen) + Forward(Speed) + Forward(SkipUnseen) + Forward(History) +
-        Forward(QuickSave) + Back(Music) + Back(Music) + Back(Effects) + Back(Video) +
-        Forward(Video) + Back(Video) + Forward(Language) + "frames 2\nstate -\n" + Press("F1") +
-        "until StoryScreen\nwheel 1\nframes 2\nstate -\n" + Press("F2") + "state -\n";
+        Forward(QuickSave) + Forward(Hints) + Back(Music) + Back(Music) + Back(Effects) +
+        Back(Video) + Forward(Video) + Back(Video) + Forward(Language) + "frames 2\nstate -\n" +
+        Press("F1") + "until StoryScreen\nwheel 1\nframes 2\nstate -\n" + Press("F2") + "state -\n";
     std::vector<std::string> s = Run(script);
     ASSERT_EQ(s.size(), 3u) << err;
     EXPECT_EQ(JsonKey(s[0], "volumes"), "{\"music\":80,\"effects\":90,\"video\":90}");
     std::string kept = ReadTextFile(SettingsPath());
     for (const char* line : {"window-scale 2\n", "auto-advance-speed 4\n", "skip-unseen 1\n",
-                             "history 0\n", "quick-save 0\n", "music-volume 80\n",
+                             "history 0\n", "quick-save 0\n", "hints 0\n", "music-volume 80\n",
                              "effects-volume 90\n", "video-volume 90\n", "language en\n"})
         EXPECT_NE(kept.find(line), std::string::npos) << line << " in " << kept;
     // The history and quick save are off at once: the wheel opens nothing,

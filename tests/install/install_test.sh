@@ -83,7 +83,8 @@ if command -v man >/dev/null; then
   # The game's manual lists its keys, each with what it does, and names the
   # page-turning and hints options, the dialogue's keys and where screenshots go.
   keys=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null | sed -n '/^KEYS/,/^OPTIONS/p')
-  for k in Esc F5 F6 "Left Shift" "F " "Space, Enter" "Wheel up, Page Up" F2 F3 F12 "A " Alt+Enter K+Y "M, M+N" P+U D+G; do
+  for k in Esc F5 F6 "Left Shift" "F " "Space, Enter" "Wheel up, Page Up" F1 F2 F3 F12 "A " "Ctrl (held), S" Alt+Enter K+Y \
+    "M, M+N" P+U D+G; do
     grep -q "^ *$k" <<<"$keys" || fail "the manual's KEYS section lacks $k"
   done
   page=$(MANWIDTH=200 man -l "$prefix/share/man/man6/yunmira.6" 2>/dev/null)

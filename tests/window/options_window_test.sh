@@ -29,11 +29,11 @@ release F1
 frames 5
 state $work/page.json
 frames 60
-click 420 131
+click 420 118
 frames 5
 state $work/one.json
 frames 200
-click 420 131
+click 420 118
 frames 5
 state $work/two.json
 frames 200
